@@ -1,0 +1,55 @@
+#include "platform/byte_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/dos_files.h"
+#include "platform/exit.h"
+
+bool ByteFile::Open(std::string_view name) {
+  Close();
+  std::string path;
+  int err = 0;
+  if (!dosfs::HostPath(name, &path, &err)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fd_ = fd;
+  name_ = std::string(name);
+  pos_ = end_ = 0;
+  file_offset_ = 0;
+  return true;
+}
+
+void ByteFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = end_ = 0;
+  file_offset_ = 0;
+}
+
+bool ByteFile::Refill() {
+  if (fd_ < 0) return false;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RunTimeError(kErrDiskRead, "reading " + name_);
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    file_offset_ += n;
+    return n > 0;
+  }
+}
+
+void ByteFile::Seek(int64_t offset) {
+  if (fd_ < 0) RunTimeError(kErrFileNotOpen, "seeking in a file that is not open");
+  // A seek inside the buffered block costs nothing.
+  int64_t block_start = file_offset_ - static_cast<int64_t>(end_);
+  if (offset >= block_start && offset <= file_offset_) {
+    pos_ = static_cast<std::size_t>(offset - block_start);
+    return;
+  }
+  if (::lseek(fd_, offset, SEEK_SET) < 0) RunTimeError(kErrDiskRead, "seeking in " + name_);
+  pos_ = end_ = 0;
+  file_offset_ = offset;
+}

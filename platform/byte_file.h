@@ -1,0 +1,43 @@
+// A file of single bytes, read through a buffer, with seek and end test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ByteFile {
+ public:
+  ByteFile() = default;
+  ~ByteFile() { Close(); }
+  ByteFile(const ByteFile&) = delete;
+  ByteFile& operator=(const ByteFile&) = delete;
+
+  // Opens a DOS-style name for reading; false when it cannot (no report).
+  bool Open(std::string_view name);
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();
+
+  // The next byte; -1 past the end. A read failure ends the program with
+  // the run-time error report.
+  int ReadByte() {
+    if (pos_ < end_) return buffer_[pos_++];
+    return Refill() ? buffer_[pos_++] : -1;
+  }
+  bool Eof() {
+    if (pos_ < end_) return false;
+    return !Refill();
+  }
+  int64_t Position() const { return file_offset_ - (end_ - pos_); }
+  void Seek(int64_t offset);
+  const std::string& Name() const { return name_; }
+
+ private:
+  bool Refill();
+
+  int fd_ = -1;
+  std::string name_;
+  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 * 1024);
+  std::size_t pos_ = 0, end_ = 0;
+  int64_t file_offset_ = 0;  // offset just past the buffered bytes
+};

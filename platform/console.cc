@@ -1,0 +1,176 @@
+#include "platform/console.h"
+
+#include <time.h>
+
+#include <deque>
+
+namespace console {
+namespace {
+
+struct ConsoleState {
+  Screen screen;
+  ConsoleBackend* backend = nullptr;
+  std::deque<uint8_t> keys;
+  uint16_t cursor_shape = 0x0607;
+  bool break_check = true;
+  std::function<void()> before_wait;
+  unsigned poll_calls = 0;
+  int64_t last_poll_ms = -1000;
+};
+
+ConsoleState& State() {
+  static ConsoleState state;
+  return state;
+}
+
+int64_t CoarseMillis() {
+  // The coarse clock is read without entering the kernel.
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void BeforeWait() {
+  ConsoleState& s = State();
+  if (s.before_wait) s.before_wait();
+  if (s.backend) s.backend->Present(s.screen, s.cursor_shape);
+}
+
+}  // namespace
+
+void SetBackend(ConsoleBackend* backend) { State().backend = backend; }
+ConsoleBackend* Backend() { return State().backend; }
+Screen& screen() { return State().screen; }
+
+void Window(int left, int top, int right, int bottom) {
+  State().screen.SetWindow(left, top, right, bottom);
+}
+void ClrScr() { State().screen.ClearWindow(); }
+void ClrEol() { State().screen.ClearToEndOfLine(); }
+void GotoXY(int col, int row) { State().screen.GotoXY(col, row); }
+int WhereX() { return State().screen.WhereX(); }
+int WhereY() { return State().screen.WhereY(); }
+void TextColor(int fg) { State().screen.SetTextColor(fg); }
+void TextBackground(int bg) { State().screen.SetTextBackground(bg); }
+
+void WriteChar(uint8_t c) {
+  ConsoleState& s = State();
+  if (c == 7) {
+    if (s.backend) s.backend->Bell();
+    return;
+  }
+  s.screen.WriteChar(c);
+}
+
+void Write(std::string_view text) {
+  for (char c : text) WriteChar(static_cast<uint8_t>(c));
+}
+
+void WriteLn(std::string_view text) {
+  Write(text);
+  WriteChar(13);
+  WriteChar(10);
+}
+
+bool KeyPressed() {
+  ConsoleState& s = State();
+  if (!s.keys.empty()) return true;
+  if (!s.backend) return false;
+  // Asking the terminal costs a system call; the print engine asks once per
+  // byte, so look at the clock only every 64 calls and ask the terminal every
+  // 20 ms: an Esc still stops a job at once, as a person sees it.
+  if (s.backend->ThrottlePolls()) {
+    if ((++s.poll_calls & 63) != 0) return false;
+    int64_t now = CoarseMillis();
+    if (now - s.last_poll_ms < 20) return false;
+    s.last_poll_ms = now;
+    s.backend->Present(s.screen, s.cursor_shape);
+  }
+  s.backend->FetchKeys(s.keys, false);
+  return !s.keys.empty();
+}
+
+uint8_t ReadKey() {
+  ConsoleState& s = State();
+  if (s.keys.empty() && s.backend) {
+    BeforeWait();
+    s.backend->FetchKeys(s.keys, true);
+  }
+  if (s.keys.empty()) return 27;  // no keyboard at all: read as Esc, never hang
+  uint8_t k = s.keys.front();
+  s.keys.pop_front();
+  return k;
+}
+
+void FlushKeys() {
+  ConsoleState& s = State();
+  s.keys.clear();
+  if (s.backend) s.backend->FetchKeys(s.keys, false);
+  s.keys.clear();
+}
+
+std::string ReadLine(std::size_t max) {
+  std::string line;
+  for (;;) {
+    uint8_t k = ReadKey();
+    if (k == 13) break;
+    if (k == 0) {
+      ReadKey();  // extended keys take no part in line editing
+      continue;
+    }
+    if (k == 8 || k == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        Write("\b \b");
+      }
+      continue;
+    }
+    if (k < 32) continue;
+    if (line.size() < max) {
+      line.push_back(static_cast<char>(k));
+      WriteChar(k);
+    }
+  }
+  WriteLn();
+  return line;
+}
+
+void Sound(int hz) {
+  if (State().backend) State().backend->Sound(hz);
+}
+void NoSound() {
+  if (State().backend) State().backend->NoSound();
+}
+void Delay(int ms) {
+  ConsoleState& s = State();
+  if (!s.backend) return;
+  BeforeWait();
+  s.backend->Delay(ms);
+}
+
+uint16_t CursorShape() { return State().cursor_shape; }
+void SetCursorShape(uint16_t shape) { State().cursor_shape = shape; }
+
+bool BreakCheck() { return State().break_check; }
+void SetBreakCheck(bool on) { State().break_check = on; }
+
+uint8_t LockFlags() { return State().backend ? State().backend->LockFlags() : 0; }
+
+void Present() {
+  ConsoleState& s = State();
+  if (s.backend) s.backend->Present(s.screen, s.cursor_shape);
+}
+
+void SetBeforeWaitHook(std::function<void()> hook) { State().before_wait = std::move(hook); }
+
+void Reset() {
+  ConsoleState& s = State();
+  s.screen.Reset();
+  s.keys.clear();
+  s.cursor_shape = 0x0607;
+  s.break_check = true;
+  s.poll_calls = 0;
+  s.last_poll_ms = -1000;
+}
+
+}  // namespace console

@@ -1,0 +1,31 @@
+// The seam between the console model and what shows it: the terminal
+// (ncurses) for users, a headless backend for tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+class Screen;
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Appends the bytes of waiting key presses to queue in the PC convention
+  // (a character code, or 0 followed by a scan code). With wait true the
+  // program is waiting for a key: block until at least one press arrives.
+  virtual void FetchKeys(std::deque<uint8_t>& queue, bool wait) = 0;
+  // Shows the screen and the cursor (shape 0x2000 hides it).
+  virtual void Present(const Screen& screen, uint16_t cursor_shape) = 0;
+  virtual void Bell() = 0;
+  virtual void Sound(int hz) = 0;
+  virtual void NoSound() = 0;
+  virtual void Delay(int ms) = 0;
+  // BIOS keyboard flags: bit 4 Scroll Lock, bit 5 Num Lock, bit 6 Caps Lock.
+  virtual uint8_t LockFlags() = 0;
+  // A terminal is asked for keys only every few milliseconds; a scripted
+  // backend answers every poll, so tests see keys at exact points.
+  virtual bool ThrottlePolls() const { return true; }
+  // Gives the terminal back (cooked mode, visible cursor); safe to call twice.
+  virtual void Shutdown() {}
+};

@@ -1,0 +1,49 @@
+// Files and names with DOS meaning on a case-sensitive file system: drive
+// prefixes, both separators, case-insensitive matching of existing names,
+// and 8.3 wildcard rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosfs {
+
+// The host path for a DOS-style name. "X:" maps to QUIRETTE_DRIVE_X, C: to
+// the home directory by default; each existing component is matched
+// case-insensitively when the exact name does not exist. False with DOS
+// error 3 (path not found) for an unmapped drive.
+bool HostPath(std::string_view name, std::string* path, int* dos_error);
+
+// The drive a name lies on, as "C:" (the current directory's drive when the
+// name has none).
+std::string DriveOf(std::string_view name);
+
+// DOS 8.3 wildcard match, case-insensitive: "*" and "?" in the base name and
+// the extension separately; "*.*" matches every name.
+bool WildcardMatch(std::string_view mask, std::string_view name);
+
+struct DirEntry {
+  std::string name;  // the real name on disk
+  bool is_dir = false;
+  bool hidden = false;
+  int64_t size = 0;
+};
+// Entries of the mask's directory whose names match its last component.
+// 0 found, 3 path not found, 18 no more files (nothing matched).
+int FindFiles(std::string_view mask, std::vector<DirEntry>* out);
+
+bool ReadWholeFile(std::string_view name, std::string* bytes);
+bool FileExists(std::string_view name);
+bool RemoveFile(std::string_view name);
+bool RenameFile(std::string_view from, std::string_view to);
+// Writes the whole file beside its target, then puts it in place, so a
+// failure never leaves a half-written file instead of the old one. Returns 0
+// or a run-time error number.
+int WriteFileReplacing(std::string_view name, std::string_view bytes);
+
+// The current directory as a DOS path ("C:\DOCS" under the home directory).
+std::string CurrentDirectory();
+
+}  // namespace dosfs

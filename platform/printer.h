@@ -1,0 +1,35 @@
+// The printer device "lpt1": one sink per process. Every open of "lpt1" and
+// every byte the program prints go into it, in order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace printer {
+
+// Opens the sink named by QUIRETTE_LPT1 (a device, FIFO, file or "|command"),
+// else the file lpt1.pcl in the current directory. False with a run-time
+// error number and a description of the failing step when it cannot.
+bool Open(int* error, std::string* place);
+bool IsOpen();
+
+// Appends bytes; a failure that the user does not retry ends the program
+// with the run-time error report.
+void Write(std::string_view bytes);
+// A group of commands is complete. Bytes are handed on in large blocks;
+// everything is handed on before the program waits for the user (Drain).
+void Flush();
+// Hands every buffered byte to the device now.
+void Drain();
+// The BIOS printer status byte; bit 7 set means not busy.
+uint8_t Status();
+// Drains and closes the sink (at program end).
+void Close();
+
+// For tests: print into a string instead of a device; Open is then not needed.
+void CaptureForTest(std::string* out);
+// For tests: the status byte Status reports while capturing.
+void SetCaptureStatusForTest(uint8_t status);
+
+}  // namespace printer

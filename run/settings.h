@@ -1,0 +1,110 @@
+// The program-wide records of one run: the job form, the default font
+// options, the page geometry, the values derived from them before printing,
+// and the print-run state shared by the scan, the passes and the renderer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/text.h"
+
+struct JobOptions {
+  Text<80> FileToPrint;     // path of the text file to print
+  Text<80> Title;           // title page text; empty: no title page
+  Text<1> FileNameStamp;    // "Y": file name on each page's top line
+  Text<1> DateStamp;        // "Y": date on each page's top line
+  Text<1> NumberPages;      // "Y": pages numbered
+  Text<1> HolePunchMargin;  // "Y": inner margins 10 columns away from the fold
+  Text<1> SeriesII;         // "Y": face-down collated output, back pass reversed
+  Text<2> CenterLine;       // "Y": rule along the fold
+  Text<2> BlankPageNote;    // "Y": note on pages beyond the text
+  Text<2> Copies;           // copies, sent to the printer as text
+};
+
+struct FontOptions {
+  int16_t Typeface = 0;  // PCL typeface; below 4 goes with the PC-8 symbol set
+  int16_t Spacing = 0;   // 0 fixed, 1 proportional
+  int16_t Pitch = 17;    // characters per inch
+  int16_t Height = 10;   // points
+  int16_t Italics = 0;   // PCL style
+  int16_t Weight = 0;    // PCL stroke weight
+  double LinesPerInch = 9.2;
+  int16_t MaxCharsPerLine = 70;  // visible characters before wrap or cut
+  Text<1> Wrap = "Y";            // "Y"/"y": wrap long lines, else cut them
+  Text<1> EscapeChar = "\\";     // in-text escape character; empty: none
+  Text<30> SoftFontMask = "C:\\FONTS\\*.??L";
+  int16_t StartingPageNum = 1;  // number printed on logical page 1
+};
+
+struct PageGeometry {
+  int16_t CenterLinePosition = 3800;  // decipoints
+  int16_t CenterLineLength = 7344;    // decipoints
+  int16_t LeftPageLeftMargin = 5;     // print columns
+  int16_t RightPageLeftMargin = 91;
+  int16_t LeftPageRightMargin = 85;
+  int16_t RightPageRightMargin = 171;
+  double TextLengthInches = 7.4;
+};
+
+// The font in force at a page start; each field the low byte of its value.
+struct PageFontState {
+  uint8_t typeface = 0, spacing = 0, pitch = 0, height = 0, italics = 0, weight = 0;
+  uint8_t maxCharsPerLine = 0;
+  uint8_t underline = 0;
+  // Not part of the font: the page begins inside a wrapped line, so its first
+  // line starts with the continuation prefix, as the scan saw it.
+  bool continuation = false;
+};
+
+struct SheetPages {
+  int16_t frontRight = 0, frontLeft = 0, backRight = 0, backLeft = 0;
+};
+
+constexpr int kMaxPages = 600;
+constexpr int kMaxSheets = 150;
+
+// Derived just before printing by DeriveJobFlags and ComputeLinesPerPage.
+struct DerivedFlags {
+  bool fileNameStampOn = false;
+  bool dateStampOn = false;
+  bool numberPagesOn = false;
+  int16_t lineLengthLimit = 70;
+  bool seriesIIOn = false;
+  int16_t linesPerPage = 68;
+};
+
+struct PrintRunState {
+  bool textFileOpen = false;
+  Text<80> dateStampText;
+  int escapeByte = -1;  // -1: no escape character active
+  bool underlineOn = false;
+  bool frontPass = true;
+  // Numbered from 1, as pages and sheets are; entry 0 is unused.
+  std::array<int32_t, kMaxPages + 1> pageStart{};
+  std::array<PageFontState, kMaxPages + 2> pageFont{};
+  std::array<SheetPages, kMaxSheets + 1> sheetPages{};
+  int16_t lineCounter = 0;
+  int16_t pageCounter = 0;
+  int16_t sheetCount = 0;
+  int16_t currentSheet = 0;
+  int statusColumn = 1, statusRow = 1;
+  bool continuationPending = false;
+  bool endOfText = false;
+  bool abortRequested = false;
+  bool tooManyPages = false;  // the scan found more pages than the tables hold
+};
+
+extern JobOptions jobOptions;
+extern FontOptions fontOptions;
+extern PageGeometry pageGeometry;
+extern DerivedFlags derived;
+extern PrintRunState printRun;
+
+// Puts every record back to its start-up state (defaults of a fresh run).
+void ResetAllRecords();
+// Start-up font defaults, with underline off and the two job texts "Y".
+void SetDefaultSettings();
+// Empties the job texts the command line then fills.
+void ClearJobTexts();
+void DeriveJobFlags();
+void ComputeLinesPerPage();

@@ -1,0 +1,101 @@
+#include "ui/screen_stack.h"
+
+#include <array>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct SavedScreen {
+  Screen::CellBytes cells;
+  int cursorColumn = 1;  // relative to the window in force when saved
+  int cursorRow = 1;
+};
+
+struct ScreenStack {
+  int depth = 0;
+  std::array<std::unique_ptr<SavedScreen>, MaxScreenDepth + 1> slots;
+  bool initialised = false;
+};
+
+ScreenStack stack;
+
+}  // namespace
+
+void InitScreenStack() {
+  for (auto& slot : stack.slots) slot.reset();
+  stack.depth = 0;
+  stack.initialised = true;
+}
+
+int ScreenDepth() { return stack.depth; }
+
+void PushScreen() {
+  if (!stack.initialised) InitScreenStack();
+  if (stack.depth >= MaxScreenDepth) {
+    console::Write("\a screens nested too deep ");
+    console::WriteLn();
+    Halt(0);
+  }
+  ++stack.depth;
+  auto saved = std::make_unique<SavedScreen>();
+  saved->cells = console::screen().SaveCells();
+  saved->cursorColumn = console::WhereX();
+  saved->cursorRow = console::WhereY();
+  stack.slots[stack.depth] = std::move(saved);
+}
+
+void PopScreen() {
+  // Every caller pairs this with a save; an unpaired call restores nothing.
+  if (stack.depth <= 0) return;
+  Screen& s = console::screen();
+  SavedScreen& saved = *stack.slots[stack.depth];
+  s.RestoreCells(saved.cells);
+  console::GotoXY(saved.cursorColumn, saved.cursorRow);
+  uint8_t attr = s.At(s.CursorColumn(), s.CursorRow()).attr;
+  console::TextColor(attr & 0x0F);
+  console::TextBackground((attr >> 4) & 0x07);
+  stack.slots[stack.depth].reset();
+  --stack.depth;
+}
+
+void DrawFrame(int left, int top, int right, int bottom, int colour, std::string_view title) {
+  console::Window(1, 1, 80, 25);
+  console::TextColor(colour);
+  console::TextBackground(0);
+  auto horizontal = [&](int row, uint8_t first, uint8_t last) {
+    console::GotoXY(left, row);
+    console::WriteChar(first);
+    for (int c = left + 1; c <= right - 1; ++c) console::WriteChar(205);
+    console::WriteChar(last);
+  };
+  horizontal(top, 213, 184);
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    console::GotoXY(left, row);
+    console::WriteChar(179);
+    console::GotoXY(right, row);
+    console::WriteChar(179);
+  }
+  horizontal(bottom, 212, 190);
+  std::string shown;
+  if (!title.empty()) shown = "[ " + std::string(title) + " ]";
+  int len = static_cast<int>(shown.size());
+  if (right - left - 2 > len) {
+    console::GotoXY(left + (right - left - len) / 2, top);
+    console::Write(shown);
+  }
+}
+
+void OpenWindow(int left, int top, int right, int bottom, int colour, std::string_view title) {
+  PushScreen();
+  DrawFrame(left, top, right, bottom, colour, title);
+  console::Window(left + 1, top + 1, right - 1, bottom - 1);
+}
+
+void CloseWindow() {
+  PopScreen();
+  console::Window(1, 1, 80, 25);
+}

@@ -1,0 +1,4 @@
+#include "printer/soft_font.h"
+
+// Being written.
+void LoadSoftFonts(std::string_view) {}

@@ -102,18 +102,6 @@ bool RenameFile(std::string_view from, std::string_view to) {
          std::rename(a.c_str(), b.c_str()) == 0;
 }
 
-bool WildcardMatch(std::string_view mask, std::string_view name) {
-  (void)mask;
-  (void)name;
-  return false;
-}
-
-int FindFiles(std::string_view mask, std::vector<DirEntry>* out) {
-  (void)mask;
-  out->clear();
-  return 18;
-}
-
 std::string CurrentDirectory() { return std::filesystem::current_path().string(); }
 
 }  // namespace dosfs

@@ -1,0 +1,6 @@
+#include "run/settings_files.h"
+
+// Being written.
+void ReadConfigFile() {}
+void WriteConfigFile() {}
+void ReadGeometryFile() {}

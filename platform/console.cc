@@ -86,7 +86,7 @@ bool KeyPressed() {
     s.last_poll_ms = now;
     s.backend->Present(s.screen, s.cursor_shape);
   }
-  s.backend->FetchKeys(s.keys, false);
+  s.backend->FetchKeys(s.keys, 0);
   return !s.keys.empty();
 }
 
@@ -94,7 +94,7 @@ uint8_t ReadKey() {
   ConsoleState& s = State();
   if (s.keys.empty() && s.backend) {
     BeforeWait();
-    s.backend->FetchKeys(s.keys, true);
+    s.backend->FetchKeys(s.keys, -1);
   }
   if (s.keys.empty()) return 27;  // no keyboard at all: read as Esc, never hang
   uint8_t k = s.keys.front();
@@ -102,10 +102,19 @@ uint8_t ReadKey() {
   return k;
 }
 
+bool WaitForKey(int timeout_ms) {
+  ConsoleState& s = State();
+  if (!s.keys.empty()) return true;
+  if (!s.backend) return false;
+  BeforeWait();
+  s.backend->FetchKeys(s.keys, timeout_ms);
+  return !s.keys.empty();
+}
+
 void FlushKeys() {
   ConsoleState& s = State();
   s.keys.clear();
-  if (s.backend) s.backend->FetchKeys(s.keys, false);
+  if (s.backend) s.backend->FetchKeys(s.keys, 0);
   s.keys.clear();
 }
 

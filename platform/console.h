@@ -38,6 +38,9 @@ void WriteLn(std::string_view s = {});
 bool KeyPressed();
 // Waits for a key; an extended key reads as 0, then its scan code.
 uint8_t ReadKey();
+// Waits at most timeout_ms for a key press; true when one is waiting. For
+// loops that do a little work between looks at the keyboard.
+bool WaitForKey(int timeout_ms);
 // Drops every key press already waiting.
 void FlushKeys();
 // A line typed with Backspace editing, ended by Enter; at most max characters.

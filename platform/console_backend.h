@@ -12,9 +12,10 @@ class ConsoleBackend {
   virtual ~ConsoleBackend() = default;
 
   // Appends the bytes of waiting key presses to queue in the PC convention
-  // (a character code, or 0 followed by a scan code). With wait true the
-  // program is waiting for a key: block until at least one press arrives.
-  virtual void FetchKeys(std::deque<uint8_t>& queue, bool wait) = 0;
+  // (a character code, or 0 followed by a scan code). timeout_ms 0 only
+  // looks; otherwise the program is waiting for a key: block until at least
+  // one press arrives, or at most timeout_ms (-1: no limit).
+  virtual void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) = 0;
   // Shows the screen and the cursor (shape 0x2000 hides it).
   virtual void Present(const Screen& screen, uint16_t cursor_shape) = 0;
   virtual void Bell() = 0;

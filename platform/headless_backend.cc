@@ -12,8 +12,8 @@ void HeadlessBackend::PressAfterPolls(long polls, uint8_t code) {
   script_.push_back({{code}, polls_ + polls});
 }
 
-void HeadlessBackend::FetchKeys(std::deque<uint8_t>& queue, bool wait) {
-  if (!wait) {
+void HeadlessBackend::FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) {
+  if (timeout_ms == 0) {
     ++polls_;
     if (!script_.empty() && script_.front().after_polls >= 0 &&
         polls_ >= script_.front().after_polls) {

@@ -11,8 +11,9 @@
 
 #include "platform/console_backend.h"
 
-// Thrown into the program when it waits for a key the script does not have,
-// so a test that forgot a key fails instead of hanging.
+// Thrown into the program when it waits for a key the script does not have
+// (with or without a time limit), so a test that forgot a key fails instead
+// of hanging.
 struct KeyScriptExhausted {};
 
 class HeadlessBackend : public ConsoleBackend {
@@ -31,7 +32,7 @@ class HeadlessBackend : public ConsoleBackend {
   // (the print engine polls once per byte); waits see them at once.
   void PressAfterPolls(long polls, uint8_t code);
 
-  void FetchKeys(std::deque<uint8_t>& queue, bool wait) override;
+  void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override;
   void Present(const Screen&, uint16_t) override { ++presents; }
   void Bell() override { ++bells; }
   void Sound(int hz) override { tones.push_back({hz, 0}); }

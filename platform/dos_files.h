@@ -30,7 +30,9 @@ struct DirEntry {
   bool hidden = false;
   int64_t size = 0;
 };
-// Entries of the mask's directory whose names match its last component.
+// Entries of the mask's directory whose names match its last component:
+// files and directories, "." and ".." included, hidden entries left out
+// (as a DOS search with the directory attribute only).
 // 0 found, 3 path not found, 18 no more files (nothing matched).
 int FindFiles(std::string_view mask, std::vector<DirEntry>* out);
 

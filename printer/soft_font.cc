@@ -1,4 +1,219 @@
 #include "printer/soft_font.h"
 
-// Being written.
-void LoadSoftFonts(std::string_view) {}
+#include <bitset>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/byte_file.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/printer.h"
+#include "printer/printer_ready.h"
+#include "ui/cursor_shape.h"
+#include "ui/field_editor.h"
+#include "ui/file_picker.h"
+#include "ui/keys.h"
+#include "ui/screen_stack.h"
+
+namespace {
+
+const std::string kEsc = "\x1b";
+const std::string kPclDeleteAllFonts = kEsc + "*c0F";
+const std::string kPclMakePermanent = kEsc + "*c5F";
+const std::string kPclReset = kEsc + "E";
+std::string PclFontId(int id) { return kEsc + "*c" + std::to_string(id) + "D"; }
+
+constexpr std::size_t kCopyBlock = 32767;
+constexpr long kSilentPolls = 1000;
+constexpr uint8_t kStatusNotBusy = 0x80;
+constexpr int kChooserMaxRows = 22;  // the frame stays above the bottom line
+
+using SelectedFonts = std::bitset<256>;
+
+void SendCommand(const std::string& command) {
+  printer::Write(command);
+  printer::Flush();
+}
+
+enum class DeleteAnswer { kYes, kNo, kLeave };
+
+// The delete question's key: Y or y deletes, Esc leaves the loader, any
+// other key (an extended one too) goes on without deleting.
+DeleteAnswer ReadDeleteAnswer() {
+  uint8_t key = console::ReadKey();
+  if (key == 0) {
+    console::ReadKey();
+    return DeleteAnswer::kNo;
+  }
+  if (key == KeyEsc) return DeleteAnswer::kLeave;
+  return key == 'Y' || key == 'y' ? DeleteAnswer::kYes : DeleteAnswer::kNo;
+}
+
+void DrawEntry(const FileNameList& list, const FileListView& view, int index,
+               const SelectedFonts& selected, bool highlighted) {
+  bool marked = selected.test(static_cast<std::size_t>(index));
+  if (highlighted) {
+    console::TextColor(0);
+    console::TextBackground(marked ? 14 : 7);
+  } else {
+    console::TextColor(marked ? 14 : 7);
+    console::TextBackground(0);
+  }
+  ShowFileEntry(list, view, index, marked ? '*' : ' ');
+}
+
+void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& selected) {
+  SetCursor(kCursorHidden);
+  int count = 0;
+  FindFiles(mask, list, count);
+  selected.reset();
+  if (count == 0) {
+    SetCursor(kCursorStartup);
+    return;
+  }
+  ShowBottomLine("<space> to select, <enter> to load, <esc> to exit");
+  console::TextBackground(0);
+  FileListView view = MakeFileListView(count, kChooserMaxRows);
+  OpenWindow(8, 1, 72, view.shownRows + 2, 7, "Available Files");
+  SortByExtension(list, count);
+  auto draw_all = [&] {
+    console::TextColor(7);
+    console::TextBackground(0);
+    console::ClrScr();
+    for (int i = 1; i <= count; ++i) DrawEntry(list, view, i, selected, false);
+  };
+  draw_all();
+
+  int current = 1;
+  uint8_t last = 0;
+  for (;;) {
+    if (ScrollToEntry(view, current)) draw_all();
+    DrawEntry(list, view, current, selected, true);
+    last = console::ReadKey();
+    if (last == 0) {
+      uint8_t scan = console::ReadKey();
+      if (scan == ScanUp || scan == ScanDown || scan == ScanLeft || scan == ScanRight) {
+        DrawEntry(list, view, current, selected, false);
+        current = MoveInList(view, current, scan);
+      }
+      continue;
+    }
+    if (last == ' ') selected.flip(static_cast<std::size_t>(current));
+    if (last == KeyEnter || last == KeyEsc) break;
+  }
+
+  PopScreen();
+  console::Window(1, 1, 80, 24);
+  SetCursor(kCursorStartup);
+  if (last == KeyEsc) selected.reset();
+}
+
+// Waits until the printer takes a byte. False when the user gave up with
+// Esc at the busy message.
+bool WaitUntilReady() {
+  for (long polls = 1;; ++polls) {
+    if (printer::Status() & kStatusNotBusy) return true;
+    if (polls <= kSilentPolls) continue;
+    console::WriteLn();
+    console::Write("\a");
+    console::WriteLn("Printer error--Hit any key when ready");
+    console::WriteLn("Esc key will abort");
+    uint8_t key = console::ReadKey();
+    if (key == 0) {
+      console::ReadKey();
+      continue;
+    }
+    if (key == KeyEsc) {
+      if (printer::Status() & kStatusNotBusy) SendCommand(kPclReset);
+      return false;
+    }
+  }
+}
+
+// True when Esc is waiting; any other waiting key is dropped.
+bool EscWaiting() {
+  if (!console::KeyPressed()) return false;
+  uint8_t key = console::ReadKey();
+  if (key == 0) {
+    console::ReadKey();
+    return false;
+  }
+  return key == KeyEsc;
+}
+
+// Sends one font file's bytes unchanged. False when the user stopped it.
+bool SendFontFile(const std::string& name, std::vector<char>& buffer, long long* sent) {
+  ByteFile file;
+  if (!file.Open(name)) RunTimeError(kErrFileNotFound, "opening the soft font " + name);
+  for (;;) {
+    if (EscWaiting()) return false;
+    std::size_t got = 0;
+    for (int b; got < buffer.size() && (b = file.ReadByte()) >= 0;)
+      buffer[got++] = static_cast<char>(b);
+    for (std::size_t i = 0; i < got; ++i) {
+      if (!WaitUntilReady()) return false;
+      printer::Write(std::string_view(&buffer[i], 1));
+      ++*sent;
+    }
+    printer::Flush();
+    if (got < buffer.size()) return true;
+  }
+}
+
+void DownloadSoftFonts(std::string_view mask, const FileNameList& list,
+                       const SelectedFonts& selected) {
+  std::vector<char> buffer(kCopyBlock);
+  std::string dir = DirectoryPart(mask);
+  for (int p = 1; p <= kMaxListedFiles; ++p) {
+    if (!selected.test(static_cast<std::size_t>(p))) continue;
+    // The real name in full: a name cut short would open another file.
+    std::string name = dir + list.names[p].str();
+    console::Write("Loading " + name + " ");
+    SendCommand(PclFontId(p));
+    long long sent = 0;
+    if (!SendFontFile(name, buffer, &sent)) {
+      printer::Flush();
+      return;
+    }
+    console::WriteLn(std::to_string(sent) + " bytes transfered.");
+    SendCommand(kPclMakePermanent);
+  }
+  SendCommand(kPclReset);
+}
+
+}  // namespace
+
+void LoadSoftFonts(std::string_view mask) {
+  PushScreen();
+  if (!PrinterReady() && !PrinterErrorPrompt()) {
+    PopScreen();
+    return;
+  }
+  console::TextColor(7);
+  console::TextBackground(0);
+  console::ClrScr();
+
+  console::Write("Delete previously loaded fonts? ");
+  DeleteAnswer answer = ReadDeleteAnswer();
+  if (answer == DeleteAnswer::kLeave) {
+    PopScreen();
+    return;
+  }
+  if (answer == DeleteAnswer::kYes) {
+    SendCommand(kPclDeleteAllFonts);
+    console::WriteLn();
+    console::WriteLn("Fonts deleted");
+    console::Delay(1000);
+  }
+  console::ClrScr();
+
+  auto list = std::make_unique<FileNameList>();
+  SelectedFonts selected;
+  ChooseSoftFonts(mask, *list, selected);
+  console::Window(1, 1, 80, 25);
+  console::ClrScr();
+  if (selected.any()) DownloadSoftFonts(mask, *list, selected);
+  list.reset();
+  PopScreen();
+}

@@ -1,4 +1,195 @@
 #include "ui/file_picker.h"
 
-// Being written: until then nothing is ever picked.
-std::string PickFile(std::string_view) { return {}; }
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/exit.h"
+#include "ui/cursor_shape.h"
+#include "ui/keys.h"
+#include "ui/screen_stack.h"
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kNoticeMs = 2000;
+constexpr int kNoMoreFiles = 18;
+
+std::string UpperName(std::string_view name) {
+  std::string s(name);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// Characters 10 to 12, then 1 to 8, as many as the name has.
+std::string ExtensionKey(std::string_view name) {
+  std::string upper = UpperName(name);
+  std::string key;
+  if (upper.size() > 9) key = upper.substr(9, 3);
+  key += upper.substr(0, 8);
+  return key;
+}
+
+// The same bubble sort for both keys: equal keys never swap, so it is stable.
+template <typename KeyOf>
+void BubbleSort(FileNameList& list, int count, KeyOf key_of) {
+  for (int bound = count - 1; bound >= 1; --bound) {
+    bool done = true;
+    for (int i = 1; i <= bound; ++i) {
+      if (key_of(list.names[i].view()) > key_of(list.names[i + 1].view())) {
+        std::swap(list.names[i], list.names[i + 1]);
+        done = false;
+      }
+    }
+    if (done) break;
+  }
+}
+
+void ShowSearchError(int dos_error) {
+  OpenWindow(30, 10, 51, 12, 7, "");
+  console::Write("\a");
+  console::Write(dos_error == kErrPathNotFound ? "Directory not found" : "  File not found");
+  console::Delay(kNoticeMs);
+  CloseWindow();
+  console::Window(1, 1, 80, 24);
+}
+
+bool IsArrow(uint8_t scan) {
+  return scan == ScanUp || scan == ScanDown || scan == ScanLeft || scan == ScanRight;
+}
+
+}  // namespace
+
+FileListView MakeFileListView(int count, int maxShownRows) {
+  FileListView view;
+  view.count = count;
+  view.rows = (count + kColumns - 1) / kColumns;
+  view.shownRows = std::min(view.rows, maxShownRows);
+  return view;
+}
+
+bool ScrollToEntry(FileListView& view, int index) {
+  int row = (index - 1) % view.rows + 1;
+  int first = view.firstRow;
+  if (row < first) first = row;
+  if (row > first + view.shownRows - 1) first = row - view.shownRows + 1;
+  bool moved = first != view.firstRow;
+  view.firstRow = first;
+  return moved;
+}
+
+int MoveInList(const FileListView& view, int current, uint8_t scan) {
+  switch (scan) {
+    case ScanUp: return current > 1 ? current - 1 : current;
+    case ScanDown: return current < view.count ? current + 1 : current;
+    case ScanLeft: return current - view.rows >= 1 ? current - view.rows : current;
+    case ScanRight: return current + view.rows <= view.count ? current + view.rows : current;
+    default: return current;
+  }
+}
+
+void FindFiles(std::string_view mask, FileNameList& list, int& count) {
+  count = 0;
+  std::vector<dosfs::DirEntry> found;
+  int err = dosfs::FindFiles(mask, &found);
+  for (const dosfs::DirEntry& e : found) {
+    if (e.hidden) continue;
+    if (count == kMaxListedFiles) break;  // the rest are dropped
+    list.names[++count] = e.name;
+  }
+  if (count == 0) ShowSearchError(err == kErrPathNotFound ? kErrPathNotFound : kNoMoreFiles);
+}
+
+void SortByName(FileNameList& list, int count) {
+  BubbleSort(list, count, [](std::string_view n) { return UpperName(n); });
+}
+
+void SortByExtension(FileNameList& list, int count) {
+  BubbleSort(list, count, ExtensionKey);
+}
+
+std::string DisplayName(std::string_view name) {
+  std::string shown(name.substr(0, 12));
+  if (name.size() > 12) shown = shown.substr(0, 11) + "~";
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return shown;
+}
+
+void ShowFileEntry(const FileNameList& list, const FileListView& view, int index, char marker) {
+  int row = (index - 1) % view.rows + 1 - (view.firstRow - 1);
+  if (row < 1 || row > view.shownRows) return;
+  int col = (index - 1) / view.rows * kListColumnWidth + 1;
+  std::string text = DisplayName(list.names[index].view()) + marker;
+  text.resize(kEntryWidth, ' ');
+  console::GotoXY(col, row);
+  console::Write(text);
+}
+
+std::string DirectoryPart(std::string_view mask) {
+  std::size_t cut = mask.find_last_of("\\/");
+  if (cut != std::string_view::npos) return std::string(mask.substr(0, cut + 1));
+  // "C:*.TXT" lists the drive's directory; the chosen name must say so too.
+  if (mask.size() >= 2 && mask[1] == ':') return std::string(mask.substr(0, 2));
+  return {};
+}
+
+std::string PickFile(std::string_view mask) {
+  SetCursor(kCursorHidden);
+  std::string dir = DirectoryPart(mask);
+  auto list = std::make_unique<FileNameList>();
+  int count = 0;
+  FindFiles(mask, *list, count);
+  if (count == 0) {
+    SetCursor(kCursorStartup);
+    return {};
+  }
+
+  FileListView view = MakeFileListView(count, kPickerMaxRows);
+  OpenWindow(8, 1, 72, view.shownRows + 2, 7, "Available Files");
+  SortByName(*list, count);
+  auto draw_all = [&] {
+    console::TextColor(7);
+    console::TextBackground(0);
+    console::ClrScr();
+    for (int i = 1; i <= count; ++i) ShowFileEntry(*list, view, i, ' ');
+  };
+  draw_all();
+
+  int current = 1;
+  bool escaped = false;
+  for (;;) {
+    if (ScrollToEntry(view, current)) draw_all();
+    console::TextColor(0);
+    console::TextBackground(7);
+    ShowFileEntry(*list, view, current, ' ');
+    uint8_t key = console::ReadKey();
+    if (key == 0) {
+      uint8_t scan = console::ReadKey();
+      if (IsArrow(scan)) {
+        console::TextColor(7);
+        console::TextBackground(0);
+        ShowFileEntry(*list, view, current, ' ');
+        current = MoveInList(view, current, scan);
+      }
+      continue;
+    }
+    if (key == KeyEnter) break;
+    if (key == KeyEsc) {
+      escaped = true;
+      break;
+    }
+  }
+
+  std::string chosen = list->names[current].str();
+  list.reset();
+  PopScreen();
+  console::Window(1, 1, 80, 24);
+  SetCursor(kCursorStartup);
+  if (escaped) return {};
+  // Not cut: a shortened path would name another file.
+  return dir + chosen;
+}

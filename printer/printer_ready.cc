@@ -1,0 +1,29 @@
+#include "printer/printer_ready.h"
+
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "ui/keys.h"
+#include "ui/screen_stack.h"
+
+namespace {
+constexpr uint8_t kStatusNotBusy = 0x80;
+}
+
+bool PrinterReady() { return (printer::Status() & kStatusNotBusy) != 0; }
+
+bool PrinterErrorPrompt() {
+  console::ClrScr();
+  OpenWindow(15, 7, 65, 14, 7, "Printer Error");
+  console::Write("\a");
+  console::WriteLn("Your printer is not ready.  The program will");
+  console::WriteLn("not work if you procede beyond this point.  You");
+  console::WriteLn("need a laser printer compatible with the Hewlett");
+  console::WriteLn("Packard LaserJet Series II escape sequences");
+  console::WriteLn("on line as LPT1.  Use <esc> to exit or any");
+  console::Write("other key when ready to continue.  ");
+  uint8_t key = console::ReadKey();
+  // An extended key goes on; its scan code is not left for the next reader.
+  if (key == 0) console::ReadKey();
+  CloseWindow();
+  return key != KeyEsc;
+}

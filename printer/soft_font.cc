@@ -72,6 +72,9 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
     SetCursor(kCursorStartup);
     return;
   }
+  // With the window reaching row 25 the line's last character would scroll
+  // it away; above it the screen is blank, so scrolling that is harmless.
+  console::Window(1, 1, 80, 24);
   ShowBottomLine("<space> to select, <enter> to load, <esc> to exit");
   console::TextBackground(0);
   FileListView view = MakeFileListView(count, kChooserMaxRows);

@@ -27,6 +27,7 @@ class RecordingBackend : public HeadlessBackend {
   };
   void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override {
     if (timeout_ms != 0) waits.push_back({console::screen(), console::CursorShape()});
+    if (timeout_ms == 0) polls.push_back(console::screen());
     HeadlessBackend::FetchKeys(queue, timeout_ms);
   }
   void Delay(int ms) override {
@@ -36,6 +37,7 @@ class RecordingBackend : public HeadlessBackend {
   // The screen at the last wait.
   const Screen& Last() const { return waits.back().screen; }
   std::vector<Moment> waits;
+  std::vector<Screen> polls;  // the screen at every look at the keyboard
 };
 
 class TempDir {

@@ -31,7 +31,7 @@ TEST(WildcardMatchTest, DosRulesForBaseAndExtensionApart) {
       {"A*B.TXT", "AXXX.TXT", true},  // "*" ends the part: what follows is ignored
       {"*.??L", "COURIER.R1L", true},
       {"*.??L", "COURIER.R1P", false},
-      {"*.??L", "COURIER.L", false},  // "?" holds its position
+      {"*.??L", "COURIER.L", false},       // "?" holds its position
       {"*.TXT", "archive.tar.txt", true},  // the extension follows the last dot
       {"*.GZ", "archive.tar.gz", true},
       {"*.TAR", "archive.tar.gz", false},
@@ -67,7 +67,7 @@ TEST_F(DosFindTest, ListsMatchingFilesAndDirectoriesButNoHiddenOnes) {
   std::vector<dosfs::DirEntry> found;
   ASSERT_EQ(dosfs::FindFiles(dir.Prefix() + "*.TXT", &found), 0);
   EXPECT_EQ(Names(found), (std::vector<std::string>{"a long name for a file.txt", "notes.txt",
-                                                     "Report.TXT", "Sub.TXT"}));
+                                                    "Report.TXT", "Sub.TXT"}));
   EXPECT_EQ(found[2].size, 5);
   EXPECT_FALSE(found[2].is_dir);
   EXPECT_TRUE(found[3].is_dir);

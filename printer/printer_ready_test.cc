@@ -13,8 +13,9 @@ TEST_F(PrinterReadyTest, OnlyTheNotBusyBitCounts) {
   struct Case {
     uint8_t status;
     bool ready;
-  } cases[] = {{0x80, true}, {0x90, true}, {0xA0, true} /* out of paper */, {0xFF, true},
-               {0x00, false}, {0x10, false}, {0x7F, false}};
+  } cases[] = {{0x80, true}, {0x90, true},  {0xA0, true} /* out of paper */,
+               {0xFF, true}, {0x00, false}, {0x10, false},
+               {0x7F, false}};
   for (const Case& c : cases) {
     printer::SetCaptureStatusForTest(c.status);
     EXPECT_EQ(PrinterReady(), c.ready) << int(c.status);

@@ -40,7 +40,9 @@ TEST_F(SoftFontTest, MarkedFontsGoUnderTheirListPositionsNotTheMarkingOrder) {
   keys.Press(KeyEnter);
   LoadSoftFonts("X:\\*.R1L");
 
-  EXPECT_EQ(out, "\x1b*c2D" + kB + "\x1b*c5F" + "\x1b*c3D" + kC + "\x1b*c5F" + "\x1b" "E");
+  EXPECT_EQ(out, "\x1b*c2D" + kB + "\x1b*c5F" + "\x1b*c3D" + kC + "\x1b*c5F" +
+                     "\x1b"
+                     "E");
 
   // The wait after the Up key: C marked in yellow, B highlighted unmarked.
   const Screen& list = keys.waits.at(5).screen;
@@ -93,8 +95,8 @@ TEST_F(SoftFontTest, TheDeleteQuestion) {
     uint8_t key;
     std::string sent;
     bool deleted_note;
-  } cases[] = {{'Y', "\x1b*c0F", true}, {'y', "\x1b*c0F", true}, {'n', "", false},
-               {KeyEnter, "", false}};
+  } cases[] = {
+      {'Y', "\x1b*c0F", true}, {'y', "\x1b*c0F", true}, {'n', "", false}, {KeyEnter, "", false}};
   for (const Case& c : cases) {
     out.clear();
     keys.waits.clear();
@@ -131,7 +133,9 @@ TEST_F(SoftFontTest, EmptyFileFromTheCurrentDirectory) {
   keys.PressAfterPolls(2, 'z');  // seen after the empty file: a key that is dropped
   LoadSoftFonts("*.R1L");
   std::filesystem::current_path(old);
-  EXPECT_EQ(out, "\x1b*c4D\x1b*c5F\x1b" "E");
+  EXPECT_EQ(out,
+            "\x1b*c4D\x1b*c5F\x1b"
+            "E");
   EXPECT_EQ(keys.polls.size(), 1u);
 }
 

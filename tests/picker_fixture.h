@@ -44,10 +44,11 @@ class TempDir {
  public:
   TempDir() {
     static int serial = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("quirette_picker_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + std::to_string(++serial) + "_" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    path_ =
+        std::filesystem::temp_directory_path() /
+        ("quirette_picker_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + std::to_string(++serial) + "_" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

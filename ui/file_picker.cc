@@ -83,11 +83,16 @@ bool ScrollToEntry(FileListView& view, int index) {
 
 int MoveInList(const FileListView& view, int current, uint8_t scan) {
   switch (scan) {
-    case ScanUp: return current > 1 ? current - 1 : current;
-    case ScanDown: return current < view.count ? current + 1 : current;
-    case ScanLeft: return current - view.rows >= 1 ? current - view.rows : current;
-    case ScanRight: return current + view.rows <= view.count ? current + view.rows : current;
-    default: return current;
+    case ScanUp:
+      return current > 1 ? current - 1 : current;
+    case ScanDown:
+      return current < view.count ? current + 1 : current;
+    case ScanLeft:
+      return current - view.rows >= 1 ? current - view.rows : current;
+    case ScanRight:
+      return current + view.rows <= view.count ? current + view.rows : current;
+    default:
+      return current;
   }
 }
 
@@ -107,9 +112,7 @@ void SortByName(FileNameList& list, int count) {
   BubbleSort(list, count, [](std::string_view n) { return UpperName(n); });
 }
 
-void SortByExtension(FileNameList& list, int count) {
-  BubbleSort(list, count, ExtensionKey);
-}
+void SortByExtension(FileNameList& list, int count) { BubbleSort(list, count, ExtensionKey); }
 
 std::string DisplayName(std::string_view name) {
   std::string shown(name.substr(0, 12));

@@ -64,7 +64,7 @@ TEST_F(FilePickerTest, TenNamesInFourColumnsOfThreeRows) {
                                   std::string(23, '\xcd') + "\xb8");
   EXPECT_EQ(s.Text(9, 2, 60), "F01.TXT        F04.TXT        F07.TXT        F10.TXT        ");
   EXPECT_EQ(s.Text(9, 4, 60), "F03.TXT        F06.TXT        F09.TXT                       ");
-  EXPECT_EQ(s.At(8, 5).ch, 212);  // the frame ends on row rows + 2
+  EXPECT_EQ(s.At(8, 5).ch, 212);     // the frame ends on row rows + 2
   EXPECT_EQ(s.At(9, 2).attr, 0x70);  // the highlight
   EXPECT_EQ(s.At(22, 2).attr, 0x70);
   EXPECT_EQ(s.At(24, 2).attr, 0x07);
@@ -127,8 +127,12 @@ TEST_F(FilePickerTest, NothingFoundShowsAnErrorBoxForTwoSeconds) {
   struct Case {
     std::string mask, message;
   } cases[] = {
-      {dir.Prefix() + "missing/*.TXT", "\xd5" "Directory not found \xb3"},
-      {dir.Prefix() + "*.DOC", "\xd5" "  File not found    \xb3"},
+      {dir.Prefix() + "missing/*.TXT",
+       "\xd5"
+       "Directory not found \xb3"},
+      {dir.Prefix() + "*.DOC",
+       "\xd5"
+       "  File not found    \xb3"},
   };
   for (const Case& c : cases) {
     keys.waits.clear();
@@ -178,9 +182,9 @@ TEST_F(FilePickerTest, MoreThanTwoHundredMatchesKeepTheFirstTwoHundred) {
   EXPECT_EQ(list.names[200].str(), "M200.DAT");
   EXPECT_EQ(list.names[0].str(), "untouched");
   // 200 names lie in 50 rows: the fourth column begins with entry 151.
-  EXPECT_EQ(Pick(dir.Prefix() + "*.DAT", {ScanRight, ScanRight, ScanRight, ScanUp, ScanDown},
-                 KeyEnter),
-            dir.Prefix() + "M151.DAT");
+  EXPECT_EQ(
+      Pick(dir.Prefix() + "*.DAT", {ScanRight, ScanRight, ScanRight, ScanUp, ScanDown}, KeyEnter),
+      dir.Prefix() + "M151.DAT");
 }
 
 }  // namespace

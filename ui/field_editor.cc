@@ -3,29 +3,32 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 
+namespace {
+
+struct ExtendedKey {
+  uint8_t scan;
+  uint8_t code;
+};
+
+constexpr ExtendedKey kExtendedKeys[] = {
+    {ScanF1, KeyF1},     {ScanF2, KeyF2},     {ScanF3, KeyF3},       {ScanF4, KeyF4},
+    {ScanF5, KeyF5},     {ScanF6, KeyF6},     {ScanF7, KeyF7},       {ScanF8, KeyF8},
+    {ScanF9, KeyF9},     {ScanF10, KeyF10},   {ScanHome, KeyHome},   {ScanUp, KeyUp},
+    {ScanPgUp, KeyPgUp}, {ScanLeft, KeyLeft}, {ScanRight, KeyRight}, {ScanEnd, KeyEnd},
+    {ScanDown, KeyDown}, {ScanPgDn, KeyPgDn}, {ScanDel, KeyDel},
+};
+
+const ExtendedKey* FindScanCode(uint8_t scan) {
+  for (const ExtendedKey& k : kExtendedKeys)
+    if (k.scan == scan) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
 uint8_t TranslateScanCode(uint8_t scan) {
-  switch (scan) {
-    case ScanF1: return KeyF1;
-    case ScanF2: return KeyF2;
-    case ScanF3: return KeyF3;
-    case ScanF4: return KeyF4;
-    case ScanF5: return KeyF5;
-    case ScanF6: return KeyF6;
-    case ScanF7: return KeyF7;
-    case ScanF8: return KeyF8;
-    case ScanF9: return KeyF9;
-    case ScanF10: return KeyF10;
-    case ScanHome: return KeyHome;
-    case ScanUp: return KeyUp;
-    case ScanPgUp: return KeyPgUp;
-    case ScanLeft: return KeyLeft;
-    case ScanRight: return KeyRight;
-    case ScanEnd: return KeyEnd;
-    case ScanDown: return KeyDown;
-    case ScanPgDn: return KeyPgDn;
-    case ScanDel: return KeyDel;
-    default: return scan;
-  }
+  const ExtendedKey* k = FindScanCode(scan);
+  return k ? k->code : scan;
 }
 
 uint8_t ReadKeyCode() {
@@ -35,19 +38,6 @@ uint8_t ReadKeyCode() {
 }
 
 namespace {
-
-// The scan codes the key table knows; any other extended key is refused.
-bool KnownScanCode(uint8_t scan) {
-  switch (scan) {
-    case ScanF1: case ScanF2: case ScanF3: case ScanF4: case ScanF5:
-    case ScanF6: case ScanF7: case ScanF8: case ScanF9: case ScanF10:
-    case ScanHome: case ScanUp: case ScanPgUp: case ScanLeft: case ScanRight:
-    case ScanEnd: case ScanDown: case ScanPgDn: case ScanDel:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Where character pos of a field stands. A text longer than the room left on
 // its row wraps on to the next row, as writing it does, and so does the cursor.
@@ -88,7 +78,9 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
     code = console::ReadKey();
     if (code == 0) {
       uint8_t scan = console::ReadKey();
-      if (!KnownScanCode(scan)) {
+      // Keys the table does not know are refused rather than typed as the
+      // character their scan code happens to equal.
+      if (!FindScanCode(scan)) {
         ErrorBeep();
         continue;
       }
@@ -108,9 +100,15 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
         ++pos;
       }
     } else if (code == KeyLeft) {
-      if (pos > 0) --pos; else ErrorBeep();
+      if (pos > 0)
+        --pos;
+      else
+        ErrorBeep();
     } else if (code == KeyRight) {
-      if (pos < text.size()) ++pos; else ErrorBeep();
+      if (pos < text.size())
+        ++pos;
+      else
+        ErrorBeep();
     } else if (code == 1 || code == KeyHome) {
       pos = 0;
     } else if (code == 6 || code == KeyEnd) {

@@ -19,7 +19,7 @@ namespace {
 constexpr int kFieldCount = 12;
 constexpr int kLinesPerInchField = 7;
 
-const KeySet FontExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp,  KeyDown, KeyF1,
+const KeySet FontExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF1,
                           KeyF3,  KeyF4,    KeyF5,  KeyF6, KeyF7};
 
 using FE = FieldEditing;
@@ -59,10 +59,9 @@ const std::array<std::vector<const char*>, kFieldCount> kPanels{{
     {"Lines per inch.  Must be", "adjusted appropriately for", "point size.  9 lpi will work",
      "for LinePrinter but most others", "require 5 to 8.  Decimal", "fractions (ie 5.5) ok."},
     {"Maximum allowed characters per", "line.  Extra characters will be",
-     "lost unless WRAP option is \"Y\".", "", "Wrapped lines will be preceded",
-     "by \"--->\".", "", "This is useful for files with", "very long lines but such files",
-     "should be edited by your word", "processor to the appropriate",
-     "limit for best appearance."},
+     "lost unless WRAP option is \"Y\".", "", "Wrapped lines will be preceded", "by \"--->\".", "",
+     "This is useful for files with", "very long lines but such files",
+     "should be edited by your word", "processor to the appropriate", "limit for best appearance."},
     {"Wrap = \"Y\" prevents long lines ", "from being truncated.  Use your",
      "word processor to adjust lines to", "less than or equal to the selected",
      "line length for best appearance."},
@@ -138,10 +137,13 @@ void ShowFunctionKeys() {
   console::Window(21, 6, 59, 12);
   console::ClrScr();
   console::Window(25, 6, 59, 12);
-  static constexpr const char* kLines[] = {
-      "F1 = HELP",          "F2 = CONTINUE",          "F3 = LOAD SOFT FONTS",
-      "F4 = SAVE SELECTIONS TO DISK", "F5 = LINE PRINTER MODE", "F6 = TIMES ROMAN MODE",
-      "F7 = HELVETICA MODE"};
+  static constexpr const char* kLines[] = {"F1 = HELP",
+                                           "F2 = CONTINUE",
+                                           "F3 = LOAD SOFT FONTS",
+                                           "F4 = SAVE SELECTIONS TO DISK",
+                                           "F5 = LINE PRINTER MODE",
+                                           "F6 = TIMES ROMAN MODE",
+                                           "F7 = HELVETICA MODE"};
   for (const char* line : kLines) {
     if (line != kLines[6])
       console::WriteLn(line);

@@ -63,12 +63,20 @@ class FontOptionsScreenTest : public UiTest {
 TEST_F(FontOptionsScreenTest, ShowsTheDefaultsAndTheTypefacePanel) {
   RunUntilKeysRunOut();
   EXPECT_EQ(Cells(30, 2, 20), "DEFAULT FONT OPTIONS");
-  const std::vector<std::string> rows = {
-      "TYPEFACE: 0",        "SPACING: 0",         "PITCH: 17",
-      "HEIGHT: 10",         "ITALICS: 0",         "WEIGHT: 0",
-      "LINES PER INCH: 9.2", "(Lines / Pg: 68)",   "MAX CHAR / LINE: 70",
-      "Wrap? Y",            "ESCAPE CHARACTER: \\", "Soft Font Location:",
-      "C:\\FONTS\\*.??L",   "Starting Page Num: 1"};
+  const std::vector<std::string> rows = {"TYPEFACE: 0",
+                                         "SPACING: 0",
+                                         "PITCH: 17",
+                                         "HEIGHT: 10",
+                                         "ITALICS: 0",
+                                         "WEIGHT: 0",
+                                         "LINES PER INCH: 9.2",
+                                         "(Lines / Pg: 68)",
+                                         "MAX CHAR / LINE: 70",
+                                         "Wrap? Y",
+                                         "ESCAPE CHARACTER: \\",
+                                         "Soft Font Location:",
+                                         "C:\\FONTS\\*.??L",
+                                         "Starting Page Num: 1"};
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Left(5 + int(i)), rows[i]);
   EXPECT_EQ(Cells(15, 22, 49), "Use arrow keys to edit, F1 function keys, F3 Load");
   EXPECT_EQ(Cells(15, 23, 49), "soft fonts, F4 to save default options, ESC Exit.");
@@ -116,8 +124,8 @@ TEST_F(FontOptionsScreenTest, ALinesPerInchThatIsNoUsableNumberKeepsTheOldOne) {
     int beeps;
   };
   const Case cases[] = {
-      {"x", 9.2, 68, 1}, {".", 9.2, 68, 1}, {"0", 9.2, 68, 1}, {"a5", 5, 37, 0},
-      {"12.", 12, 88, 0}, {".5", 0.5, 3, 0},
+      {"x", 9.2, 68, 1}, {".", 9.2, 68, 1},  {"0", 9.2, 68, 1},
+      {"a5", 5, 37, 0},  {"12.", 12, 88, 0}, {".5", 0.5, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -149,15 +157,24 @@ TEST_F(FontOptionsScreenTest, PresetsSetTheirItemsAndKeepTheRest) {
       {ScanF5,
        {"TYPEFACE: 0", "SPACING: 0", "PITCH: 17", "HEIGHT: 14", "ITALICS: 0", "WEIGHT: 0",
         "LINES PER INCH: 9.2", "(Lines / Pg: 68)", "MAX CHAR / LINE: 70"},
-       17, 14, 70, 9.2},
+       17,
+       14,
+       70,
+       9.2},
       {ScanF6,
        {"TYPEFACE: 5", "SPACING: 1", "PITCH: 12", "HEIGHT: 10", "ITALICS: 0", "WEIGHT: 0",
         "LINES PER INCH: 7.2", "(Lines / Pg: 53)", "MAX CHAR / LINE: 63"},
-       12, 10, 63, 7.2},
+       12,
+       10,
+       63,
+       7.2},
       {ScanF7,
        {"TYPEFACE: 4", "SPACING: 1", "PITCH: 12", "HEIGHT: 10", "ITALICS: 0", "WEIGHT: 0",
         "LINES PER INCH: 7.2", "(Lines / Pg: 53)", "MAX CHAR / LINE: 58"},
-       12, 10, 58, 7.2},
+       12,
+       10,
+       58,
+       7.2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.scan));
@@ -189,7 +206,8 @@ TEST_F(FontOptionsScreenTest, PresetsSetTheirItemsAndKeepTheRest) {
 }
 
 TEST_F(FontOptionsScreenTest, KeysThatAreNotExitKeysBeepAndChangeNothing) {
-  for (uint8_t scan : {ScanF2, ScanF8, ScanF9, ScanF10, ScanPgUp, ScanPgDn}) keys.PressExtended(scan);
+  for (uint8_t scan : {ScanF2, ScanF8, ScanF9, ScanF10, ScanPgUp, ScanPgDn})
+    keys.PressExtended(scan);
   keys.Press(KeyEsc);
   ShowFontOptionsScreen();
   EXPECT_EQ(Beeps(), 6);

@@ -34,8 +34,7 @@ const std::array<FormField, kFieldCount>& JobFields() {
       {"TITLE: ", 25, 16, j.Title, 32, 16, 40, FE::Plain, FD::Padded},
       {"SERIES II (Y/N): ", 15, 18, j.SeriesII, 32, 18, 1, FE::Upper, FD::AsIs},
       {"CENTER LINE (Y/N): ", 13, 20, j.CenterLine, 32, 20, 1, FE::Upper, FD::AsIsLineEnd},
-      {"'Page Left Blank' NOTE: ", 40, 20, j.BlankPageNote, 64, 20, 1, FE::Upper,
-       FD::AsIsLineEnd},
+      {"'Page Left Blank' NOTE: ", 40, 20, j.BlankPageNote, 64, 20, 1, FE::Upper, FD::AsIsLineEnd},
   }};
   return fields;
 }

@@ -119,7 +119,8 @@ TEST_F(JobScreenTest, AWrongAnswerRingsShowsTheNoteAndKeepsTheField) {
   keys.Press(KeyEnter);
   RunUntilKeysRunOut();
   EXPECT_EQ(keys.bells, 1);
-  EXPECT_EQ(console::screen().RowText(10), FrameRow({{20, "DATE STAMP: X"}, {36, "\"Y\" or \"N\""}}));
+  EXPECT_EQ(console::screen().RowText(10),
+            FrameRow({{20, "DATE STAMP: X"}, {36, "\"Y\" or \"N\""}}));
   ExpectCursor(32, 10);
 
   Open();
@@ -135,16 +136,15 @@ TEST_F(JobScreenTest, AWrongAnswerRingsShowsTheNoteAndKeepsTheField) {
 
 TEST_F(JobScreenTest, KeysAfterAWrongAnswerStepFromTheFieldAbove) {
   struct Case {
-    int downs;       // to reach the field
-    int key;         // pressed after the wrong answer (0x100 | scan for extended)
-    int col, row;    // where the cursor then is
+    int downs;     // to reach the field
+    int key;       // pressed after the wrong answer (0x100 | scan for extended)
+    int col, row;  // where the cursor then is
   };
   const Case cases[] = {
-      {2, KeyTab, 32, 10},           // date stamp again
-      {2, 0x100 | ScanDown, 32, 10},
-      {2, 0x100 | ScanUp, 32, 6},    // two fields up
-      {1, 0x100 | ScanUp, 64, 20},   // from file name stamp to the blank-page note
-      {1, 0x100 | ScanF1, 32, 6},    // the field above stays current
+      {2, KeyTab, 32, 10},                                        // date stamp again
+      {2, 0x100 | ScanDown, 32, 10}, {2, 0x100 | ScanUp, 32, 6},  // two fields up
+      {1, 0x100 | ScanUp, 64, 20},  // from file name stamp to the blank-page note
+      {1, 0x100 | ScanF1, 32, 6},   // the field above stays current
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.downs * 1000 + c.key);
@@ -171,8 +171,9 @@ TEST_F(JobScreenTest, CentreLineNoteCoversTheRowUntilAValidAnswerRepaintsIt) {
   keys.Type("Q");
   keys.Press(KeyEnter);
   RunUntilKeysRunOut();
-  EXPECT_EQ(console::screen().RowText(20),
-            FrameRow({{13, "CENTER LINE (Y/N): Q"}, {36, "\"Y\" or \"N\"" + std::string(26, ' ')}}));
+  EXPECT_EQ(
+      console::screen().RowText(20),
+      FrameRow({{13, "CENTER LINE (Y/N): Q"}, {36, "\"Y\" or \"N\"" + std::string(26, ' ')}}));
 
   Open();
   Down(7);
@@ -252,8 +253,9 @@ TEST_F(JobScreenTest, HelpPageOverwritesTheFormInPlace) {
   RunUntilKeysRunOut();
   EXPECT_EQ(console::screen().RowText(4),
             FrameRow({{27, "QQUIRETTE Booklet Printer, Version 3.11"}}));
-  EXPECT_EQ(console::screen().RowText(8),
-            FrameRow({{15, "FILE NAME STAMP: \"Y\" = FILE NAME STAMPED ON TOP LINE OF EACH PAGE"}}));
+  EXPECT_EQ(
+      console::screen().RowText(8),
+      FrameRow({{15, "FILE NAME STAMP: \"Y\" = FILE NAME STAMPED ON TOP LINE OF EACH PAGE"}}));
   // What the help texts do not cover stays.
   EXPECT_EQ(console::screen().RowText(20),
             FrameRow({{13, "CENTER LINE (Y/N): \"Y\" = CENTER LINEt Blank' NOTE: Y"}}));

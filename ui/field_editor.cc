@@ -1,36 +1,154 @@
 #include "ui/field_editor.h"
 
 #include "platform/console.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct ExtendedKey {
+  uint8_t scan;
+  uint8_t code;
+};
+
+constexpr ExtendedKey kExtendedKeys[] = {
+    {ScanF1, KeyF1},     {ScanF2, KeyF2},     {ScanF3, KeyF3},       {ScanF4, KeyF4},
+    {ScanF5, KeyF5},     {ScanF6, KeyF6},     {ScanF7, KeyF7},       {ScanF8, KeyF8},
+    {ScanF9, KeyF9},     {ScanF10, KeyF10},   {ScanHome, KeyHome},   {ScanUp, KeyUp},
+    {ScanPgUp, KeyPgUp}, {ScanLeft, KeyLeft}, {ScanRight, KeyRight}, {ScanEnd, KeyEnd},
+    {ScanDown, KeyDown}, {ScanPgDn, KeyPgDn}, {ScanDel, KeyDel},
+};
+
+const ExtendedKey* FindScanCode(uint8_t scan) {
+  for (const ExtendedKey& k : kExtendedKeys)
+    if (k.scan == scan) return &k;
+  return nullptr;
+}
+
+}  // namespace
 
 uint8_t TranslateScanCode(uint8_t scan) {
-  switch (scan) {
-    case ScanF1: return KeyF1;
-    case ScanF2: return KeyF2;
-    case ScanF3: return KeyF3;
-    case ScanF4: return KeyF4;
-    case ScanF5: return KeyF5;
-    case ScanF6: return KeyF6;
-    case ScanF7: return KeyF7;
-    case ScanF8: return KeyF8;
-    case ScanF9: return KeyF9;
-    case ScanF10: return KeyF10;
-    case ScanHome: return KeyHome;
-    case ScanUp: return KeyUp;
-    case ScanPgUp: return KeyPgUp;
-    case ScanLeft: return KeyLeft;
-    case ScanRight: return KeyRight;
-    case ScanEnd: return KeyEnd;
-    case ScanDown: return KeyDown;
-    case ScanPgDn: return KeyPgDn;
-    case ScanDel: return KeyDel;
-    default: return scan;
-  }
+  const ExtendedKey* k = FindScanCode(scan);
+  return k ? k->code : scan;
 }
 
 uint8_t ReadKeyCode() {
   uint8_t k = console::ReadKey();
   if (k != 0) return k;
   return TranslateScanCode(console::ReadKey());
+}
+
+namespace {
+
+// Where character pos of a field stands. A text longer than the room left on
+// its row wraps on to the next row, as writing it does, and so does the cursor.
+void PlaceCursor(int col, int row, std::size_t pos) {
+  Screen& s = console::screen();
+  int windowWidth = s.WindowRight() - s.WindowLeft() + 1;
+  int offset = col - 1 + static_cast<int>(pos);
+  console::GotoXY(offset % windowWidth + 1, row + offset / windowWidth);
+}
+
+void WritePart(const std::string& text, std::size_t from, int width) {
+  if (from < text.size()) console::Write(std::string_view(text).substr(from, width));
+}
+
+void SetColours(int fg, int bg) {
+  console::TextColor(fg);
+  console::TextBackground(bg);
+}
+
+void DrawPadded(const std::string& text, int width, int col, int row) {
+  console::GotoXY(col, row);
+  console::Write(text);
+  console::Write(RepeatChar(' ', width - static_cast<int>(text.size())));
+}
+
+}  // namespace
+
+uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col, int row, int fg,
+                      int bg, const KeySet& exitKeys) {
+  if (text.size() > storage) text.resize(storage);
+  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  SetColours(bg, fg);
+  DrawPadded(text, width, col, row);
+  std::size_t pos = 0;
+  uint8_t code;
+  for (;;) {
+    PlaceCursor(col, row, pos);
+    code = console::ReadKey();
+    if (code == 0) {
+      uint8_t scan = console::ReadKey();
+      // Keys the table does not know are refused rather than typed as the
+      // character their scan code happens to equal.
+      if (!FindScanCode(scan)) {
+        ErrorBeep();
+        continue;
+      }
+      code = TranslateScanCode(scan);
+    }
+    if (code >= 32 && code <= 126) {
+      if (pos >= w) {
+        ErrorBeep();
+      } else {
+        // A full field loses its last character; a longer text only at its storage.
+        if (text.size() == w || text.size() >= storage) {
+          text.pop_back();
+          if (pos > text.size()) pos = text.size();
+        }
+        text.insert(pos, 1, static_cast<char>(code));
+        WritePart(text, pos, width);
+        ++pos;
+      }
+    } else if (code == KeyLeft) {
+      if (pos > 0)
+        --pos;
+      else
+        ErrorBeep();
+    } else if (code == KeyRight) {
+      if (pos < text.size())
+        ++pos;
+      else
+        ErrorBeep();
+    } else if (code == 1 || code == KeyHome) {
+      pos = 0;
+    } else if (code == 6 || code == KeyEnd) {
+      pos = text.size();
+    } else if (code == KeyDel) {
+      if (pos < text.size()) {
+        text.erase(pos, 1);
+        WritePart(text, pos, width);
+        console::WriteChar(' ');
+      }
+    } else if (code == KeyBackspace || code == 127) {
+      if (pos > 0) {
+        text.erase(pos - 1, 1);
+        --pos;
+        PlaceCursor(col, row, pos);
+        WritePart(text, pos, width);
+        console::WriteChar(' ');
+      } else {
+        ErrorBeep();
+      }
+    } else if (code == 25) {
+      console::Write(std::string(text.size() - pos, ' '));
+      text.erase(pos);
+    } else if (!exitKeys.Contains(code)) {
+      ErrorBeep();
+    }
+    if (exitKeys.Contains(code)) break;
+  }
+  SetColours(fg, bg);
+  DrawPadded(text, width, col, row);
+  return code;
+}
+
+uint8_t EditFieldUpperText(std::string& text, std::size_t storage, int width, int col, int row,
+                           int fg, int bg, const KeySet& exitKeys) {
+  uint8_t key = EditFieldText(text, storage, width, col, row, fg, bg, exitKeys);
+  UpperCaseText(text);
+  console::GotoXY(col, row);
+  console::Write(text);
+  return key;
 }
 
 void ErrorBeep() {
@@ -66,6 +184,8 @@ void ShowBottomLine(std::string_view message) {
   std::string line(static_cast<std::size_t>((80 - static_cast<int>(msg.size())) / 2), ' ');
   line += msg;
   line.resize(80, ' ');
-  console::screen().GotoAbsolute(1, 25);
-  console::Write(line);
+  // Written in place: going through the ordinary output would move past the
+  // last cell and scroll the window in force when it reaches row 25.
+  Screen& s = console::screen();
+  s.WriteAt(1, 25, line, s.TextAttr());
 }

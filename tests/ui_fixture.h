@@ -1,0 +1,43 @@
+// A fresh run on the headless console: start-up records, a blank screen and
+// a scripted keyboard, for tests of the forms and the field editor.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/headless_backend.h"
+#include "platform/printer.h"
+#include "run/settings.h"
+#include "ui/keys.h"
+#include "ui/screen_stack.h"
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAllRecords();
+    console::Reset();
+    console::SetBackend(&keys);
+    InitScreenStack();
+    printer::CaptureForTest(&printed);
+  }
+  void TearDown() override {
+    console::SetBackend(nullptr);
+    printer::CaptureForTest(nullptr);
+  }
+
+  // The refusal beeps sounded so far (880 Hz then 440 Hz each).
+  int Beeps() const {
+    int n = 0;
+    for (const auto& t : keys.tones) n += t.hz == 880;
+    return n;
+  }
+  static std::string Cells(int col, int row, int count) {
+    return console::screen().Text(col, row, count);
+  }
+  static uint8_t Attr(int col, int row) { return console::screen().At(col, row).attr; }
+
+  HeadlessBackend keys;
+  std::string printed;
+};

@@ -1,0 +1,21 @@
+// The job form: the job options as nine fields on the framed main screen,
+// with help, the font options, the text editor, print (F2) and quit (Esc).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The labels, the field values and the key hints over the frame's inside.
+void DrawJobScreen();
+// The help page over the form, until Esc.
+void ShowJobHelp();
+// text 3 columns right of the cursor on its row; the cursor stays put.
+void ShowFieldNote(std::string_view text);
+// The editing loop, until F2 (print) or Esc (quit, sets abortRequested).
+void RunJobScreen();
+
+// Tests put stand-ins for the file picker and the editor behind F4; nullptr
+// puts the real ones back.
+using PickFileFn = std::string (*)(std::string_view mask);
+using EditFileFn = void (*)(std::string_view name);
+void SetJobFileActionsForTest(PickFileFn pick, EditFileFn edit);

@@ -1,0 +1,290 @@
+#include "ui/job_screen.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/ui_fixture.h"
+#include "ui/screen_stack.h"
+
+namespace {
+
+constexpr char kSide = static_cast<char>(179);
+
+// What the frame's inside row shows: the sides and the given texts.
+std::string FrameRow(std::vector<std::pair<int, std::string>> texts) {
+  std::string row(80, ' ');
+  row[0] = row[79] = kSide;
+  for (const auto& [col, text] : texts) row.replace(col - 1, text.size(), text);
+  return row;
+}
+
+std::vector<std::string> picked;
+std::vector<std::string> edited;
+std::string pickResult;
+
+std::string FakePick(std::string_view mask) {
+  picked.emplace_back(mask);
+  return pickResult;
+}
+void FakeEdit(std::string_view name) { edited.emplace_back(name); }
+
+class JobScreenTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    JobOptions& j = jobOptions;
+    j.FileToPrint = "report.txt";
+    j.Title = "";
+    j.FileNameStamp = "N";
+    j.DateStamp = "N";
+    j.NumberPages = "Y";
+    j.HolePunchMargin = "Y";
+    j.SeriesII = "Y";
+    picked.clear();
+    edited.clear();
+    pickResult.clear();
+    SetJobFileActionsForTest(FakePick, FakeEdit);
+  }
+  void TearDown() override {
+    SetJobFileActionsForTest(nullptr, nullptr);
+    UiTest::TearDown();
+  }
+  // The screen as the run sequence sets it up before the loop.
+  void Open() {
+    console::ClrScr();
+    DrawFrame(1, 2, 80, 24, 15, "");
+    DrawJobScreen();
+  }
+  // Runs the loop until the script runs out, inside some field's editor.
+  void RunUntilKeysRunOut() { EXPECT_THROW(RunJobScreen(), KeyScriptExhausted); }
+  void ExpectCursor(int col, int row) {
+    EXPECT_EQ(console::screen().CursorColumn(), col);
+    EXPECT_EQ(console::screen().CursorRow(), row);
+  }
+  void Down(int n) {
+    for (int i = 0; i < n; ++i) keys.PressExtended(ScanDown);
+  }
+};
+
+TEST_F(JobScreenTest, DrawsTheFormOverTheFrame) {
+  jobOptions.Title = "My Booklet";
+  Open();
+  const std::string title = "QUIRETTE Booklet Printer, Version 3.11";
+  EXPECT_EQ(console::screen().RowText(4), FrameRow({{27, title}}));
+  EXPECT_EQ(console::screen().RowText(6), FrameRow({{17, "FILE TO PRINT: report.txt"}}));
+  EXPECT_EQ(console::screen().RowText(8), FrameRow({{15, "FILE NAME STAMP: N"}}));
+  EXPECT_EQ(console::screen().RowText(14), FrameRow({{13, "HOLE PUNCH MARGIN: Y"}}));
+  EXPECT_EQ(console::screen().RowText(16), FrameRow({{25, "TITLE: My Booklet"}}));
+  EXPECT_EQ(console::screen().RowText(18), FrameRow({{15, "SERIES II (Y/N): Y"}}));
+  EXPECT_EQ(console::screen().RowText(20),
+            FrameRow({{13, "CENTER LINE (Y/N): Y"}, {40, "'Page Left Blank' NOTE: Y"}}));
+  EXPECT_EQ(console::screen().RowText(22),
+            FrameRow({{10, "Use arrow keys, F1 for help, F2 to print when ready"}}));
+  EXPECT_EQ(console::screen().RowText(23),
+            FrameRow({{10, "F3 font options, F4 TEXT editor, ESC to QUIT without printing."}}));
+  EXPECT_EQ(Attr(32, 6), 0x07);
+  EXPECT_EQ(Attr(1, 2), 0x0F);
+}
+
+TEST_F(JobScreenTest, StartsInTheFileNameAndMovesRoundBothEnds) {
+  Open();
+  keys.PressExtended(ScanUp);
+  RunUntilKeysRunOut();
+  ExpectCursor(64, 20);  // the blank-page note
+
+  Open();
+  keys.PressExtended(ScanUp);
+  keys.Press(KeyEnter);
+  RunUntilKeysRunOut();
+  ExpectCursor(32, 6);
+}
+
+TEST_F(JobScreenTest, YesNoAnswersAreUpperCasedAndChecked) {
+  Open();
+  Down(2);
+  keys.Type("n");
+  keys.Press(KeyEnter);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(jobOptions.DateStamp.view(), "N");
+  EXPECT_EQ(Cells(32, 10, 1), "N");
+  ExpectCursor(32, 12);
+  EXPECT_EQ(keys.bells, 0);
+}
+
+TEST_F(JobScreenTest, AWrongAnswerRingsShowsTheNoteAndKeepsTheField) {
+  Open();
+  Down(2);
+  keys.Type("X");
+  keys.Press(KeyEnter);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(keys.bells, 1);
+  EXPECT_EQ(console::screen().RowText(10),
+            FrameRow({{20, "DATE STAMP: X"}, {36, "\"Y\" or \"N\""}}));
+  ExpectCursor(32, 10);
+
+  Open();
+  Down(2);
+  keys.Type("X");
+  keys.Press(KeyEnter);
+  keys.Type("Y");
+  keys.Press(KeyEnter);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(console::screen().RowText(10), FrameRow({{20, "DATE STAMP: Y"}}));
+  ExpectCursor(32, 12);
+}
+
+TEST_F(JobScreenTest, KeysAfterAWrongAnswerStepFromTheFieldAbove) {
+  struct Case {
+    int downs;     // to reach the field
+    int key;       // pressed after the wrong answer (0x100 | scan for extended)
+    int col, row;  // where the cursor then is
+  };
+  const Case cases[] = {
+      {2, KeyTab, 32, 10},                                        // date stamp again
+      {2, 0x100 | ScanDown, 32, 10}, {2, 0x100 | ScanUp, 32, 6},  // two fields up
+      {1, 0x100 | ScanUp, 64, 20},  // from file name stamp to the blank-page note
+      {1, 0x100 | ScanF1, 32, 6},   // the field above stays current
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.downs * 1000 + c.key);
+    console::Reset();
+    jobOptions.FileNameStamp = "N";
+    jobOptions.DateStamp = "N";
+    Open();
+    Down(c.downs);
+    keys.Press(25);  // Ctrl-Y: an empty answer is wrong too
+    if (c.key & 0x100) {
+      keys.PressExtended(static_cast<uint8_t>(c.key & 0xFF));
+      if ((c.key & 0xFF) == ScanF1) keys.Press(KeyEsc);
+    } else {
+      keys.Press(static_cast<uint8_t>(c.key));
+    }
+    RunUntilKeysRunOut();
+    ExpectCursor(c.col, c.row);
+  }
+}
+
+TEST_F(JobScreenTest, CentreLineNoteCoversTheRowUntilAValidAnswerRepaintsIt) {
+  Open();
+  Down(7);
+  keys.Type("Q");
+  keys.Press(KeyEnter);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(
+      console::screen().RowText(20),
+      FrameRow({{13, "CENTER LINE (Y/N): Q"}, {36, "\"Y\" or \"N\"" + std::string(26, ' ')}}));
+
+  Open();
+  Down(7);
+  keys.Type("Q");
+  keys.Press(KeyEnter);
+  keys.Type("n");
+  keys.Press(KeyEnter);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(console::screen().RowText(20),
+            FrameRow({{13, "CENTER LINE (Y/N): N"}, {40, "'Page Left Blank' NOTE: Y"}}));
+  ExpectCursor(64, 20);
+}
+
+TEST_F(JobScreenTest, TitleKeepsItsCaseAndTheFileNameIsUpperCased) {
+  Open();
+  keys.Press(KeyEnter);
+  Down(4);
+  keys.Type("Annual Report");
+  keys.PressExtended(ScanF2);
+  RunJobScreen();
+  EXPECT_EQ(jobOptions.FileToPrint.view(), "REPORT.TXT");
+  EXPECT_EQ(jobOptions.Title.view(), "Annual Report");
+  EXPECT_FALSE(printRun.abortRequested);
+}
+
+TEST_F(JobScreenTest, EscQuitsEvenOnAWrongAnswerAndF9IsRefused) {
+  Open();
+  keys.Press(KeyEnter);
+  keys.Type("X");
+  keys.PressExtended(ScanF9);
+  keys.Press(KeyEsc);
+  RunJobScreen();
+  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(keys.bells, 1);
+  EXPECT_EQ(Cells(36, 8, 10), "\"Y\" or \"N\"");
+}
+
+TEST_F(JobScreenTest, F4OpensThePickerForMasksAndTheEditorForNames) {
+  struct Case {
+    const char* field;
+    const char* pickResult;
+    std::vector<std::string> picked, edited;
+    std::string after;
+  };
+  const std::string longName(90, 'L');
+  const Case cases[] = {
+      {"", "NOTES.TXT", {"*.*"}, {"NOTES.TXT"}, "NOTES.TXT"},
+      {"a.txt", "", {}, {"A.TXT"}, "A.TXT"},
+      {"*.doc", "", {"*.DOC"}, {}, ""},
+      {"r?.txt", longName.c_str(), {"R?.TXT"}, {longName.substr(0, 80)}, longName.substr(0, 80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    console::Reset();
+    picked.clear();
+    edited.clear();
+    pickResult = c.pickResult;
+    jobOptions.FileToPrint = c.field;
+    Open();
+    keys.Press(KeyEnter);  // from the file name to the file name stamp
+    keys.PressExtended(ScanF4);
+    RunUntilKeysRunOut();
+    EXPECT_EQ(picked, c.picked);
+    EXPECT_EQ(edited, c.edited);
+    EXPECT_EQ(jobOptions.FileToPrint.view(), c.after);
+    ExpectCursor(32, 6);  // the file name is current again
+    EXPECT_EQ(ScreenDepth(), 0);
+  }
+}
+
+TEST_F(JobScreenTest, HelpPageOverwritesTheFormInPlace) {
+  Open();
+  keys.PressExtended(ScanF1);
+  keys.Press(KeyEnter);  // ignored: only Esc leaves the help page
+  keys.PressExtended(ScanF2);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(console::screen().RowText(4),
+            FrameRow({{27, "QQUIRETTE Booklet Printer, Version 3.11"}}));
+  EXPECT_EQ(
+      console::screen().RowText(8),
+      FrameRow({{15, "FILE NAME STAMP: \"Y\" = FILE NAME STAMPED ON TOP LINE OF EACH PAGE"}}));
+  // What the help texts do not cover stays.
+  EXPECT_EQ(console::screen().RowText(20),
+            FrameRow({{13, "CENTER LINE (Y/N): \"Y\" = CENTER LINEt Blank' NOTE: Y"}}));
+  EXPECT_EQ(console::screen().RowText(22), FrameRow({}));
+  EXPECT_EQ(console::screen().RowText(23), FrameRow({{33, "ESC to continue"}}));
+}
+
+TEST_F(JobScreenTest, AfterHelpTheFormIsDrawnAgainWithTheSameFieldCurrent) {
+  Open();
+  keys.Press(KeyEnter);  // to the file name stamp
+  keys.PressExtended(ScanF1);
+  keys.Press(KeyEsc);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(console::screen().RowText(6), FrameRow({{17, "FILE TO PRINT: REPORT.TXT"}}));
+  EXPECT_EQ(console::screen().RowText(8), FrameRow({{15, "FILE NAME STAMP: N"}}));
+  EXPECT_EQ(console::screen().RowText(23),
+            FrameRow({{10, "F3 font options, F4 TEXT editor, ESC to QUIT without printing."}}));
+  // The cleared note goes beside the field, not where the redraw left the cursor.
+  EXPECT_EQ(static_cast<uint8_t>(Cells(1, 24, 1)[0]), 212);
+  EXPECT_EQ(Attr(1, 24), 0x0F);
+  ExpectCursor(32, 8);
+}
+
+TEST_F(JobScreenTest, FieldNoteStandsThreeColumnsRightAndLeavesTheCursor) {
+  console::GotoXY(33, 8);
+  ShowFieldNote("note");
+  EXPECT_EQ(Cells(36, 8, 4), "note");
+  EXPECT_EQ(console::WhereX(), 33);
+  EXPECT_EQ(console::WhereY(), 8);
+}
+
+}  // namespace

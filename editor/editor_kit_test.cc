@@ -247,6 +247,17 @@ TEST_F(EditorKitTest, FailedSaveLeavesPreviousVersion) {
   EXPECT_EQ(ReadFile("gone/f.txt"), "previous");
 }
 
+TEST_F(EditorKitTest, WriteFailureAfterBackupPutsPreviousVersionBack) {
+  WriteFile("f.txt", "previous");
+  ASSERT_EQ(Load("f.txt"), kLoadOk);
+  // The new text is written beside its target first; a directory in that
+  // place makes the write fail after the old file was renamed to the backup.
+  std::filesystem::create_directory(dir / "f.txt.tmp~");
+  EXPECT_EQ(EditorSave(state, true), kSaveCannotCreate);
+  EXPECT_EQ(ReadFile("f.txt"), "previous");
+  EXPECT_FALSE(Exists("f.BAK"));
+}
+
 TEST_F(EditorKitTest, PathIsFullUpperCaseAndCutButFileIsTheOneOpened) {
   std::filesystem::path deep = dir;
   for (int i = 0; i < 6; ++i) deep /= "a_long_directory_name";

@@ -148,11 +148,16 @@ void SaveOrDie(EditorState& state) {
   int r = EditorSave(state, true);
   std::string path = EditorPath(state);
   switch (r) {
-    case kSaveOk: return;
-    case kSaveCannotCreate: FatalOnBottomLine("Unable to create output file " + path);
-    case kSaveWriteFailed: FatalOnBottomLine("Error while writing output to " + path);
-    case kSaveCloseFailed: FatalOnBottomLine("Unable to close output file " + path);
-    default: FatalOnBottomLine("Unknown write error");
+    case kSaveOk:
+      return;
+    case kSaveCannotCreate:
+      FatalOnBottomLine("Unable to create output file " + path);
+    case kSaveWriteFailed:
+      FatalOnBottomLine("Error while writing output to " + path);
+    case kSaveCloseFailed:
+      FatalOnBottomLine("Unable to close output file " + path);
+    default:
+      FatalOnBottomLine("Unknown write error");
   }
 }
 
@@ -164,14 +169,23 @@ void SaveIfWanted(EditorState& state) {
 // What an exit code of the kit means; true to leave the editor.
 bool ActOnExit(EditorState& state, int code) {
   switch (code) {
-    case kEditorOwnExit: SaveOrDie(state); return true;
+    case kEditorOwnExit:
+      SaveOrDie(state);
+      return true;
     case kQuit:
     case kAbandon:
-    case kAltD: SaveIfWanted(state); return true;
-    case kLineLength: AskLineLength(state); return false;
+    case kAltD:
+      SaveIfWanted(state);
+      return true;
+    case kLineLength:
+      AskLineLength(state);
+      return false;
     case kSaveGoOn:
-    case kSaveGoOnToo: SaveOrDie(state); return false;
-    default: return false;
+    case kSaveGoOnToo:
+      SaveOrDie(state);
+      return false;
+    default:
+      return false;
   }
 }
 
@@ -179,7 +193,8 @@ void LoadOrDie(EditorState& state, std::string_view name) {
   int r = EditorLoad(state, name);
   std::string path = EditorPath(state);
   switch (r) {
-    case kLoadOk: return;
+    case kLoadOk:
+      return;
     case kLoadCannotOpen:
       // Only a name that can be created is a new file; the probe never
       // touches an existing file it could not read.
@@ -189,8 +204,10 @@ void LoadOrDie(EditorState& state, std::string_view name) {
       console::GotoXY(1, console::WhereY());
       console::ClrEol();
       return;
-    case kLoadTooLarge: FatalOnBottomLine("Insufficient text buffer size");
-    default: FatalOnBottomLine("Unknown read error");
+    case kLoadTooLarge:
+      FatalOnBottomLine("Insufficient text buffer size");
+    default:
+      FatalOnBottomLine("Unknown read error");
   }
 }
 

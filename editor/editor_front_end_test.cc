@@ -117,12 +117,20 @@ struct ExitCase {
 TEST_F(EditorFrontEndTest, ExitCodeTable) {
   const std::string z(1, kCtrlZ);
   const ExitCase cases[] = {
-      {"F10 saves unchanged text", [](HeadlessBackend& k) { k.PressExtended(ScanF10); },
-       "old" + z, "old"},
-      {"Ctrl-K D saves", [](HeadlessBackend& k) { k.Press(kCtrlK); k.Press('D'); },
+      {"F10 saves unchanged text", [](HeadlessBackend& k) { k.PressExtended(ScanF10); }, "old" + z,
+       "old"},
+      {"Ctrl-K D saves",
+       [](HeadlessBackend& k) {
+         k.Press(kCtrlK);
+         k.Press('D');
+       },
        "old" + z, "old"},
       {"Ctrl-K Q unchanged leaves without asking",
-       [](HeadlessBackend& k) { k.Press(kCtrlK); k.Press('q'); }, "old", "-"},
+       [](HeadlessBackend& k) {
+         k.Press(kCtrlK);
+         k.Press('q');
+       },
+       "old", "-"},
       {"N keeps the file; other keys are ignored",
        [](HeadlessBackend& k) {
          k.Type("x");
@@ -132,7 +140,8 @@ TEST_F(EditorFrontEndTest, ExitCodeTable) {
          k.Type("N");
        },
        "old", "-"},
-      {"Y saves", [](HeadlessBackend& k) {
+      {"Y saves",
+       [](HeadlessBackend& k) {
          k.Type("x");
          k.Press(kCtrlK);
          k.Press(17);
@@ -149,7 +158,8 @@ TEST_F(EditorFrontEndTest, ExitCodeTable) {
          k.PressExtended(ScanCtrlF10);
        },
        "12old" + z, "1old" + z},
-      {"Alt-D asks like Ctrl-K Q", [](HeadlessBackend& k) {
+      {"Alt-D asks like Ctrl-K Q",
+       [](HeadlessBackend& k) {
          k.Type("x");
          k.PressExtended(ScanAltD);
          k.Type("Y");

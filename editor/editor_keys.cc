@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint8_t kCtrlK = 11;
 constexpr uint8_t kCtrlY = 25;
-constexpr uint16_t kInsertCursor = 0x0607;    // underline
+constexpr uint16_t kInsertCursor = 0x0607;     // underline
 constexpr uint16_t kOverwriteCursor = 0x0007;  // block
 constexpr uint16_t kLockBits = 0x70;
 
@@ -104,20 +104,46 @@ enum class Outcome { kDone, kRefused, kExit };
 
 Outcome ExtendedKey(EditorState& state, uint8_t scan) {
   switch (scan) {
-    case ScanUp: MoveUp(state); break;
-    case ScanDown: MoveDown(state); break;
-    case ScanLeft: MoveLeft(state); break;
-    case ScanRight: MoveRight(state); break;
-    case ScanHome: MoveLineStart(state); break;
-    case ScanEnd: MoveLineEnd(state); break;
-    case ScanPgUp: MovePageUp(state); break;
-    case ScanPgDn: MovePageDown(state); break;
-    case ScanCtrlHome: MoveTextStart(state); break;
-    case ScanCtrlEnd: MoveTextEnd(state); break;
-    case ScanIns: state.insertMode = !state.insertMode; break;
-    case ScanDel: EditDeleteChar(state); break;
-    case ScanF10: return Outcome::kExit;
-    default: break;  // unknown keys do nothing
+    case ScanUp:
+      MoveUp(state);
+      break;
+    case ScanDown:
+      MoveDown(state);
+      break;
+    case ScanLeft:
+      MoveLeft(state);
+      break;
+    case ScanRight:
+      MoveRight(state);
+      break;
+    case ScanHome:
+      MoveLineStart(state);
+      break;
+    case ScanEnd:
+      MoveLineEnd(state);
+      break;
+    case ScanPgUp:
+      MovePageUp(state);
+      break;
+    case ScanPgDn:
+      MovePageDown(state);
+      break;
+    case ScanCtrlHome:
+      MoveTextStart(state);
+      break;
+    case ScanCtrlEnd:
+      MoveTextEnd(state);
+      break;
+    case ScanIns:
+      state.insertMode = !state.insertMode;
+      break;
+    case ScanDel:
+      EditDeleteChar(state);
+      break;
+    case ScanF10:
+      return Outcome::kExit;
+    default:
+      break;  // unknown keys do nothing
   }
   return Outcome::kDone;
 }
@@ -125,19 +151,43 @@ Outcome ExtendedKey(EditorState& state, uint8_t scan) {
 Outcome PlainKey(EditorState& state, uint8_t code) {
   bool ok = true;
   switch (code) {
-    case KeyBackspace: EditBackspace(state); break;
-    case KeyEnter: ok = EditNewLine(state); break;
-    case KeyTab: ok = EditTab(state); break;
-    case kCtrlY: EditDeleteLine(state); break;
+    case KeyBackspace:
+      EditBackspace(state);
+      break;
+    case KeyEnter:
+      ok = EditNewLine(state);
+      break;
+    case KeyTab:
+      ok = EditTab(state);
+      break;
+    case kCtrlY:
+      EditDeleteLine(state);
+      break;
     // The WordStar cursor keys.
-    case 'E' & 0x1F: MoveUp(state); break;
-    case 'X' & 0x1F: MoveDown(state); break;
-    case 'S' & 0x1F: MoveLeft(state); break;
-    case 'D' & 0x1F: MoveRight(state); break;
-    case 'R' & 0x1F: MovePageUp(state); break;
-    case 'C' & 0x1F: MovePageDown(state); break;
-    case 'G' & 0x1F: EditDeleteChar(state); break;
-    case 'V' & 0x1F: state.insertMode = !state.insertMode; break;
+    case 'E' & 0x1F:
+      MoveUp(state);
+      break;
+    case 'X' & 0x1F:
+      MoveDown(state);
+      break;
+    case 'S' & 0x1F:
+      MoveLeft(state);
+      break;
+    case 'D' & 0x1F:
+      MoveRight(state);
+      break;
+    case 'R' & 0x1F:
+      MovePageUp(state);
+      break;
+    case 'C' & 0x1F:
+      MovePageDown(state);
+      break;
+    case 'G' & 0x1F:
+      EditDeleteChar(state);
+      break;
+    case 'V' & 0x1F:
+      state.insertMode = !state.insertMode;
+      break;
     default:
       if (code >= 32 && code != 127) ok = EditTypeChar(state, code);
       break;

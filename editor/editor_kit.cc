@@ -146,9 +146,12 @@ int EditorLoad(EditorState& state, std::string_view name) {
   EditorRewind(state);
   std::string bytes;
   switch (dosfs::ReadFileLimited(name, state.capacity, &bytes)) {
-    case dosfs::kReadOk: break;
-    case dosfs::kReadTooLarge: return kLoadTooLarge;
-    default: return kLoadCannotOpen;
+    case dosfs::kReadOk:
+      break;
+    case dosfs::kReadTooLarge:
+      return kLoadTooLarge;
+    default:
+      return kLoadCannotOpen;
   }
   std::size_t from = bytes.size() > kCtrlZWindow ? bytes.size() - kCtrlZWindow : 0;
   std::size_t z = bytes.find(static_cast<char>(kCtrlZ), from);

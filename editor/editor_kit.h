@@ -54,17 +54,17 @@ struct EditorState {
   uint8_t left = 0, top = 0, right = 0, bottom = 0;
 
   std::vector<std::string> lines{std::string()};  // never empty
-  std::size_t textBytes = 0;   // sum of the line lengths, line ends not counted
-  std::size_t capacity = 0;    // most bytes the saved text may hold
-  std::string lineEnd = "\r\n";  // written between lines on save
+  std::size_t textBytes = 0;                      // sum of the line lengths, line ends not counted
+  std::size_t capacity = 0;                       // most bytes the saved text may hold
+  std::string lineEnd = "\r\n";                   // written between lines on save
 
   std::string fileName;  // the name the file is opened and saved by, never cut
   Text<71> path;         // the full path as shown
 
-  std::size_t row = 0;        // cursor line
-  std::size_t column = 0;     // cursor byte within the line
+  std::size_t row = 0;         // cursor line
+  std::size_t column = 0;      // cursor byte within the line
   std::size_t wantColumn = 0;  // screen column kept by moves up and down
-  std::size_t topLine = 0;    // first line in the window
+  std::size_t topLine = 0;     // first line in the window
   std::size_t leftColumn = 0;  // first screen column of the text in the window
 
   bool insertMode = true;

@@ -104,11 +104,11 @@ TEST_F(EditorKitTest, CapacityBoundaryOnLoad) {
 TEST_F(EditorKitTest, KeysThatWouldPassCapacityAreRefusedWithBeep) {
   WriteFile("full.txt", std::string(51029, 'a') + "\r\n");  // one byte short of the capacity
   ASSERT_EQ(Load("full.txt"), kLoadOk);
-  keys.Press(KeyEnter);      // needs 2 bytes: refused
-  keys.Type("x");            // 1 byte: fits
-  keys.Type("y");            // refused
+  keys.Press(KeyEnter);  // needs 2 bytes: refused
+  keys.Type("x");        // 1 byte: fits
+  keys.Type("y");        // refused
   keys.PressExtended(ScanIns);
-  keys.Type("z");            // overwrite takes no room
+  keys.Type("z");  // overwrite takes no room
   F10();
   Run();
   EXPECT_EQ(EditorTextSize(state), 51032u);
@@ -121,10 +121,18 @@ TEST_F(EditorKitTest, ExitSequencesAndTheirIndexes) {
     std::vector<std::vector<uint8_t>> presses;  // {code} or {0, scan}
     int index;
   } cases[] = {
-      {{{11}, {17}}, 0},      {{{11}, {'q'}}, 0},     {{{11}, {'Q'}}, 0},
-      {{{0, 103}}, 1},        {{{0, 38}}, 2},         {{{11}, {'s'}}, 3},
-      {{{11}, {19}}, 3},      {{{0, 113}}, 4},        {{{0, 32}}, 5},
-      {{{0, 68}}, -1},        {{{11}, {'d'}}, -1},    {{{11}, {4}}, -1},
+      {{{11}, {17}}, 0},
+      {{{11}, {'q'}}, 0},
+      {{{11}, {'Q'}}, 0},
+      {{{0, 103}}, 1},
+      {{{0, 38}}, 2},
+      {{{11}, {'s'}}, 3},
+      {{{11}, {19}}, 3},
+      {{{0, 113}}, 4},
+      {{{0, 32}}, 5},
+      {{{0, 68}}, -1},
+      {{{11}, {'d'}}, -1},
+      {{{11}, {4}}, -1},
       // Unknown keys do nothing; then Ctrl-K Q.
       {{{11}, {'x'}, {0, 59}, {0, 200}, {2}, {11}, {17}}, 0},
   };
@@ -132,8 +140,10 @@ TEST_F(EditorKitTest, ExitSequencesAndTheirIndexes) {
   for (const Case& c : cases) {
     Load("k.txt");
     for (const auto& p : c.presses) {
-      if (p.size() == 2) keys.PressExtended(p[1]);
-      else keys.Press(p[0]);
+      if (p.size() == 2)
+        keys.PressExtended(p[1]);
+      else
+        keys.Press(p[0]);
     }
     EXPECT_EQ(Run(), c.index) << "case with " << c.presses.size() << " presses, index " << c.index;
     EXPECT_FALSE(EditorIsModified(state));
@@ -147,10 +157,10 @@ TEST_F(EditorKitTest, DeleteKeysJoinAndRemoveLines) {
   keys.PressExtended(ScanEnd);
   keys.PressExtended(ScanDel);  // joins "two"
   keys.PressExtended(ScanDown);
-  keys.Press(25);               // Ctrl-Y removes "three"
+  keys.Press(25);  // Ctrl-Y removes "three"
   keys.PressExtended(ScanCtrlEnd);
   keys.Press(KeyBackspace);
-  keys.Press(KeyTab);           // blanks to column 8
+  keys.Press(KeyTab);  // blanks to column 8
   keys.Type("!");
   F10();
   Run();
@@ -279,13 +289,18 @@ TEST_F(EditorKitTest, PathIsFullUpperCaseAndCutButFileIsTheOneOpened) {
 }
 
 TEST_F(EditorKitTest, ScreenWriteSwitchesColours) {
-  ScreenWrite(3, 4, std::string("a\xFF\x02" "b\xFF\x04" "c"));
+  ScreenWrite(3, 4,
+              std::string("a\xFF\x02"
+                          "b\xFF\x04"
+                          "c"));
   const Screen& s = console::screen();
   EXPECT_EQ(s.Text(3, 4, 3), "abc");
   EXPECT_EQ(s.At(3, 4).attr, 0x17);
   EXPECT_EQ(s.At(4, 4).attr, 0x0E);
   EXPECT_EQ(s.At(5, 4).attr, 0x47);
-  ScreenWrite(3, 4, std::string("\xFF\x03" "d"));
+  ScreenWrite(3, 4,
+              std::string("\xFF\x03"
+                          "d"));
   EXPECT_EQ(s.At(3, 4).attr, 0x20);
   ScreenWrite(3, 4, "e");  // every call starts in colour 1
   EXPECT_EQ(s.At(3, 4).attr, 0x17);

@@ -1,4 +1,261 @@
 #include "editor/editor_front_end.h"
 
-// Being written.
-void EditFile(std::string_view) {}
+#include <cstdio>
+
+#include "editor/editor_kit.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/file_access.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr uint16_t kBufferSize = 65504;
+constexpr uint16_t kEditorOptions = 3;  // insert mode, automatic indentation
+
+constexpr uint8_t kExitKeyTable[] = {
+    2, 11, 17,   // Ctrl-K Q
+    2, 0,  103,  // Ctrl-F10
+    2, 0,  38,   // Alt-L
+    2, 11, 19,   // Ctrl-K S
+    2, 0,  113,  // Alt-F10
+    2, 0,  32,   // Alt-D
+    0,
+};
+
+enum ExitIndex {
+  kQuit = 0,
+  kAbandon = 1,
+  kLineLength = 2,
+  kSaveGoOn = 3,
+  kSaveGoOnToo = 4,
+  kAltD = 5,
+};
+
+// Box characters: corners, then the horizontal and the vertical line.
+struct FrameChars {
+  char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+constexpr FrameChars kFrame = {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
+
+constexpr std::string_view kTitle = " QUIRETTE Editor ";
+constexpr std::string_view kHelpLine = " <F10> saves file <Ctrl><F10> abandons unchanged";
+constexpr int kMinLineLength = 30;
+constexpr int kMaxLineLength = 77;
+
+// The ruler, 76 characters.
+std::string Ruler() {
+  std::string r(76, kFrame.horizontal);
+  for (int p = 5; p <= 75; p += 10) r[static_cast<std::size_t>(p - 1)] = '^';
+  for (int d = 1; d <= 7; ++d) r[static_cast<std::size_t>(d * 10 - 1)] = static_cast<char>('0' + d);
+  return r;
+}
+
+// Keeps the hook cheap: the clock is looked at once every pollLimit + 2 polls.
+uint16_t pollCount = 0;
+uint16_t pollLimit = 0;
+Text<20> lastClockText;
+
+std::string InColour(int n, std::string_view text) {
+  std::string s = "\xFF";
+  s.push_back(static_cast<char>(n));
+  s += text;
+  return s;
+}
+
+void ShowBottomMessage(std::string_view message) {
+  std::string line(message.substr(0, 80));
+  line.resize(80, ' ');
+  ScreenWrite(1, 25, InColour(4, line));
+}
+
+void ShowHelpLine() {
+  ShowBottomMessage(kHelpLine);
+  pollLimit = 2500;
+  pollCount = 2500;
+  lastClockText.clear();
+}
+
+[[noreturn]] void FatalOnBottomLine(const std::string& message) {
+  ShowBottomMessage(message);
+  console::screen().GotoAbsolute(1, 25);
+  HaltWithMessage(1, message);
+}
+
+[[noreturn]] void FatalStart(const std::string& message) {
+  console::screen().GotoAbsolute(1, 25);
+  console::WriteLn(message);
+  console::screen().GotoAbsolute(1, 25);
+  HaltWithMessage(1, message);
+}
+
+void DrawEditorFrame(const EditorState& state) {
+  int L = state.left, T = state.top, R = state.right, B = state.bottom;
+  std::string horizontals(static_cast<std::size_t>(R + 1 - L), kFrame.horizontal);
+  ScreenWrite(L, T, kFrame.topLeft + horizontals + kFrame.topRight);
+  ScreenWrite(L, B + 2, kFrame.bottomLeft + horizontals + kFrame.bottomRight);
+  for (int row = T + 1; row <= B + 1; ++row) {
+    ScreenWrite(L, row, std::string(1, kFrame.vertical));
+    ScreenWrite(R + 2, row, std::string(1, kFrame.vertical));
+  }
+  ScreenWrite((L + R - 17) / 2 + 2, T, InColour(4, kTitle));
+  ScreenWrite(L + 1, B + 2, Ruler().substr(0, static_cast<std::size_t>(R - L)));
+}
+
+// Reads codes until one, upper-cased, is Y or N. The scan code of an
+// extended key is passed over, so that Alt-F7 (scan 110, "n") cannot throw
+// away the user's changes.
+bool AskYesNo(std::string_view question) {
+  ShowBottomMessage(question);
+  for (;;) {
+    uint8_t k = console::ReadKey();
+    if (k == 0) {
+      console::ReadKey();
+      continue;
+    }
+    if (k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+  }
+}
+
+// A whole number written with digits only, or -1.
+int ParseLineLength(const std::string& s) {
+  if (s.empty() || s.size() > 3) return -1;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+void AskLineLength(EditorState& state) {
+  constexpr std::string_view kPrompt = "Enter Max Line Length (30 - 77): ";
+  int n = -1;
+  while (n < kMinLineLength || n > kMaxLineLength) {
+    console::screen().GotoAbsolute(1, 25);
+    console::ClrEol();
+    console::Write(kPrompt);
+    n = ParseLineLength(console::ReadLine(80 - kPrompt.size() - 1));
+  }
+  state.right = static_cast<uint8_t>(n + 1);
+  console::ClrScr();
+  ShowHelpLine();
+}
+
+void SaveOrDie(EditorState& state) {
+  int r = EditorSave(state, true);
+  std::string path = EditorPath(state);
+  switch (r) {
+    case kSaveOk:
+      return;
+    case kSaveCannotCreate:
+      FatalOnBottomLine("Unable to create output file " + path);
+    case kSaveWriteFailed:
+      FatalOnBottomLine("Error while writing output to " + path);
+    case kSaveCloseFailed:
+      FatalOnBottomLine("Unable to close output file " + path);
+    default:
+      FatalOnBottomLine("Unknown write error");
+  }
+}
+
+// Leaves after asking, when the text changed, whether to save it.
+void SaveIfWanted(EditorState& state) {
+  if (EditorIsModified(state) && AskYesNo("File modified. Save it? (Y/N) ")) SaveOrDie(state);
+}
+
+// What an exit code of the kit means; true to leave the editor.
+bool ActOnExit(EditorState& state, int code) {
+  switch (code) {
+    case kEditorOwnExit:
+      SaveOrDie(state);
+      return true;
+    case kQuit:
+    case kAbandon:
+    case kAltD:
+      SaveIfWanted(state);
+      return true;
+    case kLineLength:
+      AskLineLength(state);
+      return false;
+    case kSaveGoOn:
+    case kSaveGoOnToo:
+      SaveOrDie(state);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void LoadOrDie(EditorState& state, std::string_view name) {
+  int r = EditorLoad(state, name);
+  std::string path = EditorPath(state);
+  switch (r) {
+    case kLoadOk:
+      return;
+    case kLoadCannotOpen:
+      // Only a name that can be created is a new file; the probe never
+      // touches an existing file it could not read.
+      if (!dosfs::CanCreateFile(name)) FatalOnBottomLine("Illegal file name " + path);
+      console::Write("New File");
+      console::Delay(2000);
+      console::GotoXY(1, console::WhereY());
+      console::ClrEol();
+      return;
+    case kLoadTooLarge:
+      FatalOnBottomLine("Insufficient text buffer size");
+    default:
+      FatalOnBottomLine("Unknown read error");
+  }
+}
+
+}  // namespace
+
+std::string EditorClockText() {
+  LocalTime t = Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, " %02d:%02d ", t.hour % 100, t.minute % 100);
+  return buf;
+}
+
+void EditorStatusHook(uint16_t kind, uint16_t flags) {
+  if (pollCount > pollLimit) {
+    pollCount = 0;
+    std::string clock = EditorClockText();
+    if (lastClockText.view() != clock) {
+      ScreenWrite(65, 25, InColour(4, clock));
+      lastClockText = clock;
+    }
+  } else {
+    ++pollCount;
+  }
+  if (kind == kEditorLockReport) {
+    std::string locks = (flags & 0x40) ? "CL" : "  ";
+    locks += (flags & 0x20) ? " NL" : "   ";
+    locks += (flags & 0x10) ? " SL" : "   ";
+    ScreenWrite(72, 25, InColour(4, locks));
+  }
+}
+
+void EditFile(std::string_view name) {
+  // The name is kept whole: only what is shown of it may be cut.
+  std::string fileName(name);
+  console::ClrScr();
+  EditorState state;
+  int r = EditorStart(state, kBufferSize, 2, 2, 72, 23, true, kEditorOptions, "", kExitKeyTable,
+                      EditorStatusHook);
+  if (r == 1) FatalStart("Insufficient heap space for text buffer");
+  if (r != 0) FatalStart("Unknown load error");
+  LoadOrDie(state, fileName);
+  EditorRewind(state);
+  ShowHelpLine();
+  bool leave = false;
+  while (!leave) {
+    DrawEditorFrame(state);
+    leave = ActOnExit(state, EditorRun(state, ""));
+  }
+  EditorClose(state);
+  console::ClrScr();
+}

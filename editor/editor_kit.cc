@@ -1,0 +1,216 @@
+#include "editor/editor_kit.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/exit.h"
+#include "platform/file_access.h"
+
+namespace {
+
+constexpr uint8_t kCtrlZ = 26;
+// Only a Ctrl-Z this close to the end of a file ends its text.
+constexpr std::size_t kCtrlZWindow = 512;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string UpperCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The name with the drive and current directory added where missing.
+std::string FullPath(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':') {
+    if (name.size() > 2 && IsSeparator(name[2])) return std::string(name);
+    return std::string(name.substr(0, 2)) + "\\" + std::string(name.substr(2));
+  }
+  // On this system a leading separator is already the root of everything.
+  if (!name.empty() && IsSeparator(name[0])) return std::string(name);
+  std::string dir = dosfs::CurrentDirectory();
+  if (!dir.empty() && !IsSeparator(dir.back()))
+    dir += dir.find('\\') != std::string::npos || (dir.size() >= 2 && dir[1] == ':') ? '\\' : '/';
+  return dir + std::string(name);
+}
+
+// Longer paths keep their end, where the file's own name is.
+std::string ShownPath(std::string full) {
+  constexpr std::size_t kMax = Text<71>::kCapacity;
+  if (full.size() <= kMax) return full;
+  return "..." + full.substr(full.size() - (kMax - 3));
+}
+
+std::string DetectLineEnd(std::string_view text) {
+  std::size_t i = text.find_first_of("\r\n");
+  if (i == std::string_view::npos) return "\r\n";  // no line end: as a DOS text would have
+  if (text[i] == '\n') return "\n";
+  return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
+}
+
+// CR LF, a lone CR and a lone LF each end one line.
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(c);
+    }
+  }
+  return lines;
+}
+
+void SetEmptyText(EditorState& state) {
+  state.lines.assign(1, std::string());
+  state.textBytes = 0;
+  state.lineEnd = "\r\n";
+}
+
+int MapWriteError(int err) { return err == kErrDiskWrite ? kSaveWriteFailed : kSaveCannotCreate; }
+
+}  // namespace
+
+uint8_t EditorColour(int n) {
+  static constexpr uint8_t kColours[] = {0x17, 0x0E, 0x20, 0x47};
+  return n >= 1 && n <= 4 ? kColours[n - 1] : kColours[0];
+}
+
+void ScreenWrite(int col, int row, std::string_view text) {
+  uint8_t attr = EditorColour(1);
+  Screen& screen = console::screen();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c == 255) {
+      if (i + 1 < text.size()) attr = EditorColour(static_cast<uint8_t>(text[++i]));
+      continue;
+    }
+    screen.WriteAt(col++, row, std::string_view(&text[i], 1), attr);
+  }
+}
+
+std::string BackupName(std::string_view name) {
+  std::size_t base = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (IsSeparator(name[i]) || name[i] == ':') base = i + 1;
+  std::size_t dot = name.rfind('.');
+  // A dot that starts the last name (".profile") is not an extension.
+  if (dot == std::string_view::npos || dot <= base) return std::string(name) + ".BAK";
+  return std::string(name.substr(0, dot)) + ".BAK";
+}
+
+int EditorStart(EditorState& state, uint16_t bufferSize, int left, int top, int right, int bottom,
+                bool /*retraceSync: the screen model needs none*/, uint16_t options,
+                std::string_view /*defaultExtension*/, std::span<const uint8_t> exitKeyTable,
+                EditorStatusHookFn hook) {
+  state = EditorState{};
+  if (bufferSize <= kEditorBufferReserve) return 2;
+  state.capacity = bufferSize - kEditorBufferReserve;
+  try {
+    state.lines.reserve(256);
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
+  state.left = static_cast<uint8_t>(std::clamp(left, 1, 80) - 1);
+  state.top = static_cast<uint8_t>(std::clamp(top, 1, 25) - 1);
+  state.right = static_cast<uint8_t>(std::clamp(right, left, 80) - 1);
+  state.bottom = static_cast<uint8_t>(std::clamp(bottom, top, 25) - 1);
+  state.insertMode = (options & kEditorInsertMode) != 0;
+  state.autoIndent = (options & kEditorAutoIndent) != 0;
+  state.hook = hook;
+  for (std::size_t i = 0; i < exitKeyTable.size() && exitKeyTable[i] != 0;) {
+    std::size_t n = exitKeyTable[i++];
+    std::size_t end = std::min(exitKeyTable.size(), i + n);
+    std::vector<EditorKey> seq;
+    while (i < end) {
+      uint8_t b = exitKeyTable[i++];
+      if (b == 0 && i < end)
+        seq.push_back({true, exitKeyTable[i++]});
+      else
+        seq.push_back({false, b});
+    }
+    state.exitKeys.push_back(std::move(seq));
+  }
+  state.started = true;
+  return 0;
+}
+
+int EditorLoad(EditorState& state, std::string_view name) {
+  state.fileName = std::string(name);
+  state.path = ShownPath(UpperCase(FullPath(name)));
+  SetEmptyText(state);
+  EditorRewind(state);
+  std::string bytes;
+  switch (dosfs::ReadFileLimited(name, state.capacity, &bytes)) {
+    case dosfs::kReadOk:
+      break;
+    case dosfs::kReadTooLarge:
+      return kLoadTooLarge;
+    default:
+      return kLoadCannotOpen;
+  }
+  std::size_t from = bytes.size() > kCtrlZWindow ? bytes.size() - kCtrlZWindow : 0;
+  std::size_t z = bytes.find(static_cast<char>(kCtrlZ), from);
+  if (z != std::string::npos) bytes.resize(z);
+  std::string lineEnd = DetectLineEnd(bytes);
+  std::vector<std::string> lines = SplitLines(bytes);
+  std::size_t textBytes = 0;
+  for (const auto& l : lines) textBytes += l.size();
+  // Mixed line ends all become the first kind, which may need more room.
+  if (textBytes + (lines.size() - 1) * lineEnd.size() > state.capacity) return kLoadTooLarge;
+  state.lines = std::move(lines);
+  state.textBytes = textBytes;
+  state.lineEnd = lineEnd;
+  return kLoadOk;
+}
+
+std::string EditorPath(const EditorState& state) { return state.path.str(); }
+
+void EditorRewind(EditorState& state) {
+  state.row = state.column = state.wantColumn = 0;
+  state.topLine = state.leftColumn = 0;
+  state.modified = false;
+}
+
+bool EditorIsModified(const EditorState& state) { return state.modified; }
+
+std::size_t EditorTextSize(const EditorState& state) {
+  return state.textBytes + (state.lines.size() - 1) * state.lineEnd.size();
+}
+
+std::string EditorText(const EditorState& state) {
+  std::string out;
+  out.reserve(EditorTextSize(state) + 1);
+  for (std::size_t i = 0; i < state.lines.size(); ++i) {
+    if (i) out += state.lineEnd;
+    out += state.lines[i];
+  }
+  return out;
+}
+
+int EditorSave(EditorState& state, bool makeBackup) {
+  std::string bytes = EditorText(state);
+  bytes.push_back(static_cast<char>(kCtrlZ));
+  const std::string& name = state.fileName;
+  std::string backup = BackupName(name);
+  // A file that is its own backup name (NOTES.BAK) is only replaced.
+  bool rotate = makeBackup && dosfs::FileExists(name) && UpperCase(backup) != UpperCase(name);
+  if (rotate) {
+    dosfs::RemoveFile(backup);
+    if (!dosfs::RenameFile(name, backup)) return kSaveCannotCreate;
+  }
+  int err = dosfs::WriteFileReplacing(name, bytes);
+  if (err != 0) {
+    // The previous version goes back under its own name.
+    if (rotate) dosfs::RenameFile(backup, name);
+    return MapWriteError(err);
+  }
+  state.modified = false;
+  return kSaveOk;
+}
+
+void EditorClose(EditorState& state) { state = EditorState{}; }

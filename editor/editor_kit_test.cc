@@ -1,0 +1,309 @@
+#include "editor/editor_kit.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/editor_fixture.h"
+#include "ui/keys.h"
+
+namespace {
+
+constexpr uint8_t kTable[] = {2, 11, 17, 2, 0, 103, 2, 0, 38, 2, 11, 19, 2, 0, 113, 2, 0, 32, 0};
+constexpr char kCtrlZ = 26;
+
+class EditorKitTest : public EditorFixture {
+ protected:
+  void Start() {
+    ASSERT_EQ(EditorStart(state, 65504, 2, 2, 72, 23, true, 3, "", kTable, nullptr), 0);
+  }
+  int Load(const std::string& name) {
+    Start();
+    int r = EditorLoad(state, PathOf(name));
+    EditorRewind(state);
+    return r;
+  }
+  // Runs the kit over the keys scripted so far, which must end it.
+  int Run() { return EditorRun(state, ""); }
+  void F10() { keys.PressExtended(ScanF10); }
+
+  EditorState state;
+};
+
+TEST_F(EditorKitTest, StartKeepsWindowCountedFromZero) {
+  Start();
+  EXPECT_EQ(state.left, 1);
+  EXPECT_EQ(state.top, 1);
+  EXPECT_EQ(state.right, 71);
+  EXPECT_EQ(state.bottom, 22);
+  EXPECT_EQ(state.capacity, 51032u);
+}
+
+TEST_F(EditorKitTest, EditAndSaveKeepsLineEndsAndEndsWithCtrlZ) {
+  WriteFile("a.txt", "  one\ntwo\n");
+  ASSERT_EQ(Load("a.txt"), kLoadOk);
+  keys.PressExtended(ScanEnd);
+  keys.Press(KeyEnter);  // auto-indented new line
+  keys.Type("x");
+  keys.PressExtended(ScanDown);
+  keys.PressExtended(ScanHome);
+  keys.Press(KeyBackspace);  // joins "two" to the line above
+  F10();
+  EXPECT_EQ(Run(), kEditorOwnExit);
+  EXPECT_TRUE(EditorIsModified(state));
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  EXPECT_FALSE(EditorIsModified(state));
+  EXPECT_EQ(ReadFile("a.txt"), std::string("  one\n  xtwo\n") + kCtrlZ);
+  EXPECT_EQ(ReadFile("a.BAK"), "  one\ntwo\n");
+}
+
+TEST_F(EditorKitTest, LineEndOfFileDecidesSavedLineEnds) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"a\r\nb", "a\r\nb\r\nc"},
+      {"a\rb", "a\rb\rc"},
+      {"a\nb\r\n", "a\nb\n\nc"},  // mixed: the first line end wins
+      {"ab", "ab\r\nc"},          // no line end: as a DOS text
+  };
+  for (const Case& c : cases) {
+    WriteFile("t.txt", c.in);
+    ASSERT_EQ(Load("t.txt"), kLoadOk);
+    keys.PressExtended(ScanCtrlEnd);
+    keys.Press(KeyEnter);
+    keys.Type("c");
+    F10();
+    Run();
+    ASSERT_EQ(EditorSave(state, false), kSaveOk);
+    EXPECT_EQ(ReadFile("t.txt"), c.out + kCtrlZ) << c.in;
+  }
+}
+
+TEST_F(EditorKitTest, CtrlZEndsTextOnlyInLast512Bytes) {
+  std::string late = std::string(600, 'a') + kCtrlZ + "tail" + kCtrlZ + "x";
+  WriteFile("late.txt", late);
+  ASSERT_EQ(Load("late.txt"), kLoadOk);
+  EXPECT_EQ(EditorText(state), std::string(600, 'a'));
+
+  std::string early = "ab" + std::string(1, kCtrlZ) + std::string(600, 'c');
+  WriteFile("early.txt", early);
+  ASSERT_EQ(Load("early.txt"), kLoadOk);
+  EXPECT_EQ(EditorText(state), early);
+}
+
+TEST_F(EditorKitTest, CapacityBoundaryOnLoad) {
+  WriteFile("fits.txt", std::string(51032, 'a'));
+  EXPECT_EQ(Load("fits.txt"), kLoadOk);
+  EXPECT_EQ(EditorTextSize(state), 51032u);
+  WriteFile("big.txt", std::string(51033, 'a'));
+  EXPECT_EQ(Load("big.txt"), kLoadTooLarge);
+  EXPECT_EQ(EditorText(state), "");
+  // Mixed line ends that would grow past the capacity as CR LF are refused too.
+  WriteFile("mixed.txt", "a\r\n" + std::string(51020, 'b') + "\n\n\n\n\n\n\n\n\n\n");
+  EXPECT_EQ(Load("mixed.txt"), kLoadTooLarge);
+}
+
+TEST_F(EditorKitTest, KeysThatWouldPassCapacityAreRefusedWithBeep) {
+  WriteFile("full.txt", std::string(51029, 'a') + "\r\n");  // one byte short of the capacity
+  ASSERT_EQ(Load("full.txt"), kLoadOk);
+  keys.Press(KeyEnter);  // needs 2 bytes: refused
+  keys.Type("x");        // 1 byte: fits
+  keys.Type("y");        // refused
+  keys.PressExtended(ScanIns);
+  keys.Type("z");  // overwrite takes no room
+  F10();
+  Run();
+  EXPECT_EQ(EditorTextSize(state), 51032u);
+  EXPECT_EQ(state.lines[0].substr(0, 2), "xz");
+  EXPECT_EQ(keys.tones.size(), 2u * 3);  // two refusals, each 880, 440, off
+}
+
+TEST_F(EditorKitTest, ExitSequencesAndTheirIndexes) {
+  struct Case {
+    std::vector<std::vector<uint8_t>> presses;  // {code} or {0, scan}
+    int index;
+  } cases[] = {
+      {{{11}, {17}}, 0},
+      {{{11}, {'q'}}, 0},
+      {{{11}, {'Q'}}, 0},
+      {{{0, 103}}, 1},
+      {{{0, 38}}, 2},
+      {{{11}, {'s'}}, 3},
+      {{{11}, {19}}, 3},
+      {{{0, 113}}, 4},
+      {{{0, 32}}, 5},
+      {{{0, 68}}, -1},
+      {{{11}, {'d'}}, -1},
+      {{{11}, {4}}, -1},
+      // Unknown keys do nothing; then Ctrl-K Q.
+      {{{11}, {'x'}, {0, 59}, {0, 200}, {2}, {11}, {17}}, 0},
+  };
+  WriteFile("k.txt", "text");
+  for (const Case& c : cases) {
+    Load("k.txt");
+    for (const auto& p : c.presses) {
+      if (p.size() == 2)
+        keys.PressExtended(p[1]);
+      else
+        keys.Press(p[0]);
+    }
+    EXPECT_EQ(Run(), c.index) << "case with " << c.presses.size() << " presses, index " << c.index;
+    EXPECT_FALSE(EditorIsModified(state));
+    EXPECT_FALSE(keys.KeysLeft());
+  }
+}
+
+TEST_F(EditorKitTest, DeleteKeysJoinAndRemoveLines) {
+  WriteFile("d.txt", "one\ntwo\nthree\nfour");
+  ASSERT_EQ(Load("d.txt"), kLoadOk);
+  keys.PressExtended(ScanEnd);
+  keys.PressExtended(ScanDel);  // joins "two"
+  keys.PressExtended(ScanDown);
+  keys.Press(25);  // Ctrl-Y removes "three"
+  keys.PressExtended(ScanCtrlEnd);
+  keys.Press(KeyBackspace);
+  keys.Press(KeyTab);  // blanks to column 8
+  keys.Type("!");
+  F10();
+  Run();
+  EXPECT_EQ(EditorText(state), "onetwo\nfou     !");
+}
+
+TEST_F(EditorKitTest, ScreenShowsTextAndScrollsLongLines) {
+  std::string longLine = std::string(100, '-') + "END";
+  WriteFile("s.txt", "first\t|\n" + longLine);
+  ASSERT_EQ(Load("s.txt"), kLoadOk);
+  F10();
+  Run();
+  EXPECT_EQ(console::screen().Text(2, 2, 10), "first   | ");
+  EXPECT_EQ(console::screen().At(2, 2).attr, 0x17);
+
+  keys.PressExtended(ScanDown);
+  keys.PressExtended(ScanEnd);
+  F10();
+  Run();
+  // The window is 71 columns wide; the cursor after "END" sits in its last one.
+  EXPECT_EQ(console::screen().Text(2, 3, 71), std::string(67, '-') + "END ");
+  EXPECT_EQ(console::screen().CursorColumn(), 72);
+  EXPECT_EQ(console::screen().Text(2, 2, 5), "     ");  // first line scrolled out of view
+}
+
+TEST_F(EditorKitTest, PageKeysMoveByWindow) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "line" + std::to_string(i) + "\n";
+  WriteFile("p.txt", text);
+  ASSERT_EQ(Load("p.txt"), kLoadOk);
+  keys.PressExtended(ScanPgDn);
+  keys.PressExtended(ScanPgDn);
+  keys.Type("#");
+  F10();
+  Run();
+  EXPECT_EQ(state.lines[42], "#line42");  // window of 22 rows: 21 lines a page
+  EXPECT_EQ(console::screen().Text(2, 2, 7), "#line42");
+  keys.PressExtended(ScanCtrlHome);
+  F10();
+  Run();
+  EXPECT_EQ(console::screen().Text(2, 2, 5), "line0");
+}
+
+TEST_F(EditorKitTest, BackupNames) {
+  EXPECT_EQ(BackupName("C:\\DOCS\\NOTES.TXT"), "C:\\DOCS\\NOTES.BAK");
+  EXPECT_EQ(BackupName("C:\\DOCS\\README"), "C:\\DOCS\\README.BAK");
+  EXPECT_EQ(BackupName("C:\\V1.0\\README"), "C:\\V1.0\\README.BAK");
+  EXPECT_EQ(BackupName("/home/u/.profile"), "/home/u/.profile.BAK");
+}
+
+TEST_F(EditorKitTest, EachSaveBacksUpTheVersionOnDisk) {
+  WriteFile("NOTES.TXT", "v0");
+  WriteFile("NOTES.BAK", "old backup");
+  WriteFile("README", "r0");
+  ASSERT_EQ(Load("NOTES.TXT"), kLoadOk);
+  keys.Type("1");
+  F10();
+  Run();
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  EXPECT_EQ(ReadFile("NOTES.BAK"), "v0");
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  EXPECT_EQ(ReadFile("NOTES.BAK"), std::string("1v0") + kCtrlZ);
+  EXPECT_EQ(ReadFile("NOTES.TXT"), std::string("1v0") + kCtrlZ);
+
+  ASSERT_EQ(Load("README"), kLoadOk);
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  EXPECT_EQ(ReadFile("README.BAK"), "r0");
+}
+
+TEST_F(EditorKitTest, FileNamedLikeItsBackupIsStillSaved) {
+  WriteFile("OLD.BAK", "x");
+  ASSERT_EQ(Load("OLD.BAK"), kLoadOk);
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  EXPECT_EQ(ReadFile("OLD.BAK"), std::string("x") + kCtrlZ);
+}
+
+TEST_F(EditorKitTest, SaveWhereNothingCanBeCreated) {
+  WriteFile("plain", "a regular file");
+  Start();
+  EXPECT_EQ(EditorLoad(state, PathOf("plain/new.txt")), kLoadCannotOpen);
+  EXPECT_EQ(EditorSave(state, true), kSaveCannotCreate);
+  EXPECT_EQ(ReadFile("plain"), "a regular file");
+}
+
+TEST_F(EditorKitTest, FailedSaveLeavesPreviousVersion) {
+  std::filesystem::create_directories(dir / "sub");
+  WriteFile("sub/f.txt", "previous");
+  Start();
+  ASSERT_EQ(EditorLoad(state, PathOf("sub/f.txt")), kLoadOk);
+  // The directory goes away under the editor and a plain file takes its name.
+  std::filesystem::rename(dir / "sub", dir / "gone");
+  WriteFile("sub", "");
+  EXPECT_NE(EditorSave(state, true), kSaveOk);
+  EXPECT_EQ(ReadFile("gone/f.txt"), "previous");
+}
+
+TEST_F(EditorKitTest, WriteFailureAfterBackupPutsPreviousVersionBack) {
+  WriteFile("f.txt", "previous");
+  ASSERT_EQ(Load("f.txt"), kLoadOk);
+  // The new text is written beside its target first; a directory in that
+  // place makes the write fail after the old file was renamed to the backup.
+  std::filesystem::create_directory(dir / "f.txt.tmp~");
+  EXPECT_EQ(EditorSave(state, true), kSaveCannotCreate);
+  EXPECT_EQ(ReadFile("f.txt"), "previous");
+  EXPECT_FALSE(Exists("f.BAK"));
+}
+
+TEST_F(EditorKitTest, PathIsFullUpperCaseAndCutButFileIsTheOneOpened) {
+  std::filesystem::path deep = dir;
+  for (int i = 0; i < 6; ++i) deep /= "a_long_directory_name";
+  std::filesystem::create_directories(deep);
+  std::ofstream(deep / "Notes.txt", std::ios::binary) << "deep";
+  Start();
+  std::string name = (deep / "Notes.txt").string();
+  ASSERT_EQ(EditorLoad(state, name), kLoadOk);
+  std::string path = EditorPath(state);
+  EXPECT_EQ(path.size(), 71u);
+  EXPECT_EQ(path.substr(0, 3), "...");
+  EXPECT_EQ(path.substr(path.size() - 18), "ORY_NAME/NOTES.TXT");
+  keys.Type("!");
+  F10();
+  Run();
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  std::ifstream in(deep / "Notes.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("!deep") + kCtrlZ);
+}
+
+TEST_F(EditorKitTest, ScreenWriteSwitchesColours) {
+  ScreenWrite(3, 4,
+              std::string("a\xFF\x02"
+                          "b\xFF\x04"
+                          "c"));
+  const Screen& s = console::screen();
+  EXPECT_EQ(s.Text(3, 4, 3), "abc");
+  EXPECT_EQ(s.At(3, 4).attr, 0x17);
+  EXPECT_EQ(s.At(4, 4).attr, 0x0E);
+  EXPECT_EQ(s.At(5, 4).attr, 0x47);
+  ScreenWrite(3, 4,
+              std::string("\xFF\x03"
+                          "d"));
+  EXPECT_EQ(s.At(3, 4).attr, 0x20);
+  ScreenWrite(3, 4, "e");  // every call starts in colour 1
+  EXPECT_EQ(s.At(3, 4).attr, 0x17);
+}
+
+}  // namespace

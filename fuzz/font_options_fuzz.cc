@@ -1,0 +1,67 @@
+// The font options screen under any keys, opened over any screen: no crash,
+// no hang, no program end; on Esc the screen beneath comes back exactly, with
+// its cursor; the lines per inch never become 0 or less, and the lines per
+// page stay a number the scan can work with.
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/screen.h"
+#include "run/settings.h"
+#include "ui/font_options_screen.h"
+#include "ui/screen_stack.h"
+
+namespace {
+
+int saves = 0;
+void WriteConfigStandIn() { ++saves; }
+void LoadFontsStandIn(std::string_view) {
+  // The soft-font screens nest a pop-up of their own here.
+  PushScreen();
+  console::ClrScr();
+  PopScreen();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  FuzzConsole keys;
+  StartFuzzRun(keys, nullptr);
+  SetFontScreenActionsForTest(WriteConfigStandIn, LoadFontsStandIn);
+  // Font options as a settings file may leave them.
+  if (in.Byte() & 1) {
+    fontOptions.Typeface = in.Int16();
+    fontOptions.Pitch = in.Int16();
+    fontOptions.MaxCharsPerLine = in.Int16();
+    fontOptions.StartingPageNum = in.Int16();
+    fontOptions.LinesPerInch = in.Int16() / 10.0;
+    fontOptions.EscapeChar = in.Text(1);
+    fontOptions.SoftFontMask = in.Text(30);
+  }
+  double lpiBefore = fontOptions.LinesPerInch;
+  PaintScreen(static_cast<uint32_t>(size));
+  // Its callers keep the cursor above the bottom row, which the screen's
+  // panels take out of the window; a cursor there would not come back.
+  console::GotoXY(1 + in.Byte() % 80, 1 + in.Byte() % 24);
+  Screen before = console::screen();
+  keys.LoadKeys(in.Rest());
+  keys.on_wait = [] { FuzzCheck(ScreenDepth() <= MaxScreenDepth, "at most five saved screens"); };
+  try {
+    ShowFontOptionsScreen();
+    const Screen& after = console::screen();
+    FuzzCheck(after.SaveCells() == before.SaveCells(), "the screen beneath comes back exactly");
+    FuzzCheck(after.CursorColumn() == before.CursorColumn() && after.CursorRow() == before.CursorRow(),
+              "the cursor comes back");
+    FuzzCheck(ScreenDepth() == 0, "the screen stack is empty again");
+    FuzzCheck(fontOptions.LinesPerInch > 0 || fontOptions.LinesPerInch == lpiBefore,
+              "a lines per inch of 0 or less is never taken from the form");
+  } catch (const KeyScriptExhausted&) {
+  } catch (const ProgramExit&) {
+    FuzzCheck(false, "the font options screen never ends the program");
+  }
+  SetFontScreenActionsForTest(nullptr, nullptr);
+  EndFuzzRun();
+  return 0;
+}

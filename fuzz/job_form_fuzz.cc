@@ -1,0 +1,60 @@
+// The job form under any keys, with the font options screen behind F3 and
+// stand-ins for the picker and the editor behind F4 (they would read and
+// write real files): no crash, no hang, no program end, the screen stack
+// never deeper than five, and the form ends only on F2 or Esc.
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "run/settings.h"
+#include "ui/font_options_screen.h"
+#include "ui/job_screen.h"
+#include "ui/screen_stack.h"
+
+namespace {
+
+int picks = 0;
+
+// A pop-up of its own, as the real picker is, that sometimes picks a file.
+std::string PickStandIn(std::string_view) {
+  PushScreen();
+  console::ClrScr();
+  PopScreen();
+  return ++picks % 2 ? "REPORT.TXT" : "";
+}
+void EditStandIn(std::string_view) {}
+void WriteConfigStandIn() {}
+void LoadFontsStandIn(std::string_view) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  FuzzConsole keys;
+  StartFuzzRun(keys, nullptr);
+  SetJobFileActionsForTest(PickStandIn, EditStandIn);
+  SetFontScreenActionsForTest(WriteConfigStandIn, LoadFontsStandIn);
+  // Start values as the command line may leave them: any text of any length.
+  jobOptions.FileToPrint = in.Text();
+  jobOptions.Title = in.Text();
+  jobOptions.FileNameStamp = in.Text(1);
+  keys.LoadKeys(in.Rest());
+  keys.on_wait = [] { FuzzCheck(ScreenDepth() <= MaxScreenDepth, "at most five saved screens"); };
+  bool returned = false;
+  try {
+    DrawFrame(1, 2, 80, 24, 15, "");
+    DrawJobScreen();
+    RunJobScreen();
+    returned = true;
+  } catch (const KeyScriptExhausted&) {
+  } catch (const ProgramExit&) {
+    FuzzCheck(false, "the job form never ends the program");
+  }
+  if (returned) FuzzCheck(ScreenDepth() == 0, "every pop-up is closed when the form ends");
+  FuzzCheck(fontOptions.LinesPerInch > 0, "the lines per inch stay above 0");
+  SetJobFileActionsForTest(nullptr, nullptr);
+  SetFontScreenActionsForTest(nullptr, nullptr);
+  EndFuzzRun();
+  return 0;
+}

@@ -145,7 +145,9 @@ int EditorLoad(EditorState& state, std::string_view name) {
   SetEmptyText(state);
   EditorRewind(state);
   std::string bytes;
-  switch (dosfs::ReadFileLimited(name, state.capacity, &bytes)) {
+  // The Ctrl-Z that every save ends with takes no room of the text, so a
+  // text that fills the buffer loads back after it was saved.
+  switch (dosfs::ReadFileLimited(name, state.capacity + 1, &bytes)) {
     case dosfs::kReadOk:
       break;
     case dosfs::kReadTooLarge:
@@ -156,6 +158,7 @@ int EditorLoad(EditorState& state, std::string_view name) {
   std::size_t from = bytes.size() > kCtrlZWindow ? bytes.size() - kCtrlZWindow : 0;
   std::size_t z = bytes.find(static_cast<char>(kCtrlZ), from);
   if (z != std::string::npos) bytes.resize(z);
+  if (bytes.size() > state.capacity) return kLoadTooLarge;
   std::string lineEnd = DetectLineEnd(bytes);
   std::vector<std::string> lines = SplitLines(bytes);
   std::size_t textBytes = 0;

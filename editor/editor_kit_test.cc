@@ -101,6 +101,22 @@ TEST_F(EditorKitTest, CapacityBoundaryOnLoad) {
   EXPECT_EQ(Load("mixed.txt"), kLoadTooLarge);
 }
 
+TEST_F(EditorKitTest, FullTextSavedLoadsBack) {
+  // The save adds a Ctrl-Z beyond the capacity; it must not lock the file out.
+  WriteFile("full.txt", std::string(51031, 'a'));
+  ASSERT_EQ(Load("full.txt"), kLoadOk);
+  keys.Type("b");
+  F10();
+  Run();
+  ASSERT_EQ(EditorTextSize(state), 51032u);
+  ASSERT_EQ(EditorSave(state, false), kSaveOk);
+  EXPECT_EQ(Load("full.txt"), kLoadOk);
+  EXPECT_EQ(EditorText(state), "b" + std::string(51031, 'a'));
+  // One byte of text more than the capacity is still refused.
+  WriteFile("over.txt", std::string(51033, 'a') + kCtrlZ);
+  EXPECT_EQ(Load("over.txt"), kLoadTooLarge);
+}
+
 TEST_F(EditorKitTest, KeysThatWouldPassCapacityAreRefusedWithBeep) {
   WriteFile("full.txt", std::string(51029, 'a') + "\r\n");  // one byte short of the capacity
   ASSERT_EQ(Load("full.txt"), kLoadOk);

@@ -11,9 +11,19 @@
 CriticalErrorProc criticalErrorProc = nullptr;
 
 const Text<18> CriticalErrorTexts[13] = {
-    "",           "Unknown unit",       "",           "Unknown command",  "Data error (CRC)",
-    "Bad request length", "Seek error", "Unknown media type", "Sector not found", "",
-    "Write fault", "Read fault",        "General failure",
+    "",
+    "Unknown unit",
+    "",
+    "Unknown command",
+    "Data error (CRC)",
+    "Bad request length",
+    "Seek error",
+    "Unknown media type",
+    "Sector not found",
+    "",
+    "Write fault",
+    "Read fault",
+    "General failure",
 };
 
 namespace {

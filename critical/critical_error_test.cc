@@ -35,9 +35,8 @@ class CriticalErrorTest : public ::testing::Test {
       if (t[0] != '\xBA') break;
       std::string inner = t.substr(1, 44);
       std::size_t a = inner.find_first_not_of(' ');
-      lines.push_back(a == std::string::npos
-                          ? ""
-                          : inner.substr(a, inner.find_last_not_of(' ') - a + 1));
+      lines.push_back(
+          a == std::string::npos ? "" : inner.substr(a, inner.find_last_not_of(' ') - a + 1));
     }
     return lines;
   }
@@ -73,9 +72,9 @@ TEST_F(CriticalErrorTest, OutOfPaperBoxLayout) {
   EXPECT_EQ(shown.Text(17, 9, 48), " \xC9" + bar + "\xBB ");
   EXPECT_EQ(shown.Text(18, 10, 46), "\xBA" + std::string(44, ' ') + "\xBA");
   // 31 characters: 7 blanks before, 6 after.
-  EXPECT_EQ(shown.Text(18, 11, 46),
-            "\xBA" + std::string(7, ' ') + "Printer (LPT1) is out of paper." + std::string(6, ' ') +
-                "\xBA");
+  EXPECT_EQ(shown.Text(18, 11, 46), "\xBA" + std::string(7, ' ') +
+                                        "Printer (LPT1) is out of paper." + std::string(6, ' ') +
+                                        "\xBA");
   EXPECT_EQ(shown.Text(18, 12, 46), "\xBA" + std::string(44, ' ') + "\xBA");
   EXPECT_EQ(shown.Text(18, 13, 46), "\xBA  Hit 'A' or CTRL BREAK to abort operation  \xBA");
   // 30 characters: 7 on each side.
@@ -95,14 +94,23 @@ TEST_F(CriticalErrorTest, MessageForEachKindOfFault) {
   const std::string tail1 = "Hit 'A' or CTRL BREAK to abort operation";
   const std::string tail2 = "or the SPACE BAR to try again.";
   const std::vector<Case> cases = {
-      {0, "A:",
+      {0,
+       "A:",
        {"", "You cannot write to the disk in drive A:", "because it has a write protect tab",
         "attached.  Remove the tab to continue.", "", tail1, tail2}},
-      {2, "B:", {"", "Drive B: is not ready.", "Check the disk and close the door.", "", tail1, tail2}},
+      {2,
+       "B:",
+       {"", "Drive B: is not ready.", "Check the disk and close the door.", "", tail1, tail2}},
       {2, "LPT1", {"", "Printer is not ready.  Check device LPT1", "", tail1, tail2}},
-      {12, "C:", {"", "Error with disk drive C:", "", "Problem is General failure", "", tail1, tail2}},
-      {10, "LPT1", {"", "Check the printer. (LPT1)", "", "Problem is Write fault", "", tail1, tail2}},
-      {4, "D:", {"", "Error with disk drive D:", "", "Problem is Data error (CRC)", "", tail1, tail2}},
+      {12,
+       "C:",
+       {"", "Error with disk drive C:", "", "Problem is General failure", "", tail1, tail2}},
+      {10,
+       "LPT1",
+       {"", "Check the printer. (LPT1)", "", "Problem is Write fault", "", tail1, tail2}},
+      {4,
+       "D:",
+       {"", "Error with disk drive D:", "", "Problem is Data error (CRC)", "", tail1, tail2}},
       {13, "C:", {"", "Error with disk drive C:", "", "Problem is", "", tail1, tail2}},
   };
   for (const Case& c : cases) {
@@ -119,8 +127,8 @@ TEST_F(CriticalErrorTest, EvenLengthLineIsCentredEvenly) {
   console::SetBeforeWaitHook(nullptr);
   Screen shown;
   shown.RestoreCells(box);
-  EXPECT_EQ(shown.Text(18, 11, 46),
-            "\xBA" + std::string(11, ' ') + "Drive B: is not ready." + std::string(11, ' ') + "\xBA");
+  EXPECT_EQ(shown.Text(18, 11, 46), "\xBA" + std::string(11, ' ') + "Drive B: is not ready." +
+                                        std::string(11, ' ') + "\xBA");
 }
 
 TEST_F(CriticalErrorTest, KeysThatAbortAndKeysThatRetry) {
@@ -168,8 +176,9 @@ TEST_F(CriticalErrorTest, ScreenComesBackExactlyIncludingOutsideTheWindow) {
   Screen& s = console::screen();
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col)
-      s.Set(col, row, Cell{static_cast<uint8_t>('!' + (row * 80 + col) % 90),
-                           static_cast<uint8_t>((row + col) & 0x7F)});
+      s.Set(col, row,
+            Cell{static_cast<uint8_t>('!' + (row * 80 + col) % 90),
+                 static_cast<uint8_t>((row + col) & 0x7F)});
   console::Window(10, 5, 60, 20);
   console::GotoXY(7, 3);
   console::TextColor(14);

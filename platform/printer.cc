@@ -32,10 +32,10 @@ enum class Kind { kNone, kFile, kFifo, kDevice, kCommand };
 struct Sink {
   Kind kind = Kind::kNone;
   int fd = -1;
-  std::string path;     // the file, device or command the user named
-  std::string device;   // as critical errors name it: "LPT1", or a drive
-  std::string buffer;   // bytes not yet handed on
-  unsigned major = 0;   // of a character device
+  std::string path;    // the file, device or command the user named
+  std::string device;  // as critical errors name it: "LPT1", or a drive
+  std::string buffer;  // bytes not yet handed on
+  unsigned major = 0;  // of a character device
   std::string* capture = nullptr;
   uint8_t capture_status = kReady;
   bool busy = false;    // inside a request: the wait hook must not re-enter
@@ -44,7 +44,7 @@ struct Sink {
   // A spooler command: one run of it per job. The whole job is kept, so a
   // command that dies can be run again on the same bytes: nothing is lost.
   pid_t child = -1;
-  int messages = -1;       // the command's own output, for the error report
+  int messages = -1;  // the command's own output, for the error report
   bool job_pending = false;
   std::string job;
   std::size_t job_sent = 0;
@@ -95,11 +95,13 @@ int CodeForWrite(int err) {
   }
 }
 
-std::string WritePlace() {
+std::string WritePlace(const std::string& detail) {
   Sink& s = S();
-  if (s.kind == Kind::kCommand) return "writing to the printer command \"" + s.path + "\"";
-  if (s.kind == Kind::kFile) return "writing to the printer file " + s.path;
-  return "writing to the printer LPT1 (" + s.path + ")";
+  if (s.kind == Kind::kCommand) {
+    return "writing to the printer command \"" + s.path + "\" (" + detail + ")";
+  }
+  if (s.kind == Kind::kFile) return "writing to the printer file " + s.path + " (" + detail + ")";
+  return "writing to the printer LPT1 (" + s.path + ": " + detail + ")";
 }
 
 // The first line of what the spooler command said, for the error report.
@@ -179,8 +181,8 @@ void WriteFrom(const char* data, std::size_t size, std::size_t* sent) {
   while (*sent < size) {
     if (s.kind == Kind::kCommand && s.fd < 0) {
       if (!StartCommand()) {
-        Fault(kCritWriteFault, "starting the printer command \"" + s.path + "\" (" +
-                                   std::strerror(errno) + ")");
+        Fault(kCritWriteFault,
+              "starting the printer command \"" + s.path + "\" (" + std::strerror(errno) + ")");
         continue;
       }
       *sent = 0;  // a new run of the command gets the whole job
@@ -195,15 +197,15 @@ void WriteFrom(const char* data, std::size_t size, std::size_t* sent) {
     int code = n == 0 ? kCritNotReady : CodeForWrite(err);
     if (code < 0) {
       s.failed = true;
-      RunTimeError(kErrDiskWrite, WritePlace() + " (" + std::strerror(err) + ")");
+      RunTimeError(kErrDiskWrite, WritePlace(std::strerror(err)));
     }
-    std::string place = WritePlace() + " (" + std::strerror(err);
+    std::string detail = n == 0 ? "the device takes no more bytes" : std::strerror(err);
     if (s.kind == Kind::kCommand) {
       std::string why;
       ReapCommand(&why);  // it has gone; the retry starts it again
-      if (!why.empty()) place += ", " + why;
+      if (!why.empty()) detail += ", " + why;
     }
-    Fault(code, place + ")");
+    Fault(code, WritePlace(detail));
   }
 }
 
@@ -231,7 +233,8 @@ void EndCommandJob() {
     DrainLocked();
     std::string why;
     if (ReapCommand(&why)) break;
-    Fault(kCritWriteFault, "printing the job of the printer command \"" + s.path + "\" (" + why + ")");
+    Fault(kCritWriteFault,
+          "printing the job of the printer command \"" + s.path + "\" (" + why + ")");
     s.job_sent = 0;  // the retry runs the command again on the whole job
   }
   s.job.clear();

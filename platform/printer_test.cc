@@ -118,11 +118,15 @@ TEST_F(PrinterSinkTest, FifoWithReaderGetsTheBytes) {
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   ASSERT_TRUE(OpenOn(fifo.string()));
-  printer::Write("\x1b" "E");
+  printer::Write(
+      "\x1b"
+      "E");
   printer::EndJob();
   char got[8] = {};
   EXPECT_EQ(::read(reader, got, sizeof got), 2);
-  EXPECT_EQ(std::string(got), "\x1b" "E");
+  EXPECT_EQ(std::string(got),
+            "\x1b"
+            "E");
   ::close(reader);
 }
 
@@ -156,7 +160,8 @@ TEST_F(PrinterSinkTest, SpoolerThatFailsIsAWriteFaultNotASilentLoss) {
     const char* why;
   };
   const Case cases[] = {
-      {"|cat > /dev/null; echo 'lp: no such queue' >&2; exit 3", "exit status 3: lp: no such queue"},
+      {"|cat > /dev/null; echo 'lp: no such queue' >&2; exit 3",
+       "exit status 3: lp: no such queue"},
       {"|/nonexistent/spooler", "exit status 127"},
   };
   for (const Case& c : cases) {
@@ -210,14 +215,14 @@ TEST(PrinterStatus, BusyBitFromParallelAndUsbStatus) {
     bool notBusy;
   };
   const Case cases[] = {
-      {6, 0xD8, true},    // lp: not busy, selected, no error
-      {6, 0x58, false},   // lp: busy
-      {6, 0xB0, true},    // lp: bit 7 alone decides, paper out or not
-      {180, 0x18, true},  // usb: selected, no error, paper present
-      {180, 0x38, false}, // usb: paper out
-      {180, 0x10, false}, // usb: error
-      {180, 0x08, false}, // usb: not selected
-      {4, 0x00, true},    // not a printer driver: ready
+      {6, 0xD8, true},     // lp: not busy, selected, no error
+      {6, 0x58, false},    // lp: busy
+      {6, 0xB0, true},     // lp: bit 7 alone decides, paper out or not
+      {180, 0x18, true},   // usb: selected, no error, paper present
+      {180, 0x38, false},  // usb: paper out
+      {180, 0x10, false},  // usb: error
+      {180, 0x08, false},  // usb: not selected
+      {4, 0x00, true},     // not a printer driver: ready
   };
   for (const Case& c : cases) {
     EXPECT_EQ((printer::StatusFromDevice(c.major, c.raw) & 0x80) != 0, c.notBusy)

@@ -49,6 +49,7 @@ struct Sink {
   std::string job;
   std::size_t job_sent = 0;
   std::string prologue;
+  bool keep_job = false;
 };
 
 Sink& S() {
@@ -324,7 +325,13 @@ bool Open(int* error, std::string* place) {
       return false;
     }
   }
-  console::SetBeforeWaitHook([] { EndJob(); });
+  console::SetBeforeWaitHook([] {
+    if (S().keep_job) {
+      Drain();
+    } else {
+      EndJob();
+    }
+  });
   AddExitHandler([] { Close(); });
   return true;
 }
@@ -367,6 +374,8 @@ void EndJob() {
     DrainLocked();
   }
 }
+
+void KeepJobAcrossWaits(bool keep) { S().keep_job = keep; }
 
 void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes); }
 

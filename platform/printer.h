@@ -31,6 +31,10 @@ void Close();
 // job prints, and its exit status is checked; other sinks are drained. Runs
 // by itself before every wait for the user once the sink is open.
 void EndJob();
+// While kept, waits do not end the spooler job: set it around the title
+// question, whose page belongs to the back pass's job (a new job would reset
+// the font the back pass left), and clear it before the completion screen.
+void KeepJobAcrossWaits(bool keep);
 // Bytes sent at the start of every spooler job that begins after this call
 // (not the one under way), since a spooled job starts from the printer's
 // defaults: set it right after sending the job header.

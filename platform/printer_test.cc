@@ -146,7 +146,11 @@ TEST_F(PrinterSinkTest, SpoolerCommandGetsOneJobPerWaitEachWithThePrologue) {
   EXPECT_EQ(Slurp(out), "<job>HEADfront</job>");  // printed before the user is asked
 
   printer::Write("back");
+  printer::KeepJobAcrossWaits(true);  // the title question
+  keys.Press('y');
+  console::ReadKey();
   printer::Write("title");
+  printer::KeepJobAcrossWaits(false);
   keys.Press(13);
   console::ReadKey();
   printer::Write("reset");

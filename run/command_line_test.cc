@@ -14,10 +14,16 @@ namespace {
 
 struct Expected {
   Expected(std::string file = "", std::string title = "", std::string fileStamp = "N",
-           std::string dateStamp = "N", std::string numberPages = "Y",
-           std::string holePunch = "Y", std::string copies = "1", std::string echo = "")
-      : file(file), title(title), fileStamp(fileStamp), dateStamp(dateStamp),
-        numberPages(numberPages), holePunch(holePunch), copies(copies), echo(echo) {}
+           std::string dateStamp = "N", std::string numberPages = "Y", std::string holePunch = "Y",
+           std::string copies = "1", std::string echo = "")
+      : file(file),
+        title(title),
+        fileStamp(fileStamp),
+        dateStamp(dateStamp),
+        numberPages(numberPages),
+        holePunch(holePunch),
+        copies(copies),
+        echo(echo) {}
   std::string file, title;
   std::string fileStamp, dateStamp, numberPages, holePunch;
   std::string copies;
@@ -42,8 +48,7 @@ TEST(CommandLineTest, FillsTheJobTexts) {
   const Case cases[] = {
       {{}, {}},
       {{"report.txt", "My", "Annual", "Report"}, {"report.txt", "My Annual Report"}},
-      {{"report.txt", "/c2", "/fd"},
-       {"report.txt", "", "Y", "Y", "Y", "Y", "2", "2 Copies"}},
+      {{"report.txt", "/c2", "/fd"}, {"report.txt", "", "Y", "Y", "Y", "Y", "2", "2 Copies"}},
       {{"report.txt", "/C12F"}, {"report.txt", "", "Y", "N", "Y", "Y", "12", "12 Copies"}},
       {{"report.txt", "/CF"}, {"report.txt", "", "Y", "N", "Y", "Y", "1"}},
       {{"report.txt", "/C"}, {"report.txt"}},

@@ -16,7 +16,7 @@ class TempDirTest : public ::testing::Test {
   void WriteFile(const std::filesystem::path& name, const std::string& bytes);
   std::string ReadFile(const std::filesystem::path& name);
 
-  std::filesystem::path dir_;    // the temporary directory, also the working one
+  std::filesystem::path dir_;      // the temporary directory, also the working one
   std::filesystem::path drive_c_;  // what C: stands for during the test
 
  private:

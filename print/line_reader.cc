@@ -173,7 +173,12 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
 
   if (c == ' ') c = TextFile.ReadByte();  // -1 when the blank was the last byte
   if (fontChanged) AppendFontSelection(line, allowance, font);
-  return formFeed ? kFormFeed : c;
+  if (formFeed) {
+    // The form feed takes the place of this line end; its LF goes with it.
+    if (c == kCR) ConsumeLineFeedAfterCr();
+    return kFormFeed;
+  }
+  return c;
 }
 
 int16_t ReadCommandNumber(std::string_view command, std::size_t& index) {

@@ -54,7 +54,7 @@ class PrintTest : public ::testing::Test {
   std::vector<std::string> AllLines() {
     std::vector<std::string> lines;
     Text<255> line;
-    while (!TextFile.Eof() && lines.size() < 10000) {
+    while (!TextFile.Eof() && lines.size() < 100000) {
       ReadOutputLine(line);
       lines.push_back(line.str());
     }

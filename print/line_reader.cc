@@ -138,12 +138,30 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
     if (IsCommandEnd(static_cast<uint8_t>(letter))) break;
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     switch (letter) {
-      case 'T': font.typeface = ReadCommandNumber(command, i); fontChanged = true; break;
-      case 'S': font.spacing = ReadCommandNumber(command, i); fontChanged = true; break;
-      case 'P': font.pitch = ReadCommandNumber(command, i); fontChanged = true; break;
-      case 'H': font.height = ReadCommandNumber(command, i); fontChanged = true; break;
-      case 'I': font.style = ReadCommandNumber(command, i); fontChanged = true; break;
-      case 'W': font.weight = ReadCommandNumber(command, i); fontChanged = true; break;
+      case 'T':
+        font.typeface = ReadCommandNumber(command, i);
+        fontChanged = true;
+        break;
+      case 'S':
+        font.spacing = ReadCommandNumber(command, i);
+        fontChanged = true;
+        break;
+      case 'P':
+        font.pitch = ReadCommandNumber(command, i);
+        fontChanged = true;
+        break;
+      case 'H':
+        font.height = ReadCommandNumber(command, i);
+        fontChanged = true;
+        break;
+      case 'I':
+        font.style = ReadCommandNumber(command, i);
+        fontChanged = true;
+        break;
+      case 'W':
+        font.weight = ReadCommandNumber(command, i);
+        fontChanged = true;
+        break;
       case 'U':
         printRun.underlineOn = ReadCommandNumber(command, i) == 1;
         line.append(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);

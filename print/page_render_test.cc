@@ -8,8 +8,8 @@ namespace {
 const std::string E = "\x1b";
 const std::string kDefaults =
     E + "(10U" + E + "(s0P" + E + "(s17H" + E + "&l5.14C" + E + "&l70F" + E + "&l5E";
-const std::string kDefaultFont = E + "&d@" + E + "&l5.22C" + E + "(0U" + E + "(s0p17h10v0s0b0T" +
-                                 E + "(10U";
+const std::string kDefaultFont =
+    E + "&d@" + E + "&l5.22C" + E + "(0U" + E + "(s0p17h10v0s0b0T" + E + "(10U";
 
 class PageRenderTest : public PrintTest {
  protected:
@@ -47,8 +47,8 @@ TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
   Prepare("one\r\n");
   RenderPage(1, false);
   EXPECT_EQ(out, kDefaults + E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "9" + E +
-                     "&ar101.0l171.0M\r" + std::string(27, ' ') + "Monday" +
-                     std::string(26, ' ') + "\r\n\r\n" + kDefaultFont + "one\r\n");
+                     "&ar101.0l171.0M\r" + std::string(27, ' ') + "Monday" + std::string(26, ' ') +
+                     "\r\n\r\n" + kDefaultFont + "one\r\n");
 
   out.clear();
   TextFile.Seek(0);
@@ -73,7 +73,8 @@ TEST_F(PageRenderTest, HeaderLines) {
       {"Y", "N", "N", 1000, 1, true, "1000" + std::string(44, ' ')},
       {"Y", "Y", "Y", 2, 1, false,
        file + std::string(16, ' ') + "Mon" + std::string(29, ' ') + std::string(9, ' ') + "  2"},
-      {"Y", "Y", "Y", 3, 1, true, "  3" + std::string(15, ' ') + file + std::string(19, ' ') + "Mon"},
+      {"Y", "Y", "Y", 3, 1, true,
+       "  3" + std::string(15, ' ') + file + std::string(19, ' ') + "Mon"},
   };
   jobOptions.FileToPrint = "A.TXT";
   printRun.dateStampText = "Mon";
@@ -140,9 +141,12 @@ TEST_F(PageRenderTest, NumberTexts) {
   for (auto [value, text] : std::vector<std::pair<int, std::string>>{
            {5, "5.0"}, {85, "85.0"}, {3800, "3800.0"}, {-5, "-5.0"}, {32767, "32767.0"}})
     EXPECT_EQ(FormatOneDecimal(value), text);
-  for (auto [lpi, seq] : std::vector<std::pair<double, std::string>>{
-           {9.2, E + "&l5.22C"}, {6, E + "&l8.00C"}, {4, E + "&l12.00C"}, {0.4, E + "&l120.0C"},
-           {0, ""}, {-6, E + "&l-8.00C"}}) {
+  for (auto [lpi, seq] : std::vector<std::pair<double, std::string>>{{9.2, E + "&l5.22C"},
+                                                                     {6, E + "&l8.00C"},
+                                                                     {4, E + "&l12.00C"},
+                                                                     {0.4, E + "&l120.0C"},
+                                                                     {0, ""},
+                                                                     {-6, E + "&l-8.00C"}}) {
     SCOPED_TRACE(lpi);
     fontOptions.LinesPerInch = lpi;
     out.clear();

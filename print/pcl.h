@@ -9,7 +9,8 @@ namespace pcl {
 
 inline constexpr std::string_view kEsc = "\x1b";
 
-inline constexpr std::string_view kReset = "\x1b" "E";
+// "\033" where a hex escape would swallow the letter or digit after it.
+inline constexpr std::string_view kReset = "\033E";
 inline constexpr std::string_view kLandscape = "\x1b&l1O";
 inline constexpr std::string_view kCopiesPrefix = "\x1b&l";  // + count + kCopiesSuffix
 inline constexpr std::string_view kCopiesSuffix = "X";
@@ -44,7 +45,7 @@ inline constexpr std::string_view kLineSpacingSuffix = "C";
 
 // Margins and cursor: kClearMargins, then kCursorPrefix + "r" (row 0) +
 // left "l" + right "M".
-inline constexpr std::string_view kClearMargins = "\x1b" "9";
+inline constexpr std::string_view kClearMargins = "\0339";
 inline constexpr std::string_view kCursorPrefix = "\x1b&a";
 // Rule: kCursorPrefix + x "h0V", then kRectanglePrefix + "1.0h" + length "v0P".
 inline constexpr std::string_view kRectanglePrefix = "\x1b*c";

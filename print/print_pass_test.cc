@@ -24,7 +24,9 @@ class PrintPassTest : public PrintTest {
   // form feed.
   std::string PagesPrinted() const {
     std::string seen;
-    const std::string margins = "\x1b" "9\x1b&ar";
+    const std::string margins =
+        "\x1b"
+        "9\x1b&ar";
     for (std::size_t i = 0; i < out.size(); ++i) {
       if (out[i] == '\f') seen += "|";
       if (out.compare(i, margins.size(), margins) != 0) continue;
@@ -45,14 +47,13 @@ TEST_F(PrintPassTest, SheetOrderOfBothPasses) {
     const char* printed;
   };
   const std::vector<Case> cases = {
-      {6, true, "Y", "8 1 |6 3 |"},   {6, false, "Y", "4 5 |2 7 |"},
-      {6, false, "N", "2 7 |4 5 |"},  {1, true, "Y", "4 1 |"},
-      {1, false, "Y", "2 3 |"},       {1, false, "N", "2 3 |"},
+      {6, true, "Y", "8 1 |6 3 |"}, {6, false, "Y", "4 5 |2 7 |"}, {6, false, "N", "2 7 |4 5 |"},
+      {1, true, "Y", "4 1 |"},      {1, false, "Y", "2 3 |"},      {1, false, "N", "2 3 |"},
       {4, true, "N", "4 1 |"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.pages << " pages, front " << c.front << ", "
-                                    << c.seriesII);
+    SCOPED_TRACE(testing::Message()
+                 << c.pages << " pages, front " << c.front << ", " << c.seriesII);
     ResetAllRecords();
     printRun.escapeByte = '\\';
     jobOptions.SeriesII = c.seriesII;

@@ -27,12 +27,12 @@ TEST_F(TitlePageTest, GivenTitleIsPrintedWithoutAQuestion) {
   PrintTitlePage();
   const std::string bar = TL + std::string(12, H) + TR;
   const std::string gap = V + std::string(12, ' ') + V;
-  EXPECT_EQ(out, E + "(10U" + E + "&110F" + E + "(s10H" + E + "&l6D" +             //
-                     E + "&a16r73C" + bar + E + "&a17r73C" + gap +                  //
-                     E + "&a18r73C" + V + " 0123456789 " + V +                      //
-                     E + "&a19r73C" + gap + E + "&a20r73C" + BL + std::string(12, H) + BR +
-                     E + "(s17H" + E + "&l5.14C" + E + "&l70F" + E + "&l5E" +       //
-                     E + "&a0r171m91L\r" + E + "&a62r95C" +                         //
+  EXPECT_EQ(out, E + "(10U" + E + "&110F" + E + "(s10H" + E + "&l6D" +  //
+                     E + "&a16r73C" + bar + E + "&a17r73C" + gap +      //
+                     E + "&a18r73C" + V + " 0123456789 " + V +          //
+                     E + "&a19r73C" + gap + E + "&a20r73C" + BL + std::string(12, H) + BR + E +
+                     "(s17H" + E + "&l5.14C" + E + "&l70F" + E + "&l5E" +  //
+                     E + "&a0r171m91L\r" + E + "&a62r95C" +                //
                      CenterText("Prepared by QUIRETTE -- 21 Dec 2026", 80) + "\r\n");
   EXPECT_EQ(console::screen().RowText(1), std::string(80, ' '));
 }

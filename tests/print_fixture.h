@@ -42,8 +42,8 @@ class PrintTest : public ::testing::Test {
     if (path_.empty()) {
       // One file per test, so tests run side by side do not share one.
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::size_t h = std::hash<std::string>{}(std::string(info->test_suite_name()) + "." +
-                                               info->name());
+      std::size_t h =
+          std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name());
       path_ = "/tmp/quirette_print_" + std::to_string(h) + ".txt";
     }
     std::ofstream(path_, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));

@@ -9,6 +9,16 @@ namespace {
 
 constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kCtrlZ = 26, kTab = 9, kEscKey = 27;
 
+// The command letters that set one value of the font, each followed by a number.
+struct FontLetter {
+  char letter;
+  int16_t CommandFont::*field;
+};
+constexpr FontLetter kFontLetters[] = {
+    {'T', &CommandFont::typeface}, {'S', &CommandFont::spacing}, {'P', &CommandFont::pitch},
+    {'H', &CommandFont::height},   {'I', &CommandFont::style},   {'W', &CommandFont::weight},
+};
+
 bool IsCommandEnd(int c) { return c == ' ' || c == kCR || c == kLF; }
 
 // The LF of a CR LF belongs to the line the CR ended.
@@ -138,30 +148,6 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
     if (IsCommandEnd(static_cast<uint8_t>(letter))) break;
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     switch (letter) {
-      case 'T':
-        font.typeface = ReadCommandNumber(command, i);
-        fontChanged = true;
-        break;
-      case 'S':
-        font.spacing = ReadCommandNumber(command, i);
-        fontChanged = true;
-        break;
-      case 'P':
-        font.pitch = ReadCommandNumber(command, i);
-        fontChanged = true;
-        break;
-      case 'H':
-        font.height = ReadCommandNumber(command, i);
-        fontChanged = true;
-        break;
-      case 'I':
-        font.style = ReadCommandNumber(command, i);
-        fontChanged = true;
-        break;
-      case 'W':
-        font.weight = ReadCommandNumber(command, i);
-        fontChanged = true;
-        break;
       case 'U':
         printRun.underlineOn = ReadCommandNumber(command, i) == 1;
         line.append(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
@@ -185,6 +171,11 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
         fontOptions.MaxCharsPerLine = ReadCommandNumber(command, i);
         break;
       default:
+        for (const FontLetter& f : kFontLetters) {
+          if (f.letter != letter) continue;
+          font.*f.field = ReadCommandNumber(command, i);
+          fontChanged = true;
+        }
         break;
     }
   }

@@ -51,3 +51,5 @@ inline constexpr std::string_view kCursorPrefix = "\x1b&a";
 inline constexpr std::string_view kRectanglePrefix = "\x1b*c";
 
 }  // namespace pcl
+
+static_assert(pcl::kReset.size() == 2 && pcl::kClearMargins.size() == 2);

@@ -68,9 +68,11 @@ void DrawCenterRule() {
 }
 
 void SendLineSpacing() {
-  // A spacing that is no number (no lines per inch) is left to the printer.
+  // Without a usable lines-per-inch value there is no spacing to send; the
+  // printer keeps the one it has.
+  if (fontOptions.LinesPerInch == 0) return;
   double spacing = 48.0 / fontOptions.LinesPerInch;
-  if (fontOptions.LinesPerInch == 0 || !std::isfinite(spacing)) return;
+  if (!std::isfinite(spacing)) return;
   char field[64];
   std::snprintf(field, sizeof field, "%5.2f", spacing);
   Text<5> value = std::string_view(field);

@@ -9,10 +9,10 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 constexpr double kEpsilon = 1e-6;
-constexpr double kInch = 720;            // decipoints
-constexpr double kVmiUnit = kInch / 48;  // ESC &l#C counts 1/48 inch
+constexpr double kInch = 720;             // decipoints
+constexpr double kVmiUnit = kInch / 48;   // ESC &l#C counts 1/48 inch
 constexpr double kHmiUnit = kInch / 120;  // ESC &k#H counts 1/120 inch
-constexpr double kDot = kInch / 300;     // ESC *c#A / #B count 300 dpi dots
+constexpr double kDot = kInch / 300;      // ESC *c#A / #B count 300 dpi dots
 constexpr double kGridHmi = kInch / kGridPitch;
 constexpr double kMaxValue = 1e9;  // keeps absurd digit runs finite
 constexpr double kMaxRow = 1e6;    // keeps row numbers inside an int
@@ -34,10 +34,11 @@ struct Param {
   char group = 0;   // 'l', 'a', 's' ... or 0 when the sequence has none
   char letter = 0;  // the terminator, upper-cased
   double value = 0;
-  bool hasValue = false;
   bool relative = false;  // the value carried a sign
   std::string text;       // the value as sent
 };
+
+constexpr int Key(char prefix, char group) { return prefix << 8 | group; }
 
 std::string Describe(const Param& p) {
   std::string s = "ESC ";
@@ -50,9 +51,7 @@ std::string Describe(const Param& p) {
 
 class Interpreter {
  public:
-  Interpreter(std::string_view in, Paper paper) : in_(in), paper_(paper) {
-    ResetPrinter();
-  }
+  Interpreter(std::string_view in, Paper paper) : in_(in), paper_(paper) { ResetPrinter(); }
 
   Job Run() {
     while (pos_ < in_.size()) Byte(static_cast<uint8_t>(in_[pos_++]));
@@ -64,10 +63,18 @@ class Interpreter {
  private:
   void Byte(uint8_t b) {
     switch (b) {
-      case kEsc: Escape(); return;
-      case 13: x_ = left_; return;
-      case 10: LineFeed(); return;
-      case 12: EjectPage(Eject::kFormFeed); return;
+      case kEsc:
+        Escape();
+        return;
+      case 13:
+        x_ = left_;
+        return;
+      case 10:
+        LineFeed();
+        return;
+      case 12:
+        EjectPage(Eject::kFormFeed);
+        return;
       default:
         // Other control bytes have no effect on a LaserJet's page.
         if (b >= 32) Print(static_cast<char>(b));
@@ -135,7 +142,6 @@ class Interpreter {
 
   void ReadValue(Param* p) {
     p->value = 0;
-    p->hasValue = false;
     p->relative = false;
     p->text.clear();
     bool negative = false;
@@ -157,7 +163,6 @@ class Interpreter {
           p->value += d * scale;
           scale /= 10;
         }
-        p->hasValue = true;
       } else {
         break;
       }
@@ -172,61 +177,97 @@ class Interpreter {
       SkipData(p);
       return;
     }
-    const char key[3] = {p.prefix, p.group, p.letter};
-    std::string_view k(key, 3);
     const double v = p.value;
-    if (k == std::string_view("&lO", 3)) {
-      SetOrientation(static_cast<int>(v));
-    } else if (k == std::string_view("&lX", 3)) {
-      if (v >= 1) copies_ = static_cast<int>(std::min(v, 999.0));
-    } else if (k == std::string_view("&lL", 3)) {
-      if (v == 0 || v == 1) perforationSkip_ = v == 1;
-    } else if (k == std::string_view("&lE", 3)) {
-      SetTopMargin(v * vmi_);
-    } else if (k == std::string_view("&lF", 3)) {
-      double length = v * vmi_;
-      if (v >= 1 && top_ + length <= page_.length + kEpsilon) textLength_ = length;
-    } else if (k == std::string_view("&lC", 3)) {
-      if (v >= 0 && v <= 336) vmi_ = v * kVmiUnit;
-    } else if (k == std::string_view("&lD", 3)) {
-      if (v > 0 && v <= 48) vmi_ = kInch / v;
-    } else if (k == std::string_view("&lA", 3)) {
-      SetPaper(v == 26 ? Paper::kA4 : v == 2 ? Paper::kLetter : paper_);
-    } else if (k == std::string_view("&kH", 3)) {
-      if (v >= 0) hmi_ = v * kHmiUnit;
-    } else if (k[0] == '(' && k[1] == 's') {
-      FontParameter(p);
-    } else if (k[0] == '(' && k[1] == 0) {
-      font_.symbolSet = p.text + p.letter;
-    } else if (k[0] == '&' && k[1] == 'a') {
-      Position(p);
-    } else if (k == std::string_view("&dD", 3)) {
-      underline_ = true;
-    } else if (k == std::string_view("&d@", 3)) {
-      underline_ = false;
-    } else if (k[0] == '*' && k[1] == 'c') {
-      RectangleOrFont(p);
-    } else if (k[0] == ')' || k[0] == '%') {
-      // Secondary font and language switching: nothing on the page.
-    } else {
-      job_.problems.push_back("unknown " + Describe(p));
+    switch (Key(p.prefix, p.group)) {
+      case Key('&', 'l'):
+        PageControl(p);
+        return;
+      case Key('&', 'a'):
+        Position(p);
+        return;
+      case Key('(', 's'):
+        FontParameter(p);
+        return;
+      case Key('*', 'c'):
+        RectangleOrFont(p);
+        return;
+      case Key('(', 0):
+        font_.symbolSet = p.text + p.letter;
+        return;
+      case Key('&', 'k'):
+        if (p.letter == 'H' && v >= 0) hmi_ = v * kHmiUnit;
+        if (p.letter == 'H') return;
+        break;
+      case Key('&', 'd'):
+        if (p.letter == 'D' || p.letter == '@') {
+          underline_ = p.letter == 'D';
+          return;
+        }
+        break;
+      default:
+        // Secondary font and language switching put nothing on the page.
+        if (p.prefix == ')' || p.prefix == '%') return;
+    }
+    job_.problems.push_back("unknown " + Describe(p));
+  }
+
+  void PageControl(const Param& p) {
+    const double v = p.value;
+    switch (p.letter) {
+      case 'O':
+        SetOrientation(static_cast<int>(v));
+        break;
+      case 'X':
+        if (v >= 1) copies_ = static_cast<int>(std::min(v, 999.0));
+        break;
+      case 'L':
+        if (v == 0 || v == 1) perforationSkip_ = v == 1;
+        break;
+      case 'E':
+        SetTopMargin(v * vmi_);
+        break;
+      case 'F':
+        if (v >= 1 && top_ + v * vmi_ <= page_.length + kEpsilon) textLength_ = v * vmi_;
+        break;
+      case 'C':
+        if (v >= 0 && v <= 336) vmi_ = v * kVmiUnit;
+        break;
+      case 'D':
+        if (v > 0 && v <= 48) vmi_ = kInch / v;
+        break;
+      case 'A':
+        if (v == 2 || v == 26) SetPaper(v == 26 ? Paper::kA4 : Paper::kLetter);
+        break;
+      default:
+        job_.problems.push_back("unknown " + Describe(p));
     }
   }
 
   void FontParameter(const Param& p) {
     switch (p.letter) {
-      case 'P': font_.spacing = static_cast<int>(p.value); break;
+      case 'P':
+        font_.spacing = static_cast<int>(p.value);
+        break;
       case 'H':
         if (p.value > 0) {
           font_.pitch = p.value;
           hmi_ = kInch / p.value;
         }
         break;
-      case 'V': font_.height = p.value; break;
-      case 'S': font_.style = static_cast<int>(p.value); break;
-      case 'B': font_.weight = static_cast<int>(p.value); break;
-      case 'T': font_.typeface = static_cast<int>(p.value); break;
-      default: job_.problems.push_back("unknown " + Describe(p));
+      case 'V':
+        font_.height = p.value;
+        break;
+      case 'S':
+        font_.style = static_cast<int>(p.value);
+        break;
+      case 'B':
+        font_.weight = static_cast<int>(p.value);
+        break;
+      case 'T':
+        font_.typeface = static_cast<int>(p.value);
+        break;
+      default:
+        job_.problems.push_back("unknown " + Describe(p));
     }
   }
 
@@ -248,8 +289,12 @@ class Interpreter {
         }
         break;
       }
-      case 'C': MoveTo(p.relative ? x_ + v * hmi_ : v * hmi_); break;
-      case 'H': MoveTo(p.relative ? x_ + v : v); break;
+      case 'C':
+        MoveTo(p.relative ? x_ + v * hmi_ : v * hmi_);
+        break;
+      case 'H':
+        MoveTo(p.relative ? x_ + v : v);
+        break;
       case 'R': {
         double rows = std::clamp(p.relative ? row_ + v : v, -kMaxRow, kMaxRow);
         SetRow(static_cast<int>(std::floor(rows + kEpsilon)),
@@ -262,25 +307,40 @@ class Interpreter {
         SetRow(static_cast<int>(std::lround(rows)), y);
         break;
       }
-      default: job_.problems.push_back("unknown " + Describe(p));
+      default:
+        job_.problems.push_back("unknown " + Describe(p));
     }
   }
 
   void RectangleOrFont(const Param& p) {
     const double v = p.value;
     switch (p.letter) {
-      case 'A': rectWidth_ = v * kDot; break;
-      case 'B': rectHeight_ = v * kDot; break;
-      case 'H': rectWidth_ = v; break;
-      case 'V': rectHeight_ = v; break;
+      case 'A':
+        rectWidth_ = v * kDot;
+        break;
+      case 'B':
+        rectHeight_ = v * kDot;
+        break;
+      case 'H':
+        rectWidth_ = v;
+        break;
+      case 'V':
+        rectHeight_ = v;
+        break;
       case 'P':
         side_.rules.push_back({x_, y_, rectWidth_, rectHeight_, static_cast<int>(v)});
         marked_ = true;
         break;
-      case 'D': font_.fontId = static_cast<int>(v); break;
-      case 'E': break;  // character code of the next character download
-      case 'F': FontControl(static_cast<int>(v)); break;
-      default: job_.problems.push_back("unknown " + Describe(p));
+      case 'D':
+        font_.fontId = static_cast<int>(v);
+        break;
+      case 'E':
+        break;  // character code of the next character download
+      case 'F':
+        FontControl(static_cast<int>(v));
+        break;
+      default:
+        job_.problems.push_back("unknown " + Describe(p));
     }
   }
 
@@ -460,9 +520,7 @@ std::string Trim(std::string_view s) {
 
 }  // namespace
 
-Job Read(std::string_view bytes, Paper paper) {
-  return Interpreter(bytes, paper).Run();
-}
+Job Read(std::string_view bytes, Paper paper) { return Interpreter(bytes, paper).Run(); }
 
 std::string TextAt(const Side& side, int row) {
   auto it = side.rows.find(row);
@@ -494,6 +552,23 @@ std::vector<std::string> HalfLines(const Side& side, Half half, int foldColumn) 
     if (!s.empty()) lines.push_back(s);
   }
   return lines;
+}
+
+std::vector<std::vector<std::string>> FoldedPages(const std::vector<Sheet>& sheets,
+                                                  int foldColumn) {
+  auto lines = [&](const Side* side, Half half) {
+    return side ? HalfLines(*side, half, foldColumn) : std::vector<std::string>{};
+  };
+  std::vector<std::vector<std::string>> pages;
+  for (const Sheet& s : sheets) {
+    pages.push_back(lines(s.front, Half::kRight));
+    pages.push_back(lines(s.back, Half::kLeft));
+  }
+  for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+    pages.push_back(lines(it->back, Half::kRight));
+    pages.push_back(lines(it->front, Half::kLeft));
+  }
+  return pages;
 }
 
 std::optional<Cell> Find(const Side& side, std::string_view text) {

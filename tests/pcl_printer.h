@@ -98,11 +98,22 @@ std::vector<int> Rows(const Side& side);
 enum class Half { kLeft, kRight };
 // The part of a row left of the fold column (kLeft) or from it on (kRight),
 // with leading and trailing blanks removed.
-std::string HalfText(const Side& side, int row, Half half,
-                     int foldColumn = kFoldColumn);
+std::string HalfText(const Side& side, int row, Half half, int foldColumn = kFoldColumn);
 // Every non-blank row of a half, trimmed, top to bottom.
-std::vector<std::string> HalfLines(const Side& side, Half half,
-                                   int foldColumn = kFoldColumn);
+std::vector<std::string> HalfLines(const Side& side, Half half, int foldColumn = kFoldColumn);
+
+// One sheet of the stack: the side printed in the front pass and the side
+// printed on its back.
+struct Sheet {
+  const Side* front = nullptr;
+  const Side* back = nullptr;
+};
+// The halves in the order a reader meets them once the stack (sheets[0]
+// outermost) is stapled and folded: front right and back left of each sheet
+// going in, then back right and front left of each coming out. Each entry is
+// HalfLines of that half; a missing side reads as no lines.
+std::vector<std::vector<std::string>> FoldedPages(const std::vector<Sheet>& sheets,
+                                                  int foldColumn = kFoldColumn);
 
 struct Cell {
   int row = 0;

@@ -17,8 +17,7 @@ const std::string kPageDefaults =
 
 // One booklet page as the program sends it: defaults, margins, a header line
 // and an empty line, the line spacing, then the text lines.
-std::string BookletHalf(bool left, const std::string& header,
-                        const std::vector<std::string>& lines,
+std::string BookletHalf(bool left, const std::string& header, const std::vector<std::string>& lines,
                         const std::string& spacing = "5.22",
                         const std::string& defaults = kPageDefaults) {
   std::string s = defaults;
@@ -73,17 +72,34 @@ TEST(PclPrinterTest, BookletSideCarriesBothHalvesAndTheFoldRule) {
   EXPECT_DOUBLE_EQ(side.rules[0].height, 7344);
   EXPECT_EQ(side.rules[0].pattern, 0);
 
-  EXPECT_EQ(pcl::HalfLines(job.sides[1], pcl::Half::kLeft),
-            (std::vector<std::string>{"6", "six"}));
+  EXPECT_EQ(pcl::HalfLines(job.sides[1], pcl::Half::kLeft), (std::vector<std::string>{"6", "six"}));
   EXPECT_EQ(pcl::HalfText(job.sides[1], 2, pcl::Half::kRight), "three");
   EXPECT_TRUE(job.problems.empty());
 }
 
+TEST(PclPrinterTest, FoldedStackReadsHalvesInBookletOrder) {
+  // Two sheets of eight pages: fronts (8 | 1), (6 | 3); backs (2 | 7), (4 | 5).
+  auto side = [&](int left, int right) {
+    return BookletHalf(true, "", {"page " + std::to_string(left)}) +
+           BookletHalf(false, "", {"page " + std::to_string(right)}) + "\f";
+  };
+  pcl::Job job = pcl::Read(kLandscapeJob + side(8, 1) + side(6, 3) + side(2, 7) + side(4, 5));
+  ASSERT_EQ(job.sides.size(), 4u);
+  std::vector<pcl::Sheet> stack = {{&job.sides[0], &job.sides[2]}, {&job.sides[1], &job.sides[3]}};
+  std::vector<std::vector<std::string>> pages = pcl::FoldedPages(stack);
+  ASSERT_EQ(pages.size(), 8u);
+  for (int p = 1; p <= 8; ++p) {
+    EXPECT_EQ(pages[p - 1], std::vector<std::string>{"page " + std::to_string(p)});
+  }
+  // A sheet without its back reads as empty pages where the back would be.
+  EXPECT_TRUE(pcl::FoldedPages({{&job.sides[0], nullptr}})[1].empty());
+}
+
 TEST(PclPrinterTest, MarginsClipTextAndCarriageReturnGoesToTheLeftMargin) {
   std::string stream = E("(s17H") + E("&a5l10M") + "\r" + "ABCDEFGHIJ\r\n";
-  stream += "x\r\n";                          // CR went to column 5
-  stream += E("&a20C") + "beyond\r\n";        // placed past the margin: prints
-  stream += E("&a12l3M") + "y\r\n";           // both ignored: not left < right
+  stream += "x\r\n";                    // CR went to column 5
+  stream += E("&a20C") + "beyond\r\n";  // placed past the margin: prints
+  stream += E("&a12l3M") + "y\r\n";     // both ignored: not left < right
   stream += E("9") + E("&a2C") + "z" + E("&a+3C") + "w" + E("&a+1R") + "v\f";
   pcl::Side side = pcl::Read(stream).sides.at(0);
   EXPECT_EQ(pcl::TextAt(side, 0), "     ABCDEF");  // columns 5..10 only
@@ -96,8 +112,8 @@ TEST(PclPrinterTest, MarginsClipTextAndCarriageReturnGoesToTheLeftMargin) {
 
 TEST(PclPrinterTest, CombinedSequencesSetRowAndMarginsTogether) {
   // An empty row value is row 0; the parameters apply left to right.
-  std::string stream = E("&l1O") + E("(s17H") + "\r\n\r\nthird" + E("&a0r171m91L") +
-                       "\r" + "top right" + E("&ar5.0l85.0M") + "\rtop left\f";
+  std::string stream = E("&l1O") + E("(s17H") + "\r\n\r\nthird" + E("&a0r171m91L") + "\r" +
+                       "top right" + E("&ar5.0l85.0M") + "\rtop left\f";
   pcl::Side side = pcl::Read(stream).sides.at(0);
   EXPECT_EQ(pcl::TextAt(side, 0), "     top left" + std::string(78, ' ') + "top right");
   EXPECT_EQ(pcl::TextAt(side, 2), "third");
@@ -106,10 +122,9 @@ TEST(PclPrinterTest, CombinedSequencesSetRowAndMarginsTogether) {
 TEST(PclPrinterTest, TextAtAnotherPitchReadsAsOneRun) {
   // The title frame: PC-8 frame bytes at 10 characters per inch, placed by
   // row and column; a 17-pitch grid puts column 73 at 10 cpi in cell 124.
-  std::string stream = kLandscapeJob + E("(10U") + E("(s10H") + E("&l6D") +
-                       E("&a16r73C") + "\xC9\xCD\xCD\xBB" + E("&a17r73C") + "\xBA  \xBA";
-  stream += E("(s17H") + E("&l5.14C") + E("&a0r171m91L") + "\r" + E("&a62r95C") +
-            "Prepared\r\n";
+  std::string stream = kLandscapeJob + E("(10U") + E("(s10H") + E("&l6D") + E("&a16r73C") +
+                       "\xC9\xCD\xCD\xBB" + E("&a17r73C") + "\xBA  \xBA";
+  stream += E("(s17H") + E("&l5.14C") + E("&a0r171m91L") + "\r" + E("&a62r95C") + "Prepared\r\n";
   stream += E("E");
   pcl::Job job = pcl::Read(stream);
   ASSERT_EQ(job.sides.size(), 1u);
@@ -122,8 +137,8 @@ TEST(PclPrinterTest, TextAtAnotherPitchReadsAsOneRun) {
 }
 
 TEST(PclPrinterTest, FontSelectionAndUnderlineAreKept) {
-  std::string stream = E("(s17H") + "ab" + E("(10U") + E("(s0p12h10v1s3b4T") +
-                       E("&dD") + "cd" + E("&d@") + "e\f";
+  std::string stream =
+      E("(s17H") + "ab" + E("(10U") + E("(s0p12h10v1s3b4T") + E("&dD") + "cd" + E("&d@") + "e\f";
   pcl::Job job = pcl::Read(stream);
   const pcl::Side& side = job.sides.at(0);
   EXPECT_EQ(pcl::TextAt(side, 0), "abcde");  // the pitch change continues the run
@@ -156,8 +171,7 @@ TEST(PclPrinterTest, LineFeedBelowTheTextAreaEjectsWithPerforationSkip) {
       {"9.2 lpi passes by a hair", pcl::Paper::kLetter, kLengthAfterMargin, "5.22", false, true},
       {"page defaults' spacing fits", pcl::Paper::kLetter, kLengthAfterMargin, "5.14", false,
        false},
-      {"text length set last fits", pcl::Paper::kLetter, kMarginThenLength, "5.22", false,
-       false},
+      {"text length set last fits", pcl::Paper::kLetter, kMarginThenLength, "5.22", false, false},
       {"perforation skip off", pcl::Paper::kLetter, kLengthAfterMargin, "5.22", true, false},
       {"A4 is shorter", pcl::Paper::kA4, kLengthAfterMargin, "5.14", false, true},
   };
@@ -189,7 +203,7 @@ TEST(PclPrinterTest, LineFeedBelowTheTextAreaEjectsWithPerforationSkip) {
 
 TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
   std::string stream = E("&l1O") + E("&l3X") + E("&l0L") + "A" + E("E") + E("E");
-  stream += "B\f\f";                          // a form feed always ejects
+  stream += "B\f\f";  // a form feed always ejects
   stream += E("&l2X") + "C\f" + E("&l5X") + "D" + E("&l1O") + "L";
   pcl::Job job = pcl::Read(stream);
   ASSERT_EQ(job.sides.size(), 6u);
@@ -199,10 +213,8 @@ TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
     int copies;
     pcl::Eject eject;
   } want[] = {
-      {"A", true, 3, pcl::Eject::kReset},
-      {"B", false, 1, pcl::Eject::kFormFeed},
-      {"", false, 1, pcl::Eject::kFormFeed},
-      {"C", false, 2, pcl::Eject::kFormFeed},
+      {"A", true, 3, pcl::Eject::kReset},      {"B", false, 1, pcl::Eject::kFormFeed},
+      {"", false, 1, pcl::Eject::kFormFeed},   {"C", false, 2, pcl::Eject::kFormFeed},
       {"D", false, 5, pcl::Eject::kPageSetup},  // the orientation changed
       {"L", true, 5, pcl::Eject::kEndOfData},
   };
@@ -223,10 +235,15 @@ TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
 
 TEST(PclPrinterTest, FontDownloadDataIsSkippedAndRecorded) {
   // Font data is binary: it may hold ESC, form feeds and text.
-  const std::string header = "\x1b" "E\f" "HEADER";
-  const std::string glyph = "\f\x1b" "9x";
-  std::string stream = E("*c2D") + E(")s9W") + header + E("*c65E") + E("(s4W") + glyph +
-                       E("*c5F") + E("*c3D") + E(")s9W") + header + "OK" + E("E");
+  const std::string header =
+      "\x1b"
+      "E\f"
+      "HEADER";
+  const std::string glyph =
+      "\f\x1b"
+      "9x";
+  std::string stream = E("*c2D") + E(")s9W") + header + E("*c65E") + E("(s4W") + glyph + E("*c5F") +
+                       E("*c3D") + E(")s9W") + header + "OK" + E("E");
   pcl::Job job = pcl::Read(stream);
   ASSERT_EQ(job.sides.size(), 1u);
   EXPECT_EQ(pcl::TextAt(job.sides[0], 0), "OK");
@@ -254,7 +271,7 @@ TEST(PclPrinterTest, BadSequencesAreReportedAndTheRestStillPrints) {
       {"ab" + E("&l5"), "truncated ESC &l5", "ab"},
       {"ab" + E("&l5") + "\rX", "malformed ESC &l5", "Xb"},  // CR is data again
       {E("\x01") + "ab", "malformed ESC 1", "ab"},
-      {E("&110F") + "ab", "unknown ESC &110F", "ab"},       // no group letter
+      {E("&110F") + "ab", "unknown ESC &110F", "ab"},  // no group letter
       {E("&l7Q") + "ab", "unknown ESC &l7Q", "ab"},
       {E("Z") + "ab", "unknown ESC Z", "ab"},
       {E("&a3.5.5C") + "ab", "malformed ESC &a3.5", ".5Cab"},
@@ -268,8 +285,8 @@ TEST(PclPrinterTest, BadSequencesAreReportedAndTheRestStillPrints) {
     EXPECT_EQ(pcl::TextAt(job.sides[0], 0), c.row0);
   }
   // Values out of range are ignored or bounded, never trusted.
-  pcl::Job job = pcl::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") +
-                           E("&k0H") + "a" + E("&a-99999999999R") + "b\f");
+  pcl::Job job = pcl::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") + E("&k0H") + "a" +
+                           E("&a-99999999999R") + "b\f");
   EXPECT_EQ(job.sides.at(0).copies, 999);
 }
 
@@ -281,7 +298,8 @@ TEST(PclPrinterTest, ArbitraryBytesNeverCrash) {
     std::string bytes;
     for (int i = 0; i < 120; ++i) {
       seed = seed * 1664525u + 1013904223u;
-      bytes += alphabet[(seed >> 16) % alphabet.size()];
+      // Every third stream takes any byte at all.
+      bytes += n % 3 ? alphabet[(seed >> 16) % alphabet.size()] : static_cast<char>(seed >> 24);
     }
     pcl::Job job = pcl::Read(bytes, n % 2 ? pcl::Paper::kA4 : pcl::Paper::kLetter);
     for (const pcl::Side& side : job.sides) {

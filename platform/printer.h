@@ -27,6 +27,26 @@ uint8_t Status();
 // Drains and closes the sink (at program end).
 void Close();
 
+// Ends the print job now: for a spooler command its input is closed, so the
+// job prints, and its exit status is checked; other sinks are drained. Runs
+// by itself before every wait for the user once the sink is open.
+void EndJob();
+// While kept, waits do not end the spooler job: set it around the title
+// question, whose page belongs to the back pass's job (a new job would reset
+// the font the back pass left), and clear it before the completion screen.
+void KeepJobAcrossWaits(bool keep);
+// Bytes sent at the start of every spooler job that begins after this call
+// (not the one under way), since a spooled job starts from the printer's
+// defaults: set it right after sending the job header.
+void SetJobPrologue(std::string_view bytes);
+
+// The BIOS status byte for a printer port status read with LPGETSTATUS from
+// a device of the given major number (6: parallel port, 180: USB printer).
+uint8_t StatusFromDevice(unsigned major, int raw);
+
+// For tests: closes any sink without asking anything and forgets it all.
+void ResetForTest();
+
 // For tests: print into a string instead of a device; Open is then not needed.
 void CaptureForTest(std::string* out);
 // For tests: the status byte Status reports while capturing.

@@ -1,6 +1,131 @@
 #include "run/settings_files.h"
 
-// Being written.
-void ReadConfigFile() {}
-void WriteConfigFile() {}
-void ReadGeometryFile() {}
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/exit.h"
+#include "run/settings.h"
+#include "run/settings_reader.h"
+
+namespace {
+
+constexpr const char* kConfigName = "quirette.cfg";
+constexpr const char* kGeometryName = "A4.Dat";
+
+// Reads the values of one settings file; an ill-formed number ends the
+// program with the invalid-number report naming the file and the line.
+class ValueReader {
+ public:
+  ValueReader(std::string name, std::string_view bytes) : name_(std::move(name)), in_(bytes) {}
+
+  void Int(int16_t* value) {
+    if (!in_.ReadInt16(value)) Fail();
+  }
+  void Real(double* value) {
+    if (!in_.ReadReal(value)) Fail();
+  }
+  template <std::size_t N>
+  void TextField(Text<N>* value) {
+    *value = in_.ReadText(N);
+  }
+  void NextLine() { in_.NextLine(); }
+
+ private:
+  [[noreturn]] void Fail() {
+    RunTimeError(kErrInvalidNumber, "reading " + name_ + " line " + std::to_string(in_.Line()));
+  }
+
+  std::string name_;
+  SettingsReader in_;
+};
+
+// One decimal, halves rounded away from zero.
+std::string OneDecimal(double x) {
+  // A value the reader would refuse must not reach the file, or every later
+  // start would end on it.
+  if (!std::isfinite(x)) return "0.0";
+  if (std::fabs(x) >= 1e15) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.1f", x);
+    return buf;
+  }
+  long long tenths = std::llround(x * 10);
+  long long whole = tenths / 10;
+  int digit = static_cast<int>(tenths % 10);
+  std::string sign = tenths < 0 ? "-" : "";
+  if (whole < 0) whole = -whole;
+  if (digit < 0) digit = -digit;
+  return sign + std::to_string(whole) + "." + std::to_string(digit);
+}
+
+// The directory part of the soft-font mask followed by the geometry file name.
+std::string GeometryBesideFonts() {
+  std::string mask = fontOptions.SoftFontMask.str();
+  while (!mask.empty() && mask.back() != '\\' && mask.back() != '/') mask.pop_back();
+  return mask + kGeometryName;
+}
+
+}  // namespace
+
+void ReadConfigFile() {
+  std::string bytes;
+  if (!dosfs::ReadWholeFile(kConfigName, &bytes)) return;
+  ValueReader in(kConfigName, bytes);
+  FontOptions& f = fontOptions;
+  for (int16_t* field : {&f.Typeface, &f.Spacing, &f.Pitch, &f.Height, &f.Italics, &f.Weight}) {
+    in.Int(field);
+    in.NextLine();
+  }
+  in.Real(&f.LinesPerInch);
+  in.NextLine();
+  in.Int(&f.MaxCharsPerLine);
+  in.NextLine();
+  in.TextField(&f.Wrap);
+  in.NextLine();
+  in.TextField(&f.EscapeChar);
+  in.NextLine();
+  in.TextField(&f.SoftFontMask);
+  in.NextLine();
+}
+
+void WriteConfigFile() {
+  const FontOptions& f = fontOptions;
+  std::string out;
+  auto line = [&out](std::string_view s) {
+    out += s;
+    out += "\r\n";
+  };
+  for (int16_t value : {f.Typeface, f.Spacing, f.Pitch, f.Height, f.Italics, f.Weight})
+    line(std::to_string(value));
+  line(OneDecimal(f.LinesPerInch));
+  line(std::to_string(f.MaxCharsPerLine));
+  line(f.Wrap);
+  line(f.EscapeChar);
+  line(f.SoftFontMask);
+  int error = dosfs::WriteFileReplacing(kConfigName, out);
+  if (error != 0) RunTimeError(error, std::string("writing ") + kConfigName);
+}
+
+void ReadGeometryFile() {
+  std::string name = kGeometryName;
+  std::string bytes;
+  if (!dosfs::ReadWholeFile(name, &bytes)) {
+    name = GeometryBesideFonts();
+    if (!dosfs::ReadWholeFile(name, &bytes)) return;
+  }
+  ValueReader in(name, bytes);
+  PageGeometry& g = pageGeometry;
+  in.Int(&g.CenterLinePosition);
+  in.Int(&g.CenterLineLength);
+  in.NextLine();
+  in.Int(&g.LeftPageLeftMargin);
+  in.Int(&g.LeftPageRightMargin);
+  in.NextLine();
+  in.Int(&g.RightPageLeftMargin);
+  in.Int(&g.RightPageRightMargin);
+  in.NextLine();
+  in.Real(&g.TextLengthInches);
+  in.NextLine();
+}

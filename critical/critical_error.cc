@@ -1,0 +1,192 @@
+#include "critical/critical_error.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/critical_hook.h"
+#include "platform/exit.h"
+
+CriticalErrorProc criticalErrorProc = nullptr;
+
+const Text<18> CriticalErrorTexts[13] = {
+    "",
+    "Unknown unit",
+    "",
+    "Unknown command",
+    "Data error (CRC)",
+    "Bad request length",
+    "Seek error",
+    "Unknown media type",
+    "Sector not found",
+    "",
+    "Write fault",
+    "Read fault",
+    "General failure",
+};
+
+namespace {
+
+constexpr int kBoxColumn = 18;
+constexpr int kBoxTopRow = 9;
+constexpr int kBoxInside = 44;
+constexpr uint8_t kBoxAttr = 0x70;  // black on light grey
+
+constexpr char kSide = '\xBA';  // code page 437 frame characters
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8', kBottomRight = '\xBC';
+constexpr char kBar = '\xCD';
+
+int boxRow = kBoxTopRow + 1;
+bool installed = false;
+CriticalErrorHandlerFn previousHandler = nullptr;
+
+void WriteBorder(int row, char left, char right) {
+  std::string line(kBoxInside + 2, kBar);
+  line.front() = left;
+  line.back() = right;
+  console::screen().WriteAt(kBoxColumn, row, line, kBoxAttr);
+}
+
+// Everything the box disturbs, put back when the box goes, however it goes.
+class SavedConsole {
+ public:
+  SavedConsole() {
+    Screen& s = console::screen();
+    cells_ = s.SaveCells();
+    col_ = s.CursorColumn();
+    row_ = s.CursorRow();
+    left_ = s.WindowLeft();
+    top_ = s.WindowTop();
+    right_ = s.WindowRight();
+    bottom_ = s.WindowBottom();
+    attr_ = s.TextAttr();
+    shape_ = console::CursorShape();
+    breakCheck_ = console::BreakCheck();
+  }
+  ~SavedConsole() {
+    Screen& s = console::screen();
+    s.RestoreCells(cells_);
+    s.SetWindow(left_, top_, right_, bottom_);  // homes the cursor, so first
+    s.GotoAbsolute(col_, row_);
+    s.SetTextAttr(attr_);
+    console::SetCursorShape(shape_);
+    console::SetBreakCheck(breakCheck_);
+  }
+  SavedConsole(const SavedConsole&) = delete;
+  SavedConsole& operator=(const SavedConsole&) = delete;
+
+ private:
+  Screen::CellBytes cells_;
+  int col_, row_, left_, top_, right_, bottom_;
+  uint8_t attr_;
+  uint16_t shape_;
+  bool breakCheck_;
+};
+
+void WriteMessage(int code, std::string_view device) {
+  std::string d(device);
+  bool drive = d.size() >= 2 && d[1] == ':';
+  WriteBoxLine("");
+  if (code == kCritWriteProtect) {
+    WriteBoxLine("You cannot write to the disk in drive " + d);
+    WriteBoxLine("because it has a write protect tab");
+    WriteBoxLine("attached.  Remove the tab to continue.");
+  } else if (code == kCritNotReady && drive) {
+    WriteBoxLine("Drive " + d + " is not ready.");
+    WriteBoxLine("Check the disk and close the door.");
+  } else if (code == kCritNotReady) {
+    WriteBoxLine("Printer is not ready.  Check device " + d);
+  } else if (code == kCritOutOfPaper) {
+    WriteBoxLine("Printer (" + d + ") is out of paper.");
+  } else {
+    WriteBoxLine(drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")");
+    WriteBoxLine("");
+    std::string problem = "Problem is ";
+    if (code >= 0 && code <= 12) problem += CriticalErrorTexts[code].view();
+    WriteBoxLine(problem);
+  }
+}
+
+void SoundAlarm() {
+  for (int i = 0; i < 3; ++i) {
+    console::Sound(800);
+    console::Delay(100);
+    console::Sound(600);
+    console::Delay(100);
+  }
+  console::NoSound();
+}
+
+}  // namespace
+
+void InstallCriticalErrorHandler() {
+  criticalErrorProc = ShowCriticalError;
+  if (installed) return;
+  installed = true;
+  previousHandler = GetCriticalErrorHandler();
+  SetCriticalErrorHandler(CriticalErrorHandler);
+  AddExitHandler(RestoreCriticalErrorHandler);
+}
+
+void RestoreCriticalErrorHandler() {
+  if (!installed) return;
+  installed = false;
+  SetCriticalErrorHandler(previousHandler);
+  previousHandler = nullptr;
+}
+
+bool CriticalErrorHandler(int errorCode, std::string_view deviceName) {
+  bool retry = false;
+  const CriticalErrorProc saved = criticalErrorProc;
+  // Put back even when a procedure ends the program or a test's key script
+  // runs out, or no later critical error would ever be answered.
+  struct PutBack {
+    CriticalErrorProc proc;
+    ~PutBack() { criticalErrorProc = proc; }
+  } putBack{saved};
+  while (criticalErrorProc) {
+    CriticalErrorProc proc = criticalErrorProc;
+    criticalErrorProc = nullptr;
+    proc(retry, errorCode, deviceName);
+  }
+  criticalErrorProc = saved;
+  if (retry) return true;
+  return previousHandler ? previousHandler(errorCode, deviceName) : false;
+}
+
+void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) {
+  if (retry) return;
+  uint8_t key;
+  {
+    SavedConsole saved;
+    console::SetBreakCheck(false);
+    console::TextBackground(0);
+    console::ClrScr();
+    boxRow = kBoxTopRow + 1;
+    WriteBorder(kBoxTopRow, kTopLeft, kTopRight);
+    WriteMessage(errorCode, deviceName);
+    WriteBoxLine("");
+    WriteBoxLine("Hit 'A' or CTRL BREAK to abort operation");
+    WriteBoxLine("or the SPACE BAR to try again.");
+    WriteBorder(boxRow, kBottomLeft, kBottomRight);
+    SoundAlarm();
+    console::FlushKeys();
+    key = console::ReadKey();
+  }
+  key = static_cast<uint8_t>(std::toupper(key));
+  if (key != 3 && key != 27 && key != 'A' && key != 'Q') retry = true;
+  console::FlushKeys();  // such as the second half of an extended key
+}
+
+void WriteBoxLine(std::string_view text) {
+  std::string s(text.substr(0, kBoxInside));
+  if (s.size() % 2 == 1) s.insert(s.begin(), ' ');
+  while (s.size() < kBoxInside) {
+    s.insert(s.begin(), ' ');
+    s.push_back(' ');
+  }
+  console::screen().WriteAt(kBoxColumn, boxRow, kSide + s + kSide, kBoxAttr);
+  ++boxRow;
+}

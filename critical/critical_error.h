@@ -1,0 +1,39 @@
+// The prompt that answers a critical error (printer out of paper or off
+// line, drive not ready, write-protected disk): a box in the middle of the
+// screen that lets the user fix the fault and retry, or abort the request.
+#pragma once
+
+#include <string_view>
+
+#include "platform/text.h"
+
+// A procedure that answers a critical error: sets retry to try the request
+// again, leaves it false to abort.
+using CriticalErrorProc = void (*)(bool& retry, int errorCode, std::string_view deviceName);
+
+// The procedure the next critical error runs; nullptr while one runs, so a
+// critical error raised while the box is up goes straight to the previous
+// handler and fails. A procedure may install another one here to run next.
+extern CriticalErrorProc criticalErrorProc;
+
+// The problem texts by critical error code (0 to 12); the codes with lines of
+// their own (0, 2, 9) have empty entries.
+extern const Text<18> CriticalErrorTexts[13];
+
+// Installs the handler for the whole run and registers its removal with the
+// end-of-program handlers. Safe to call twice.
+void InstallCriticalErrorHandler();
+// Puts the handler found at installation back.
+void RestoreCriticalErrorHandler();
+
+// The hook the platform layer raises: runs the criticalErrorProc chain, and
+// when nothing answered retry hands the error to the previous handler.
+bool CriticalErrorHandler(int errorCode, std::string_view deviceName);
+
+// Shows the box, sounds the alarm and reads one key; the screen, cursor,
+// colours, console window and break checking come back exactly as before.
+void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName);
+
+// One message line, centred in 44 columns between the box's sides, at the
+// current box row; the row moves down by one.
+void WriteBoxLine(std::string_view text);

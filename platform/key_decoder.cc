@@ -1,0 +1,180 @@
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+
+#include <array>
+
+namespace {
+
+// Code page 437 as Unicode, the control range as the PC shows it.
+constexpr std::array<uint16_t, 256> kCp437 = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,  // 28
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,  // 38
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,  // 40
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,  // 48
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,  // 50
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,  // 58
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,  // 60
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,  // 68
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  // 78
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
+
+struct CodeKey {
+  int code;      // ncurses key code
+  uint8_t byte;  // a character code, or with extended a scan code
+  bool extended;
+};
+
+// Keys with fixed ncurses codes. Shifted, Ctrl and Alt function keys are the
+// terminfo keys F13..F24, F25..F36 and F49..F60 (the xterm layout); they are
+// added by KeyF() below.
+constexpr CodeKey kFixedKeys[] = {
+    {KEY_HOME, 71, true},  {KEY_UP, 72, true},    {KEY_PPAGE, 73, true}, {KEY_LEFT, 75, true},
+    {KEY_RIGHT, 77, true}, {KEY_END, 79, true},   {KEY_DOWN, 80, true},  {KEY_NPAGE, 81, true},
+    {KEY_IC, 82, true},    {KEY_DC, 83, true},    {KEY_BTAB, 15, true},  {KEY_BACKSPACE, 8, false},
+    {KEY_ENTER, 13, false}, {KEY_A1, 71, true},   {KEY_A3, 73, true},    {KEY_C1, 79, true},
+    {KEY_C3, 81, true},    {KEY_SLEFT, 75, true}, {KEY_SRIGHT, 77, true}, {KEY_SHOME, 71, true},
+    {KEY_SEND, 79, true},
+};
+
+struct NamedKey {
+  const char* name;  // terminfo capability name of a modified key
+  uint8_t scan;
+};
+
+// Modifier 5 is Ctrl, 3 is Alt in the names ncurses gives these keys.
+constexpr NamedKey kNamedKeys[] = {
+    {"kHOM5", 119}, {"kEND5", 117}, {"kPRV5", 132}, {"kNXT5", 118}, {"kLFT5", 115},
+    {"kRIT5", 116}, {"kUP5", 141},  {"kDN5", 145},  {"kIC5", 146},  {"kDC5", 147},
+    {"kHOM3", 151}, {"kEND3", 159}, {"kPRV3", 153}, {"kNXT3", 161}, {"kLFT3", 155},
+    {"kRIT3", 157}, {"kUP3", 152},  {"kDN3", 160},  {"kIC3", 162},  {"kDC3", 163},
+};
+
+// Scan codes of Alt with a letter, a to z.
+constexpr uint8_t kAltLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// The scan code of a function key F1..F60 in the xterm layout; 0 when none.
+uint8_t KeyF(int n) {
+  if (n >= 1 && n <= 10) return static_cast<uint8_t>(58 + n);   // F1..F10
+  if (n == 11 || n == 12) return static_cast<uint8_t>(122 + n);  // F11, F12
+  if (n >= 13 && n <= 22) return static_cast<uint8_t>(71 + n);  // Shift-F1..F10: 84..93
+  if (n >= 25 && n <= 34) return static_cast<uint8_t>(69 + n);  // Ctrl-F1..F10: 94..103
+  if (n >= 49 && n <= 58) return static_cast<uint8_t>(55 + n);  // Alt-F1..F10: 104..113
+  return 0;
+}
+
+void Extended(std::deque<uint8_t>& out, uint8_t scan) {
+  out.push_back(0);
+  out.push_back(scan);
+}
+
+// The scan code of Esc + this input as an Alt chord; 0 when it is none.
+uint8_t AltChord(const TermInput& in) {
+  if (in.is_key_code) {
+    if (in.value >= KEY_F(1) && in.value <= KEY_F(10))
+      return static_cast<uint8_t>(103 + in.value - KEY_F(0));  // Alt-F1..F10
+    return 0;
+  }
+  int c = in.value;
+  if (c >= 'a' && c <= 'z') return kAltLetter[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kAltLetter[c - 'A'];
+  if (c >= '1' && c <= '9') return static_cast<uint8_t>(119 + c - '0');  // 120..128
+  if (c == '0') return 129;
+  return 0;
+}
+
+void DecodeKeyCode(const TermInput& in, std::deque<uint8_t>& out) {
+  for (const CodeKey& k : kFixedKeys) {
+    if (k.code != in.value) continue;
+    if (k.extended) {
+      Extended(out, k.byte);
+    } else {
+      out.push_back(k.byte);
+    }
+    return;
+  }
+  if (in.value >= KEY_F(1) && in.value <= KEY_F(60)) {
+    if (uint8_t scan = KeyF(in.value - KEY_F(0))) Extended(out, scan);
+    return;
+  }
+  for (const NamedKey& k : kNamedKeys) {
+    if (in.name == k.name) {
+      Extended(out, k.scan);
+      return;
+    }
+  }
+  // Anything else (mouse, resize, keys the PC does not have) is no key press.
+}
+
+void DecodeCharacter(int c, std::deque<uint8_t>& out) {
+  if (c == 127) {
+    out.push_back(8);  // the terminal's Backspace
+  } else if (c == '\n') {
+    out.push_back(13);  // some terminals send LF for Enter even without nl()
+  } else if (c >= 0 && c < 128) {
+    out.push_back(static_cast<uint8_t>(c));
+  } else {
+    int b = UnicodeToCp437(c);
+    if (b >= 0) out.push_back(static_cast<uint8_t>(b));
+  }
+}
+
+}  // namespace
+
+void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out) {
+  for (std::size_t i = 0; i < burst.size(); ++i) {
+    const TermInput& in = burst[i];
+    if (!in.is_key_code && in.value == 27) {
+      if (i + 1 < burst.size()) {
+        if (uint8_t scan = AltChord(burst[i + 1])) {
+          Extended(out, scan);
+          ++i;
+          continue;
+        }
+      }
+      out.push_back(27);
+      continue;
+    }
+    if (in.is_key_code) {
+      DecodeKeyCode(in, out);
+    } else {
+      DecodeCharacter(in.value, out);
+    }
+  }
+}
+
+int UnicodeToCp437(int ch) {
+  if (ch >= 32 && ch < 127) return ch;
+  if (ch == 0x03B2) return 0xE1;  // beta, often typed for the sharp s it looks like
+  // Only the upper half: a typed glyph of the control range must not act as
+  // a Ctrl key.
+  for (int i = 127; i < 256; ++i)
+    if (kCp437[i] == ch) return i;
+  return -1;
+}
+
+int Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }

@@ -1,0 +1,98 @@
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TermInput Ch(int c) { return {false, c, ""}; }
+TermInput Code(int code, std::string name = "") { return {true, code, std::move(name)}; }
+
+std::vector<uint8_t> Decode(const std::vector<TermInput>& burst) {
+  std::deque<uint8_t> out;
+  DecodeKeys(burst, out);
+  return {out.begin(), out.end()};
+}
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(KeyDecoderTest, SingleInputsGiveThePcBytes) {
+  struct Case {
+    const char* what;
+    TermInput in;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"letter", Ch('a'), {'a'}},
+      {"Enter", Ch('\r'), {13}},
+      {"Enter as LF", Ch('\n'), {13}},
+      {"Backspace as DEL", Ch(127), {8}},
+      {"Backspace key code", Code(KEY_BACKSPACE), {8}},
+      {"Tab", Ch('\t'), {9}},
+      {"Ctrl-C", Ch(3), {3}},
+      {"Ctrl-K", Ch(11), {11}},
+      {"Ctrl-Y", Ch(25), {25}},
+      {"F1", Code(KEY_F(1)), {0, 59}},
+      {"F10", Code(KEY_F(10)), {0, 68}},
+      {"Home", Code(KEY_HOME), {0, 71}},
+      {"Up", Code(KEY_UP), {0, 72}},
+      {"PgUp", Code(KEY_PPAGE), {0, 73}},
+      {"Left", Code(KEY_LEFT), {0, 75}},
+      {"Right", Code(KEY_RIGHT), {0, 77}},
+      {"End", Code(KEY_END), {0, 79}},
+      {"Down", Code(KEY_DOWN), {0, 80}},
+      {"PgDn", Code(KEY_NPAGE), {0, 81}},
+      {"Ins", Code(KEY_IC), {0, 82}},
+      {"Del", Code(KEY_DC), {0, 83}},
+      {"Shift-Tab", Code(KEY_BTAB), {0, 15}},
+      {"Ctrl-F10", Code(KEY_F(34)), {0, 103}},
+      {"Alt-F10", Code(KEY_F(58)), {0, 113}},
+      {"Shift-F1", Code(KEY_F(13)), {0, 84}},
+      {"Ctrl-Home", Code(600, "kHOM5"), {0, 119}},
+      {"Ctrl-End", Code(601, "kEND5"), {0, 117}},
+      {"Ctrl-PgUp", Code(602, "kPRV5"), {0, 132}},
+      {"Ctrl-PgDn", Code(603, "kNXT5"), {0, 118}},
+      {"e acute", Ch(0x00E9), {130}},
+      {"pound", Ch(0x00A3), {156}},
+      {"no such character", Ch(0x4E2D), {}},
+      {"smiley glyph is not Ctrl-A", Ch(0x263A), {}},
+      {"resize", Code(KEY_RESIZE), {}},
+      {"F40 has no PC key", Code(KEY_F(40)), {}},
+      {"unknown named key", Code(604, "kFOO"), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode({c.in}), c.want) << c.what;
+}
+
+TEST(KeyDecoderTest, EscFollowedByALetterIsTheAltChord) {
+  EXPECT_EQ(Decode({Ch(27), Ch('l')}), (Bytes{0, 38}));
+  EXPECT_EQ(Decode({Ch(27), Ch('D')}), (Bytes{0, 32}));
+  EXPECT_EQ(Decode({Ch(27), Ch('q')}), (Bytes{0, 16}));
+  EXPECT_EQ(Decode({Ch(27), Ch('m')}), (Bytes{0, 50}));
+  EXPECT_EQ(Decode({Ch(27), Ch('1')}), (Bytes{0, 120}));
+  EXPECT_EQ(Decode({Ch(27), Code(KEY_F(10))}), (Bytes{0, 113}));
+}
+
+TEST(KeyDecoderTest, EscStandsAloneAtTheEndOfABurstOrBeforeAnotherKey) {
+  EXPECT_EQ(Decode({Ch(27)}), (Bytes{27}));
+  EXPECT_EQ(Decode({Ch(27), Ch(27)}), (Bytes{27, 27}));
+  EXPECT_EQ(Decode({Ch(27), Ch(13)}), (Bytes{27, 13}));
+  EXPECT_EQ(Decode({Ch(27), Code(KEY_UP)}), (Bytes{27, 0, 72}));
+  EXPECT_EQ(Decode({Ch(27), Ch(27), Ch('x')}), (Bytes{27, 0, 45}));
+}
+
+TEST(KeyDecoderTest, ABurstKeepsItsOrder) {
+  EXPECT_EQ(Decode({Ch('a'), Code(KEY_LEFT), Ch(11), Ch('q')}), (Bytes{'a', 0, 75, 11, 'q'}));
+}
+
+TEST(KeyDecoderTest, CodePageRoundTripsTheUpperHalfAndShowsControlGlyphs) {
+  for (int c = 128; c < 256; ++c)
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(c))), c) << c;
+  EXPECT_EQ(Cp437ToUnicode(213), 0x2552);  // frame corners
+  EXPECT_EQ(Cp437ToUnicode(205), 0x2550);
+  EXPECT_EQ(Cp437ToUnicode(179), 0x2502);
+  EXPECT_EQ(Cp437ToUnicode(3), 0x2665);
+  EXPECT_EQ(Cp437ToUnicode(0), ' ');
+  EXPECT_EQ(Cp437ToUnicode('A'), 'A');
+}
+
+}  // namespace

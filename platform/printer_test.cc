@@ -1,0 +1,237 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/console.h"
+#include "platform/critical_hook.h"
+#include "platform/exit.h"
+#include "platform/headless_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class PrinterSinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetExitState();
+    SetExitMessageSink([](const std::string&) {});
+    SetCriticalErrorHandler(nullptr);
+    printer::ResetForTest();
+    console::Reset();
+    console::SetBackend(&keys);
+    dir = fs::temp_directory_path() / ("quirette-printer-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    printer::ResetForTest();
+    unsetenv("QUIRETTE_LPT1");
+    console::SetBackend(nullptr);
+    SetExitMessageSink(nullptr);
+    ResetExitState();
+    fs::remove_all(dir);
+  }
+  bool OpenOn(const std::string& target) {
+    setenv("QUIRETTE_LPT1", target.c_str(), 1);
+    error = 0;
+    place.clear();
+    return printer::Open(&error, &place);
+  }
+
+  HeadlessBackend keys;
+  fs::path dir;
+  int error = 0;
+  std::string place;
+};
+
+TEST_F(PrinterSinkTest, FileSinkIsTruncatedOnceAndKeepsEveryLaterOpen) {
+  const fs::path out = dir / "out.pcl";
+  std::ofstream(out) << "old contents";
+  ASSERT_TRUE(OpenOn(out.string()));
+  printer::Write("front");
+  printer::EndJob();
+  EXPECT_EQ(Slurp(out), "front");
+  ASSERT_TRUE(printer::Open(&error, &place));  // the soft-font stream, say
+  printer::Write("+fonts");
+  printer::Close();
+  EXPECT_EQ(Slurp(out), "front+fonts");
+}
+
+TEST_F(PrinterSinkTest, BufferedBytesReachTheSinkBeforeTheProgramWaits) {
+  const fs::path out = dir / "out.pcl";
+  ASSERT_TRUE(OpenOn(out.string()));
+  printer::Write("pages");
+  printer::Flush();  // a small group stays buffered
+  std::string seen;
+  keys.Press(13);
+  console::SetBeforeWaitHook([&] {
+    printer::EndJob();
+    seen = Slurp(out);
+  });
+  console::ReadKey();
+  EXPECT_EQ(seen, "pages");
+}
+
+TEST_F(PrinterSinkTest, DevNullIsAPrinterThatIsAlwaysReady) {
+  ASSERT_TRUE(OpenOn("/dev/null"));
+  EXPECT_EQ(printer::Status() & 0x80, 0x80);
+  printer::Write(std::string(200000, 'x'));
+  printer::EndJob();
+  printer::Close();
+  EXPECT_EQ(LastExitMessage(), "");
+}
+
+TEST_F(PrinterSinkTest, MissingDeviceIsNeverCreatedAsAFile) {
+  const std::string missing = "/dev/quirette-no-such-printer";
+  EXPECT_FALSE(OpenOn(missing));
+  EXPECT_EQ(error, 152);  // not ready, and no one to retry
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(PrinterSinkTest, FifoWithoutReaderFailsAtOnceAndSaysWhy) {
+  const fs::path fifo = dir / "lp.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(OpenOn(fifo.string()));
+  EXPECT_EQ(error, 152);
+  EXPECT_NE(place.find("no program is reading"), std::string::npos) << place;
+}
+
+TEST_F(PrinterSinkTest, FifoWithReaderGetsTheBytes) {
+  const fs::path fifo = dir / "lp.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(OpenOn(fifo.string()));
+  printer::Write(
+      "\x1b"
+      "E");
+  printer::EndJob();
+  char got[8] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 2);
+  EXPECT_EQ(std::string(got),
+            "\x1b"
+            "E");
+  ::close(reader);
+}
+
+TEST_F(PrinterSinkTest, SpoolerCommandGetsOneJobPerWaitEachWithThePrologue) {
+  const fs::path out = dir / "jobs";
+  ASSERT_TRUE(OpenOn("|{ printf '<job>'; cat; printf '</job>'; } >> '" + out.string() + "'"));
+  // Nothing written yet: waiting starts no empty job.
+  keys.Press(13);
+  console::ReadKey();
+  EXPECT_FALSE(fs::exists(out));
+
+  printer::Write("HEAD");
+  printer::SetJobPrologue("PRO");  // for the jobs after this one
+  printer::Write("front");
+  keys.Press(13);
+  console::ReadKey();
+  EXPECT_EQ(Slurp(out), "<job>HEADfront</job>");  // printed before the user is asked
+
+  printer::Write("back");
+  printer::KeepJobAcrossWaits(true);  // the title question
+  keys.Press('y');
+  console::ReadKey();
+  printer::Write("title");
+  printer::KeepJobAcrossWaits(false);
+  keys.Press(13);
+  console::ReadKey();
+  printer::Write("reset");
+  printer::Close();
+  EXPECT_EQ(Slurp(out), "<job>HEADfront</job><job>PRObacktitle</job><job>PROreset</job>");
+}
+
+TEST_F(PrinterSinkTest, SpoolerThatFailsIsAWriteFaultNotASilentLoss) {
+  struct Case {
+    const char* command;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"|cat > /dev/null; echo 'lp: no such queue' >&2; exit 3",
+       "exit status 3: lp: no such queue"},
+      {"|/nonexistent/spooler", "exit status 127"},
+  };
+  for (const Case& c : cases) {
+    printer::ResetForTest();
+    ResetExitState();
+    ASSERT_TRUE(OpenOn(c.command));
+    printer::Write("job");
+    try {
+      printer::EndJob();
+      ADD_FAILURE() << c.command;
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.code, 160) << c.command;
+    }
+    EXPECT_EQ(LastExitMessage().rfind("Runtime error 160 at ", 0), 0u) << LastExitMessage();
+    EXPECT_NE(LastExitMessage().find(c.why), std::string::npos) << LastExitMessage();
+  }
+}
+
+TEST_F(PrinterSinkTest, SpoolerThatStopsReadingIsAWriteFault) {
+  ASSERT_TRUE(OpenOn("|exit 0"));
+  printer::Write(std::string(4 << 20, 'x'));
+  EXPECT_THROW(printer::Drain(), ProgramExit);
+  EXPECT_EQ(LastExitMessage().rfind("Runtime error 160 at ", 0), 0u) << LastExitMessage();
+}
+
+std::string lastDevice;
+int faults = 0;
+bool RetryOnce(int code, std::string_view device) {
+  lastDevice = std::string(device) + "/" + std::to_string(code);
+  return ++faults == 1;
+}
+
+TEST_F(PrinterSinkTest, RetriedSpoolerJobIsSentWholeExactlyOnce) {
+  const fs::path out = dir / "jobs";
+  const fs::path flag = dir / "flag";
+  ASSERT_TRUE(OpenOn("|if [ -e '" + flag.string() + "' ]; then cat >> '" + out.string() +
+                     "'; else touch '" + flag.string() + "'; exit 1; fi"));
+  faults = 0;
+  SetCriticalErrorHandler(RetryOnce);
+  printer::Write(std::string(300000, 'a') + "end");
+  printer::EndJob();
+  EXPECT_EQ(faults, 1);
+  EXPECT_EQ(lastDevice, "LPT1/10");
+  EXPECT_EQ(Slurp(out), std::string(300000, 'a') + "end");
+}
+
+TEST(PrinterStatus, BusyBitFromParallelAndUsbStatus) {
+  struct Case {
+    unsigned major;
+    int raw;
+    bool notBusy;
+  };
+  const Case cases[] = {
+      {6, 0xD8, true},     // lp: not busy, selected, no error
+      {6, 0x58, false},    // lp: busy
+      {6, 0xB0, true},     // lp: bit 7 alone decides, paper out or not
+      {180, 0x18, true},   // usb: selected, no error, paper present
+      {180, 0x38, false},  // usb: paper out
+      {180, 0x10, false},  // usb: error
+      {180, 0x08, false},  // usb: not selected
+      {4, 0x00, true},     // not a printer driver: ready
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ((printer::StatusFromDevice(c.major, c.raw) & 0x80) != 0, c.notBusy)
+        << c.major << " " << std::hex << c.raw;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Signals: an interrupt, terminate or hang-up only records the signal, and
+// the program acts on it at its next look at the keyboard or the screen,
+// ending through the exit chain (so the terminal comes back first). A crash
+// signal restores the terminal with a fixed reset string and then dies.
+#pragma once
+
+#include <termios.h>
+
+// Installs the handlers (once; later calls do nothing more).
+void InstallSignalHandlers();
+
+// What a crash writes to fd before dying: the fixed reset string, and the
+// terminal mode put back (mode nullptr: the mode is left alone). fd -1 turns
+// the emergency restore off.
+void SetEmergencyRestore(int fd, const termios* mode);
+
+// The signal recorded and not yet acted on; 0 when none.
+int PendingSignal();
+
+// Ends the program with exit code 128 + signal when a signal is recorded
+// (Halt runs the exit chain); otherwise returns at once.
+void ActOnSignal();
+
+// The bytes a crash writes to the terminal: normal colours, cursor shown,
+// main screen back.
+extern const char kTerminalResetString[];

@@ -1,0 +1,84 @@
+#include "platform/signals.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/exit.h"
+
+namespace {
+
+struct ChildResult {
+  int status = 0;
+  std::string output;  // what the child wrote to the pipe
+};
+
+// Runs body in a forked child with a pipe for its reports, so signal
+// handlers and deaths stay out of the test process.
+template <typename Body>
+ChildResult RunInChild(Body body) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    body(fds[1]);
+    _exit(99);
+  }
+  close(fds[1]);
+  ChildResult r;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  waitpid(pid, &r.status, 0);
+  return r;
+}
+
+TEST(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    ChildResult r = RunInChild([sig](int report) {
+      ResetExitState();
+      SetExitMessageSink([](const std::string&) {});
+      InstallSignalHandlers();
+      AddExitHandler([report] { (void)!write(report, "restored;", 9); });
+      raise(sig);
+      // Recorded only: the program goes on until it looks at the flag.
+      (void)!write(report, "alive;", 6);
+      try {
+        ActOnSignal();
+      } catch (const ProgramExit& e) {
+        _exit(e.code);
+      }
+    });
+    ASSERT_TRUE(WIFEXITED(r.status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(r.status), 128 + sig);
+    EXPECT_EQ(r.output, "alive;restored;");
+  }
+}
+
+TEST(SignalsTest, NoSignalMeansNoEnd) {
+  ChildResult r = RunInChild([](int) {
+    InstallSignalHandlers();
+    ActOnSignal();
+    _exit(PendingSignal());
+  });
+  EXPECT_EQ(WEXITSTATUS(r.status), 0);
+}
+
+TEST(SignalsTest, ACrashWritesTheResetStringAndStillDies) {
+  for (int sig : {SIGSEGV, SIGABRT}) {
+    ChildResult r = RunInChild([sig](int report) {
+      InstallSignalHandlers();
+      SetEmergencyRestore(report, nullptr);
+      raise(sig);
+    });
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << sig;
+    EXPECT_EQ(WTERMSIG(r.status), sig);
+    EXPECT_EQ(r.output, kTerminalResetString);
+  }
+}
+
+}  // namespace

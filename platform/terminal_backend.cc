@@ -1,0 +1,314 @@
+#include "platform/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/key_decoder.h"
+#include "platform/signals.h"
+
+namespace {
+
+// How long one wait for input lasts before the signal flag is looked at.
+constexpr int kWaitSliceMs = 50;
+// Tones closer together than this ring the bell only once.
+constexpr int kBellGapMs = 50;
+// A lone Esc is known after this long without a following byte.
+constexpr int kEscDelayMs = 25;
+
+constexpr const char kTooSmall[] = "QUIRETTE needs at least 80 x 25 characters: please enlarge";
+
+// PC colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses colours.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+int64_t MonotonicMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SleepMs(int ms) {
+  timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+  nanosleep(&ts, nullptr);  // a signal cuts it short; the caller looks at it
+}
+
+bool CodesetIsUtf8() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+termios g_saved_mode;
+bool g_have_saved_mode = false;
+
+}  // namespace
+
+bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* term) {
+  if (active_) return true;
+  if (!in) in = stdin;
+  if (!out) out = stdout;
+  std::setlocale(LC_ALL, "");
+  // The screen holds code page 437 glyphs; they reach the terminal as UTF-8.
+  if (!CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  g_have_saved_mode = ::tcgetattr(fileno(out), &g_saved_mode) == 0;
+
+  term_ = newterm(term, out, in);
+  if (!term_) {
+    const char* name = term ? term : std::getenv("TERM");
+    *why = std::string("QUIRETTE cannot work on this terminal (TERM=") + (name ? name : "") +
+           ").";
+    return false;
+  }
+  set_term(term_);
+  set_escdelay(kEscDelayMs);
+  raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys the forms and the editor use
+  noecho();
+  nonl();  // Enter reads as 13
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+
+  colours_ = ColourMode::kMono;
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+      colours_ = ColourMode::kSixteen;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+          if (bg * 16 + fg > 0)
+            init_pair(static_cast<short>(bg * 16 + fg),
+                      static_cast<short>(kCursesColour[fg & 7] + (fg & 8)), kCursesColour[bg]);
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+      colours_ = ColourMode::kEight;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+          if (bg * 8 + fg > 0)
+            init_pair(static_cast<short>(bg * 8 + fg), kCursesColour[fg], kCursesColour[bg]);
+    }
+  }
+  SetEmergencyRestore(fileno(out), g_have_saved_mode ? &g_saved_mode : nullptr);
+  active_ = true;
+  full_redraw_ = true;
+  cursor_visible_ = -1;
+  return true;
+}
+
+void TerminalBackend::Shutdown() {
+  if (!active_) return;
+  active_ = false;
+  SetEmergencyRestore(-1, nullptr);
+  curs_set(1);
+  attrset(A_NORMAL);
+  endwin();
+  delscreen(term_);
+  term_ = nullptr;
+}
+
+bool TerminalBackend::TooSmall() const { return COLS < Screen::kCols || LINES < Screen::kRows; }
+
+void TerminalBackend::ShowTooSmall() {
+  // Half a screen would be misleading: nothing of the program shows until
+  // the terminal is large enough again, then all of it is drawn anew.
+  attrset(A_NORMAL);
+  erase();
+  mvaddnstr(0, 0, kTooSmall, COLS);
+  curs_set(0);
+  cursor_visible_ = 0;
+  refresh();
+  full_redraw_ = true;
+  showing_notice_ = true;
+}
+
+void TerminalBackend::Draw(int col, int row, Cell cell) {
+  int fg = cell.attr & 0x0F;
+  int bg = (cell.attr >> 4) & 0x07;
+  attr_t attrs = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
+  short pair = 0;
+  int ch = Cp437ToUnicode(cell.ch);
+  switch (colours_) {
+    case ColourMode::kSixteen:
+      pair = static_cast<short>(bg * 16 + fg);
+      break;
+    case ColourMode::kEight:
+      pair = static_cast<short>(bg * 8 + (fg & 7));
+      if (fg & 8) attrs |= A_BOLD;
+      break;
+    case ColourMode::kMono:
+      if (bg != 0) attrs |= A_REVERSE;
+      if (fg & 8) attrs |= A_BOLD;
+      break;
+  }
+  if (fg == bg) {
+    ch = ' ';  // text in its own background colour cannot be seen
+    if (pair == 0 && colours_ != ColourMode::kMono) pair = 7;  // pair 0 is the terminal's own
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair, nullptr);
+  mvadd_wch(row - 1, col - 1, &cc);
+}
+
+void TerminalBackend::Present(const Screen& screen, uint16_t cursor_shape) {
+  ActOnSignal();
+  if (!active_) return;
+  last_screen_ = &screen;
+  last_shape_ = cursor_shape;
+  if (TooSmall()) {
+    if (!showing_notice_) ShowTooSmall();
+    return;
+  }
+  showing_notice_ = false;
+  bool changed = full_redraw_ || screen.Version() != drawn_version_;
+  if (changed) {
+    if (full_redraw_) erase();
+    for (int row = 1; row <= Screen::kRows; ++row)
+      for (int col = 1; col <= Screen::kCols; ++col) {
+        const Cell& cell = screen.At(col, row);
+        Cell& old = drawn_[row - 1][col - 1];
+        if (!full_redraw_ && cell.ch == old.ch && cell.attr == old.attr) continue;
+        Draw(col, row, cell);
+        old = cell;
+      }
+    drawn_version_ = screen.Version();
+  }
+  int visible = cursor_shape == 0x2000 ? 0 : 1;
+  if (visible != cursor_visible_) {
+    curs_set(visible);
+    cursor_visible_ = visible;
+    changed = true;
+  }
+  if (!changed && !full_redraw_) return;
+  full_redraw_ = false;
+  move(screen.CursorRow() - 1, screen.CursorColumn() - 1);
+  refresh();
+}
+
+void TerminalBackend::OnResize() {
+  full_redraw_ = true;
+  showing_notice_ = false;
+  clearok(curscr, TRUE);
+  if (last_screen_) Present(*last_screen_, last_shape_);
+}
+
+void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, bool* got_input) {
+  std::vector<TermInput> burst;
+  int wait = first_wait_ms;
+  for (;;) {
+    wtimeout(stdscr, wait);
+    wint_t ch = 0;
+    int rc = wget_wch(stdscr, &ch);
+    if (rc == ERR) break;
+    wait = 0;  // the rest of the burst is what is already waiting
+    if (rc == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        OnResize();
+        continue;
+      }
+      const char* name = keyname(static_cast<int>(ch));
+      burst.push_back({true, static_cast<int>(ch), name ? name : ""});
+    } else {
+      burst.push_back({false, static_cast<int>(ch), ""});
+    }
+  }
+  *got_input = !burst.empty();
+  DecodeKeys(burst, queue);
+}
+
+void TerminalBackend::FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) {
+  ActOnSignal();
+  if (!active_) return;
+  const std::size_t before = queue.size();
+  const int64_t start = MonotonicMs();
+  for (;;) {
+    int wait = 0;
+    if (timeout_ms != 0) {
+      wait = kWaitSliceMs;
+      if (timeout_ms > 0) {
+        int64_t left = timeout_ms - (MonotonicMs() - start);
+        if (left <= 0) return;
+        if (left < wait) wait = static_cast<int>(left);
+      }
+    }
+    bool got_input = false;
+    ReadBurst(wait, queue, &got_input);
+    ActOnSignal();
+    // Input that decodes to no PC key (a mouse report, F40) does not end a wait.
+    if (timeout_ms == 0 || queue.size() > before) return;
+  }
+}
+
+void TerminalBackend::Bell() {
+  if (!active_) return;
+  beep();
+  last_bell_ms_ = MonotonicMs();
+}
+
+void TerminalBackend::Sound(int hz) {
+  // A terminal has no speaker: a tone starting after silence rings the bell
+  // once; a change of pitch (the two notes of the refusal beep) does not.
+  bool was_sounding = sounding_;
+  sounding_ = hz > 0;
+  if (!sounding_ || was_sounding || !active_) return;
+  int64_t now = MonotonicMs();
+  if (now - last_bell_ms_ < kBellGapMs) return;
+  beep();
+  last_bell_ms_ = now;
+}
+
+void TerminalBackend::Delay(int ms) {
+  const int64_t end = MonotonicMs() + ms;
+  for (;;) {
+    ActOnSignal();
+    int64_t left = end - MonotonicMs();
+    if (left <= 0) return;
+    SleepMs(static_cast<int>(left < kWaitSliceMs ? left : kWaitSliceMs));
+  }
+}
+
+bool TerminalUsable(std::string* why) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    *why = "QUIRETTE needs a terminal: run it with its input and output on a terminal, "
+           "not redirected.";
+    return false;
+  }
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+      (ws.ws_col < Screen::kCols || ws.ws_row < Screen::kRows)) {
+    *why = "QUIRETTE needs a terminal of at least 80 x 25 characters; this one is " +
+           std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ".";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+TerminalBackend* g_terminal = nullptr;
+void ShutdownTerminal() {
+  if (g_terminal) g_terminal->Shutdown();
+}
+}  // namespace
+
+bool InstallTerminal(std::string* why) {
+  static TerminalBackend terminal;
+  if (!terminal.Start(why)) return false;
+  g_terminal = &terminal;
+  InstallSignalHandlers();
+  console::SetBackend(&terminal);
+  AddExitHandler(ShutdownTerminal);
+  // Also for an end that bypasses the exit chain (exit() from a library).
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(ShutdownTerminal);
+    registered = true;
+  }
+  return true;
+}

@@ -1,0 +1,231 @@
+#include "print/line_reader.h"
+
+#include "platform/console.h"
+#include "print/pcl.h"
+#include "print/text_file.h"
+#include "run/settings.h"
+
+namespace {
+
+constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kCtrlZ = 26, kTab = 9, kEscKey = 27;
+
+// The command letters that set one value of the font, each followed by a number.
+struct FontLetter {
+  char letter;
+  int16_t CommandFont::*field;
+};
+constexpr FontLetter kFontLetters[] = {
+    {'T', &CommandFont::typeface}, {'S', &CommandFont::spacing}, {'P', &CommandFont::pitch},
+    {'H', &CommandFont::height},   {'I', &CommandFont::style},   {'W', &CommandFont::weight},
+};
+
+bool IsCommandEnd(int c) { return c == ' ' || c == kCR || c == kLF; }
+
+// The LF of a CR LF belongs to the line the CR ended.
+void ConsumeLineFeedAfterCr() {
+  if (TextFile.Eof()) return;
+  if (TextFile.ReadByte() != kLF) TextFile.Seek(TextFile.Position() - 1);
+  printRun.endOfText = TextFile.Eof();
+}
+
+// Wrap off: the rest of the source line is dropped, up to its line end.
+void SkipRestOfLine() {
+  for (;;) {
+    int c = TextFile.ReadByte();
+    if (c < 0 || c == kLF) break;
+    if (c == kCR) {
+      ConsumeLineFeedAfterCr();
+      break;
+    }
+  }
+  printRun.endOfText = TextFile.Eof();
+}
+
+void AppendTab(Text<255>& line) {
+  line.append(' ');
+  while (line.size() % 5 != 0) line.append(' ');  // 255 is a multiple of 5
+}
+
+// Reads a waiting key press; true for Esc. Other keys (both bytes of an
+// extended key) are dropped, so typing ahead loses no text.
+bool EscPressed() {
+  if (!console::KeyPressed()) return false;
+  uint8_t key = console::ReadKey();
+  if (key == 0) {
+    if (console::KeyPressed()) console::ReadKey();
+    return false;
+  }
+  return key == kEscKey;
+}
+
+std::string NumberText(int16_t value) { return std::to_string(value).substr(0, 3); }
+
+CommandFont CurrentFont() {
+  return {fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
+          fontOptions.Height,   fontOptions.Italics, fontOptions.Weight};
+}
+
+std::string_view SymbolSet() {
+  return fontOptions.Typeface < 4 ? pcl::kSymbolSetPc8 : pcl::kSymbolSetAscii;
+}
+
+void AppendSequence(Text<255>& line, int& allowance, std::string_view sequence) {
+  Text<40> selection = sequence;
+  line.append(selection.view());
+  allowance += static_cast<int>(selection.size());
+}
+
+}  // namespace
+
+void ReadOutputLine(Text<255>& line) {
+  line.clear();
+  int allowance = 0;
+  if (printRun.continuationPending) {
+    line = kContinuationPrefix;
+    printRun.continuationPending = false;
+  }
+  const bool wrap = fontOptions.Wrap.front() == 'Y' || fontOptions.Wrap.front() == 'y';
+  for (;;) {
+    int b = TextFile.ReadByte();
+    if (b < 0) {  // only when called at the end, against the contract
+      printRun.endOfText = true;
+      return;
+    }
+    printRun.endOfText = TextFile.Eof();
+    if (EscPressed()) {
+      printRun.abortRequested = true;
+      return;
+    }
+    if (b == printRun.escapeByte) {
+      b = HandleEscapeCommand(line, allowance);
+      printRun.endOfText = TextFile.Eof();
+      if (b < 0) return;
+    }
+    switch (b) {
+      case kCR:
+        ConsumeLineFeedAfterCr();
+        return;
+      case kLF:
+        return;
+      case kFormFeed:
+        printRun.lineCounter = derived.linesPerPage;
+        return;
+      case kCtrlZ:
+        printRun.endOfText = true;
+        break;
+      case kTab:
+        AppendTab(line);
+        break;
+      default:
+        if (b == 0 || b >= 32) line.append(static_cast<char>(b));
+    }
+    if (static_cast<int>(line.size()) > fontOptions.MaxCharsPerLine + allowance) {
+      if (wrap)
+        printRun.continuationPending = true;
+      else
+        SkipRestOfLine();
+      return;
+    }
+    if (printRun.endOfText) return;
+  }
+}
+
+int HandleEscapeCommand(Text<255>& line, int& allowance) {
+  CommandFont font = CurrentFont();
+  bool fontChanged = false, formFeed = false;
+  Text<40> command;  // bytes beyond the 40th are read and dropped
+  int c;
+  for (;;) {
+    c = TextFile.ReadByte();
+    if (c < 0) break;
+    if (c == printRun.escapeByte) return c;  // a doubled escape prints one
+    command.append(static_cast<char>(c));
+    if (IsCommandEnd(c)) break;
+  }
+
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    char letter = command[i];
+    if (IsCommandEnd(static_cast<uint8_t>(letter))) break;
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    switch (letter) {
+      case 'U':
+        printRun.underlineOn = ReadCommandNumber(command, i) == 1;
+        line.append(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
+        allowance += 4;
+        break;
+      case 'R':
+        AppendFontReset(line, allowance);
+        break;
+      case 'M':
+        fontOptions.Spacing = font.spacing;
+        fontOptions.Pitch = font.pitch;
+        fontOptions.Height = font.height;
+        fontOptions.Italics = font.style;
+        fontOptions.Weight = font.weight;
+        fontOptions.Typeface = font.typeface;
+        break;
+      case 'F':
+        formFeed = true;
+        break;
+      case 'L':
+        fontOptions.MaxCharsPerLine = ReadCommandNumber(command, i);
+        break;
+      default:
+        for (const FontLetter& f : kFontLetters) {
+          if (f.letter != letter) continue;
+          font.*f.field = ReadCommandNumber(command, i);
+          fontChanged = true;
+        }
+        break;
+    }
+  }
+
+  if (c == ' ') c = TextFile.ReadByte();  // -1 when the blank was the last byte
+  if (fontChanged) AppendFontSelection(line, allowance, font);
+  if (formFeed) {
+    // The form feed takes the place of this line end; its LF goes with it.
+    if (c == kCR) ConsumeLineFeedAfterCr();
+    return kFormFeed;
+  }
+  return c;
+}
+
+int16_t ReadCommandNumber(std::string_view command, std::size_t& index) {
+  uint16_t value = 0;
+  while (index + 1 < command.size() && command[index + 1] >= '0' && command[index + 1] <= '9') {
+    ++index;
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(command[index] - '0'));
+  }
+  return static_cast<int16_t>(value);
+}
+
+std::string FontSequence(const CommandFont& font) {
+  std::string s(pcl::kFontPrefix);
+  s += NumberText(font.spacing) + "p" + NumberText(font.pitch) + "h" + NumberText(font.height) +
+       "v" + NumberText(font.style) + "s" + NumberText(font.weight) + "b" +
+       NumberText(font.typeface) + "T";
+  return s;
+}
+
+void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& font) {
+  std::string selection(SymbolSet());
+  selection += FontSequence(font);
+  AppendSequence(line, allowance, selection);
+}
+
+void AppendFontReset(Text<255>& line, int& allowance) {
+  std::string selection(SymbolSet());
+  selection += FontSequence(CurrentFont());
+  selection += pcl::kUnderlineOff;
+  printRun.underlineOn = false;
+  AppendSequence(line, allowance, selection);
+}
+
+std::string CenterText(std::string_view text, int width) {
+  Text<80> cut = text;
+  int blanks = (width - static_cast<int>(cut.size())) / 2;
+  Text<80> result;
+  for (int i = 0; i < blanks; ++i) result.append(' ');
+  result.append(cut.view());
+  return result.str();
+}

@@ -1,0 +1,205 @@
+#include "print/line_reader.h"
+
+#include "tests/print_fixture.h"
+
+namespace {
+
+const std::string kEsc = "\x1b";
+// The selection the escape commands build for the default font with pitch p.
+std::string DefaultSelection(const std::string& pitch) {
+  return kEsc + "(10U" + kEsc + "(s0p" + pitch + "h10v0s0b0T";
+}
+
+struct LineCase {
+  const char* name;
+  std::string text;
+  int maxChars;
+  const char* wrap;
+  std::vector<std::string> lines;
+};
+
+class LineReaderTest : public PrintTest {};
+
+TEST_F(LineReaderTest, BuildsLinesFromTheText) {
+  const std::vector<LineCase> cases = {
+      {"tab at line start", "\tX\r", 70, "Y", {"     X"}},
+      {"tab after 3", "abc\tX\r", 70, "Y", {"abc  X"}},
+      {"tab after 5", "abcde\tX\r", 70, "Y", {"abcde     X"}},
+      {"each line end once", "a\r\nb\rc\nd", 70, "Y", {"a", "b", "c", "d"}},
+      {"empty lines", "a\r\n\r\n\n\rb", 70, "Y", {"a", "", "", "", "b"}},
+      {"LF CR is two ends", "a\n\rb", 70, "Y", {"a", "", "b"}},
+      {"control bytes vanish, NUL stays",
+       std::string("a\x01\x1b"
+                   "b\0c\x1f\r",
+                   7),
+       70,
+       "Y",
+       {std::string("ab\0c", 4)}},
+      {"ctrl-z ends the line",
+       "ab\x1a"
+       "cd\r",
+       70,
+       "Y",
+       {"ab", "cd"}},
+      {"wrap", "ABCDEFGHIJKLM\r\n", 10, "Y", {"ABCDEFGHIJK", " ----> LM"}},
+      {"wrap again", "ABCDEFGHIJKLMNO\r", 10, "y", {"ABCDEFGHIJK", " ----> LMNO", " ----> "}},
+      {"wrap off, CR LF", "ABCDEFGHIJKLM\r\nNEXT\r\n", 10, "N", {"ABCDEFGHIJK", "NEXT"}},
+      {"wrap off, lone LF", "ABCDEFGHIJKLM\nNEXT\n", 10, "N", {"ABCDEFGHIJK", "NEXT"}},
+      {"wrap off, to the end", "ABCDEFGHIJKLM", 10, "", {"ABCDEFGHIJK"}},
+      {"tab passes the limit", "abcdefgh\tX\r", 8, "N", {"abcdefgh  "}},
+      {"doubled escape", "\\\\x\r", 70, "Y", {"\\x"}},
+      {"pitch within the line", "a\\P12 text\r", 70, "Y", {"a" + DefaultSelection("12") + "text"}},
+      {"sequences do not count",
+       "\\P12 ABCDEFGHIJ\r",
+       10,
+       "Y",
+       {DefaultSelection("12") + "ABCDEFGHIJ"}},
+      {"underline",
+       "\\U1 a\\U0 b\\U c\r",
+       70,
+       "Y",
+       {kEsc + "&dDa" + kEsc + "&d@b" + kEsc + "&d@c"}},
+      {"reset", "\\R x\r", 70, "Y", {DefaultSelection("17") + kEsc + "&d@x"}},
+      {"lower case letters",
+       "\\p9w3 x\r",
+       70,
+       "Y",
+       {kEsc + "(10U" + kEsc + "(s0p9h10v0s3b0T" + "x"}},
+      {"every font letter",
+       "\\t5s1P9h12i1W3 x\r",
+       70,
+       "Y",
+       {kEsc + "(10U" + kEsc + "(s1p9h12v1s3b5T" + "x"}},
+      {"byte after the blank is plain", "\\P12 \\x\r", 70, "Y", {DefaultSelection("12") + "\\x"}},
+      {"command ended by CR ends the line",
+       "a\\P12\r\nb\r",
+       70,
+       "Y",
+       {"a" + DefaultSelection("12"), "b"}},
+      {"command ended by LF ends the line",
+       "a\\P12\nb\r",
+       70,
+       "Y",
+       {"a" + DefaultSelection("12"), "b"}},
+      {"escape inside a command drops it", "\\P12\\x\r", 70, "Y", {"\\x"}},
+      {"16-bit wrap of digits", "\\P70000 x\r", 70, "Y", {DefaultSelection("446") + "x"}},
+      {"end of file inside a command", "ab\\P12", 70, "Y", {"ab" + DefaultSelection("12")}},
+      {"end of file after the blank", "ab\\P12 ", 70, "Y", {"ab" + DefaultSelection("12")}},
+      {"escape byte last", "ab\\", 70, "Y", {"ab"}},
+      {"long command keeps 40", "\\" + std::string(45, 'x') + "P9 y\r", 70, "Y", {"y"}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAllRecords();
+    printRun.escapeByte = '\\';
+    fontOptions.MaxCharsPerLine = static_cast<int16_t>(c.maxChars);
+    fontOptions.Wrap = c.wrap;
+    UseText(c.text);
+    EXPECT_EQ(AllLines(), c.lines);
+    EXPECT_TRUE(printRun.endOfText);
+  }
+}
+
+TEST_F(LineReaderTest, CrLfAcrossTheBufferBoundaryEndsOneLine) {
+  // The CR is the last byte of the first 64 KiB block, its LF the first of
+  // the next one.
+  std::string text;
+  for (int i = 0; i < 16383; ++i) text += "ab\r\n";
+  text += "abc\r\nz\r\n";
+  ASSERT_EQ(text[65535], '\r');
+  UseText(text);
+  std::vector<std::string> lines = AllLines();
+  ASSERT_EQ(lines.size(), 16385u);
+  EXPECT_EQ(lines[16383], "abc");
+  EXPECT_EQ(lines[16384], "z");
+
+  fontOptions.Wrap = "N";
+  fontOptions.MaxCharsPerLine = 10;
+  UseText(std::string(65535, 'x') + "\r\nnext\r\n");
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{std::string(11, 'x'), "next"}));
+}
+
+TEST_F(LineReaderTest, FormFeedEndsTheLineAndThePage) {
+  derived.linesPerPage = 68;
+  UseText("a\fb\r\n\fc\\F\r\nd\\F xe\\F \r\nf\r");
+  Text<255> line;
+  std::vector<std::pair<std::string, int>> got;
+  while (!TextFile.Eof()) {
+    printRun.lineCounter = 3;
+    ReadOutputLine(line);
+    got.push_back({line.str(), printRun.lineCounter});
+  }
+  // F followed by a blank drops the byte after the blank; a CR LF ending the
+  // command's line is taken whole.
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
+                     {"a", 68}, {"b", 3}, {"", 68}, {"c", 68}, {"d", 68}, {"e", 68}, {"f", 3}}));
+}
+
+TEST_F(LineReaderTest, EscapeCommandsChangeTheLastingFontOnlyWithM) {
+  UseText("\\P12 a\r\\P12H14M b\r\\L9 abcdefghijk\r\\T4 x\r");
+  Text<255> line;
+  ReadOutputLine(line);
+  EXPECT_EQ(fontOptions.Pitch, 17);
+  ReadOutputLine(line);
+  EXPECT_EQ(fontOptions.Pitch, 12);
+  EXPECT_EQ(fontOptions.Height, 14);
+  ReadOutputLine(line);  // the new length applies to this very line
+  EXPECT_EQ(fontOptions.MaxCharsPerLine, 9);
+  EXPECT_EQ(line.str(), "abcdefghij");
+  ReadOutputLine(line);  // continuation of the wrapped line
+  ReadOutputLine(line);  // typeface 4: the ASCII symbol set; the lasting font is kept
+  EXPECT_EQ(line.str(), kEsc + "(10U" + kEsc + "(s0p12h14v0s0b4T" + "x");
+  // The symbol set follows the lasting typeface, not the command's.
+  UseText("\\T4M x\r\\P10 y\r");
+  ReadOutputLine(line);
+  EXPECT_EQ(line.str(), kEsc + "(0U" + kEsc + "(s0p12h14v0s0b4T" + "x");
+  ReadOutputLine(line);
+  EXPECT_EQ(line.str(), kEsc + "(0U" + kEsc + "(s0p10h14v0s0b4T" + "y");
+}
+
+TEST_F(LineReaderTest, UnderlineStateFollowsTheCommands) {
+  UseText("\\U1 a\\R b\r");
+  Text<255> line;
+  ReadOutputLine(line);
+  EXPECT_FALSE(printRun.underlineOn);
+  UseText("\\U1 a\r");
+  ReadOutputLine(line);
+  EXPECT_TRUE(printRun.underlineOn);
+}
+
+TEST_F(LineReaderTest, NoEscapeCharacterMeansPlainText) {
+  printRun.escapeByte = -1;
+  UseText("a\\P12 b\r");
+  EXPECT_EQ(AllLines(), std::vector<std::string>{"a\\P12 b"});
+}
+
+TEST_F(LineReaderTest, KeysOtherThanEscAreDroppedWithoutLosingText) {
+  UseText("abcdef\r\n");
+  keys.PressAfterPolls(2, 'x');
+  keys.PressAfterPolls(4, 0);  // an extended key: 0, then its scan code
+  keys.PressAfterPolls(4, 59);
+  Text<255> line;
+  ReadOutputLine(line);
+  EXPECT_EQ(line.str(), "abcdef");
+  EXPECT_FALSE(printRun.abortRequested);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_FALSE(console::KeyPressed());
+}
+
+TEST_F(LineReaderTest, EscStopsTheLineAtOnce) {
+  UseText("abcdef\r");
+  keys.PressAfterPolls(3, 27);
+  Text<255> line;
+  ReadOutputLine(line);
+  EXPECT_EQ(line.str(), "ab");
+  EXPECT_TRUE(printRun.abortRequested);
+}
+
+TEST(CenterTextTest, CentresInTheWidth) {
+  EXPECT_EQ(CenterText(std::string(35, 'n'), 80), std::string(22, ' ') + std::string(35, 'n'));
+  EXPECT_EQ(CenterText("ab", 80), std::string(39, ' ') + "ab");
+  EXPECT_EQ(CenterText(std::string(90, 'w'), 80), std::string(80, 'w'));
+  EXPECT_EQ(CenterText("", 80), std::string(40, ' '));
+}
+
+}  // namespace

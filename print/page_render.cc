@@ -1,0 +1,189 @@
+#include "print/page_render.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/printer.h"
+#include "platform/text.h"
+#include "print/line_reader.h"
+#include "print/pcl.h"
+#include "print/text_file.h"
+#include "run/settings.h"
+
+namespace {
+
+constexpr std::string_view kBlankPageNote = "This page intentionally left blank.";
+constexpr int kBlankNoteEmptyLines = 30;
+
+void Send(std::string_view bytes) {
+  printer::Write(bytes);
+  printer::Flush();
+}
+
+bool OptionOn(const Text<2>& option) { return option.front() == 'Y'; }
+
+std::string PageNumberText(int page) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d", page + fontOptions.StartingPageNum - 1);
+  return text;
+}
+
+template <std::size_t N>
+void PadTo(Text<N>& text, std::size_t width) {
+  while (text.size() < width) text.append(' ');
+}
+
+}  // namespace
+
+std::string FormatOneDecimal(int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%6.1f", static_cast<double>(value));
+  return TrimSpaces(text);
+}
+
+std::string TrimSpaces(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+void SendPageDefaults() {
+  std::string s(pcl::kSymbolSetPc8);
+  s += pcl::kFixedSpacing;
+  s += pcl::kPitch17;
+  s += pcl::kLineSpacing514;
+  s += pcl::kTextLength70;
+  s += pcl::kTopMargin5;
+  Send(s);
+}
+
+void DrawCenterRule() {
+  if (!OptionOn(jobOptions.CenterLine)) return;
+  std::string s(pcl::kCursorPrefix);
+  s += FormatOneDecimal(pageGeometry.CenterLinePosition) + "h0V";
+  s += pcl::kRectanglePrefix;
+  s += "1.0h" + FormatOneDecimal(pageGeometry.CenterLineLength) + "v0P";
+  Send(s);
+}
+
+void SendLineSpacing() {
+  // Without a usable lines-per-inch value there is no spacing to send; the
+  // printer keeps the one it has.
+  if (fontOptions.LinesPerInch == 0) return;
+  double spacing = 48.0 / fontOptions.LinesPerInch;
+  if (!std::isfinite(spacing)) return;
+  char field[64];
+  std::snprintf(field, sizeof field, "%5.2f", spacing);
+  Text<5> value = std::string_view(field);
+  std::string s(pcl::kLineSpacingPrefix);
+  s += TrimSpaces(value.view());
+  s += pcl::kLineSpacingSuffix;
+  Send(s);
+}
+
+void RestorePageFont(int page) {
+  const PageFontState& state = printRun.pageFont[page];
+  fontOptions.Typeface = state.typeface;
+  fontOptions.Spacing = state.spacing;
+  fontOptions.Pitch = state.pitch;
+  fontOptions.Height = state.height;
+  fontOptions.Italics = state.italics;
+  fontOptions.Weight = state.weight;
+  fontOptions.MaxCharsPerLine = state.maxCharsPerLine;
+  printRun.underlineOn = state.underline != 0;
+  // The page begins as the scan saw it, whatever page was rendered before.
+  printRun.continuationPending = state.continuation;
+  Send(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
+}
+
+void SelectPageFont() {
+  SendLineSpacing();
+  std::string s(pcl::kSymbolSetAscii);
+  s += FontSequence({fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
+                     fontOptions.Height, fontOptions.Italics, fontOptions.Weight});
+  if (fontOptions.Typeface < 4) s += pcl::kSymbolSetPc8;
+  Send(s);
+}
+
+void WritePageHeader(int page, bool leftHalf) {
+  Text<80> header;
+  const std::string fileName = "File: " + jobOptions.FileToPrint.str();
+  if (leftHalf) {
+    if (derived.numberPagesOn) header.append(PageNumberText(page));
+    PadTo(header, 18);
+    if (derived.fileNameStampOn) header.append(fileName);
+    PadTo(header, 48);
+    if (derived.dateStampOn) header.append(printRun.dateStampText.view());
+  } else {
+    if (derived.fileNameStampOn) header.append(fileName);
+    PadTo(header, 27);
+    if (derived.dateStampOn) header.append(printRun.dateStampText.view());
+    PadTo(header, 59);
+    if (derived.numberPagesOn) {
+      header.append("         ");
+      header.append(PageNumberText(page));
+    }
+  }
+  std::string s(header.view());
+  s += pcl::kLineEnd;
+  s += pcl::kLineEnd;
+  Send(s);
+}
+
+void WriteBlankPageNote() {
+  if (OptionOn(jobOptions.BlankPageNote)) {
+    std::string s;
+    for (int i = 0; i < kBlankNoteEmptyLines; ++i) s += pcl::kLineEnd;
+    s += CenterText(kBlankPageNote, 80);
+    s += pcl::kLineEnd;
+    Send(s);
+  }
+  printRun.lineCounter = derived.linesPerPage;
+}
+
+void RenderPage(int page, bool leftHalf) {
+  if (page < 1 || page > kMaxPages) return;
+  SendPageDefaults();
+  if (!leftHalf) DrawCenterRule();
+
+  int left, right;
+  const bool holePunch = derived.lineLengthLimit != 80;
+  if (leftHalf) {
+    left = pageGeometry.LeftPageLeftMargin;
+    right = pageGeometry.LeftPageRightMargin - (holePunch ? 10 : 0);
+  } else {
+    left = pageGeometry.RightPageLeftMargin + (holePunch ? 10 : 0);
+    right = pageGeometry.RightPageRightMargin;
+  }
+  std::string margins(pcl::kClearMargins);
+  margins += pcl::kCursorPrefix;
+  margins += "r" + FormatOneDecimal(left) + "l" + FormatOneDecimal(right) + "M";
+  margins += pcl::kCarriageReturn;
+  Send(margins);
+
+  printRun.lineCounter = 0;
+  WritePageHeader(page, leftHalf);
+  printRun.lineCounter = 2;
+
+  RestorePageFont(page);
+  SelectPageFont();
+
+  if (page != 1 && printRun.pageStart[page] == 0) {
+    SendPageDefaults();
+    WriteBlankPageNote();
+    return;
+  }
+
+  Text<255> lineBuffer;
+  while (printRun.lineCounter < derived.linesPerPage && !TextFile.Eof()) {
+    ++printRun.lineCounter;
+    ReadOutputLine(lineBuffer);
+    if (printRun.abortRequested) return;
+    printer::Write(lineBuffer.view());
+    printer::Write(pcl::kLineEnd);
+    printer::Flush();
+  }
+}
+
+void EjectPage() { Send(pcl::kFormFeed); }

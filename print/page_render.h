@@ -1,0 +1,29 @@
+// Page rendering: one logical page, the left or the right half of a landscape
+// sheet side, as PCL: page defaults, the margins of its half, the stamp line,
+// the font the page begins with, then its lines from the text file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes page (1..600) on the left or right half. TextFile must stand at the
+// page's pageStart entry. Returns early, writing nothing more, when Esc is
+// pressed while a line is read.
+void RenderPage(int page, bool leftHalf);
+// The form feed that prints a sheet side.
+void EjectPage();
+// The rule along the fold, when JobOptions.CenterLine is "Y".
+void DrawCenterRule();
+
+// value with one decimal and no blanks: 5 -> "5.0", 3800 -> "3800.0".
+std::string FormatOneDecimal(int value);
+// Leading and trailing blanks removed.
+std::string TrimSpaces(std::string_view text);
+
+// The steps of RenderPage.
+void SendPageDefaults();
+void SendLineSpacing();
+void RestorePageFont(int page);
+void SelectPageFont();
+void WritePageHeader(int page, bool leftHalf);
+void WriteBlankPageNote();

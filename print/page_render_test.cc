@@ -1,0 +1,172 @@
+#include "print/page_render.h"
+
+#include "print/page_scan.h"
+#include "tests/print_fixture.h"
+
+namespace {
+
+const std::string E = "\x1b";
+const std::string kDefaults =
+    E + "(10U" + E + "(s0P" + E + "(s17H" + E + "&l5.14C" + E + "&l70F" + E + "&l5E";
+const std::string kDefaultFont =
+    E + "&d@" + E + "&l5.22C" + E + "(0U" + E + "(s0p17h10v0s0b0T" + E + "(10U";
+
+class PageRenderTest : public PrintTest {
+ protected:
+  // Scans text with the job texts given, then leaves the file at its start.
+  void Prepare(std::string_view text) {
+    DeriveJobFlags();
+    UseText(text);
+    ScanPageStarts();
+    TextFile.Seek(0);
+    out.clear();
+  }
+  void SetJob(const char* number, const char* file, const char* date, const char* punch) {
+    jobOptions.NumberPages = number;
+    jobOptions.FileNameStamp = file;
+    jobOptions.DateStamp = date;
+    jobOptions.HolePunchMargin = punch;
+  }
+};
+
+TEST_F(PageRenderTest, LeftPageBytes) {
+  SetJob("Y", "Y", "N", "N");
+  jobOptions.FileToPrint = "REPORT.TXT";
+  Prepare("one\r\ntwo\r\n");
+  RenderPage(1, true);
+  EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + "  1" + std::string(15, ' ') +
+                     "File: REPORT.TXT" + std::string(14, ' ') + "\r\n\r\n" + kDefaultFont +
+                     "one\r\ntwo\r\n");
+  EXPECT_EQ(printRun.lineCounter, 4);
+}
+
+TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
+  SetJob("N", "N", "Y", "Y");
+  jobOptions.CenterLine = "Y";
+  printRun.dateStampText = "Monday";
+  Prepare("one\r\n");
+  RenderPage(1, false);
+  EXPECT_EQ(out, kDefaults + E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "9" + E +
+                     "&ar101.0l171.0M\r" + std::string(27, ' ') + "Monday" + std::string(26, ' ') +
+                     "\r\n\r\n" + kDefaultFont + "one\r\n");
+
+  out.clear();
+  TextFile.Seek(0);
+  jobOptions.CenterLine = "N";
+  RenderPage(1, true);
+  const std::string margins = E + "9" + E + "&ar5.0l75.0M\r";
+  EXPECT_EQ(out.substr(kDefaults.size(), margins.size()), margins);
+}
+
+TEST_F(PageRenderTest, HeaderLines) {
+  struct Case {
+    const char *number, *file, *date;
+    int page, start;
+    bool left;
+    std::string header;
+  };
+  const std::string file = "File: A.TXT";
+  const std::vector<Case> cases = {
+      {"N", "N", "N", 1, 1, true, std::string(48, ' ')},
+      {"N", "N", "N", 1, 1, false, std::string(59, ' ')},
+      {"Y", "N", "N", 1, 5, true, "  5" + std::string(45, ' ')},
+      {"Y", "N", "N", 1000, 1, true, "1000" + std::string(44, ' ')},
+      {"Y", "Y", "Y", 2, 1, false,
+       file + std::string(16, ' ') + "Mon" + std::string(29, ' ') + std::string(9, ' ') + "  2"},
+      {"Y", "Y", "Y", 3, 1, true,
+       "  3" + std::string(15, ' ') + file + std::string(19, ' ') + "Mon"},
+  };
+  jobOptions.FileToPrint = "A.TXT";
+  printRun.dateStampText = "Mon";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    SetJob(c.number, c.file, c.date, "N");
+    DeriveJobFlags();
+    fontOptions.StartingPageNum = static_cast<int16_t>(c.start);
+    out.clear();
+    WritePageHeader(c.page, c.left);
+    EXPECT_EQ(out, c.header + "\r\n\r\n");
+  }
+  // A long name is cut with the whole line at 80 characters.
+  SetJob("Y", "Y", "Y", "N");
+  DeriveJobFlags();
+  jobOptions.FileToPrint = std::string(80, 'n');
+  out.clear();
+  WritePageHeader(1, true);
+  EXPECT_EQ(out, "  1" + std::string(15, ' ') + "File: " + std::string(56, 'n') + "\r\n\r\n");
+}
+
+TEST_F(PageRenderTest, PagesBeyondTheTextCarryTheNote) {
+  Prepare("one\r\n");
+  RenderPage(2, true);
+  const std::string note = std::string(22, ' ') + "This page intentionally left blank.\r\n";
+  std::string tail = kDefaultFont + kDefaults;
+  for (int i = 0; i < 30; ++i) tail += "\r\n";
+  tail += note;
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+  EXPECT_EQ(printRun.lineCounter, derived.linesPerPage);
+
+  jobOptions.BlankPageNote = "N";
+  out.clear();
+  RenderPage(2, true);
+  EXPECT_EQ(out.substr(out.size() - kDefaultFont.size() - kDefaults.size()),
+            kDefaultFont + kDefaults);
+}
+
+TEST_F(PageRenderTest, EachPageStartsWithItsOwnFontAndContinuation) {
+  derived.linesPerPage = 4;
+  fontOptions.MaxCharsPerLine = 10;
+  Prepare("\\P12MU1 one\r\ntwo\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
+  // Rendered out of order, as the booklet does: page 3 first.
+  TextFile.Seek(printRun.pageStart[3]);
+  RenderPage(3, true);
+  const std::string tail = E + "&dD" + E + "&l5.22C" + E + "(0U" + E + "(s0p12h10v0s0b0T" + E +
+                           "(10U" + " ----> PQRS\r\n ----> TUVW\r\n";
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+  EXPECT_EQ(fontOptions.Pitch, 12);
+  EXPECT_TRUE(printRun.underlineOn);
+}
+
+TEST_F(PageRenderTest, EscWhileCopyingStopsThePageAtOnce) {
+  Prepare("one\r\ntwo\r\n");
+  keys.PressAfterPolls(5, 27);
+  RenderPage(1, true);
+  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_EQ(out.substr(out.size() - 5 - kDefaultFont.size()), kDefaultFont + "one\r\n");
+}
+
+TEST_F(PageRenderTest, NumberTexts) {
+  for (auto [value, text] : std::vector<std::pair<int, std::string>>{
+           {5, "5.0"}, {85, "85.0"}, {3800, "3800.0"}, {-5, "-5.0"}, {32767, "32767.0"}})
+    EXPECT_EQ(FormatOneDecimal(value), text);
+  for (auto [lpi, seq] : std::vector<std::pair<double, std::string>>{{9.2, E + "&l5.22C"},
+                                                                     {6, E + "&l8.00C"},
+                                                                     {4, E + "&l12.00C"},
+                                                                     {0.4, E + "&l120.0C"},
+                                                                     {0, ""},
+                                                                     {-6, E + "&l-8.00C"}}) {
+    SCOPED_TRACE(lpi);
+    fontOptions.LinesPerInch = lpi;
+    out.clear();
+    SendLineSpacing();
+    EXPECT_EQ(out, seq);
+  }
+  EXPECT_EQ(TrimSpaces("  a b  "), "a b");
+  EXPECT_EQ(TrimSpaces("   "), "");
+}
+
+TEST_F(PageRenderTest, TypefacesFromFourKeepTheAsciiSymbolSet) {
+  fontOptions.Typeface = 4;
+  fontOptions.Weight = 3;
+  SelectPageFont();
+  EXPECT_EQ(out, E + "&l5.22C" + E + "(0U" + E + "(s0p17h10v0s3b4T");
+}
+
+TEST_F(PageRenderTest, EjectIsOneFormFeed) {
+  EjectPage();
+  EXPECT_EQ(out, "\f");
+}
+
+}  // namespace

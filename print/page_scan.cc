@@ -1,0 +1,91 @@
+#include "print/page_scan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/console.h"
+#include "print/line_reader.h"
+#include "print/text_file.h"
+#include "run/settings.h"
+
+namespace {
+
+uint8_t LowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
+
+PageFontState CurrentPageState() {
+  PageFontState s;
+  s.typeface = LowByte(fontOptions.Typeface);
+  s.spacing = LowByte(fontOptions.Spacing);
+  s.pitch = LowByte(fontOptions.Pitch);
+  s.height = LowByte(fontOptions.Height);
+  s.italics = LowByte(fontOptions.Italics);
+  s.weight = LowByte(fontOptions.Weight);
+  // A line never holds more than 255 characters, so 255 limits it exactly as
+  // any larger value does; taking the low byte of 300 would cut the printed
+  // lines at 45 where the scan did not cut them.
+  s.maxCharsPerLine = static_cast<uint8_t>(std::clamp<int>(fontOptions.MaxCharsPerLine, 0, 255));
+  s.underline = printRun.underlineOn ? 1 : 0;
+  s.continuation = printRun.continuationPending;
+  return s;
+}
+
+void ShowPageNumber(int number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d", number);
+  console::GotoXY(printRun.statusColumn, printRun.statusRow);
+  console::WriteLn(text);
+}
+
+}  // namespace
+
+void ScanOnePage() {
+  PrintRunState& run = printRun;
+  ++run.pageCounter;
+  run.pageStart[run.pageCounter] = static_cast<int32_t>(TextFile.Position());
+  if (run.pageCounter == 1) run.pageFont[1] = CurrentPageState();
+  run.lineCounter = 2;
+  Text<255> line;
+  while (run.lineCounter < derived.linesPerPage && !TextFile.Eof()) {
+    ++run.lineCounter;
+    ReadOutputLine(line);
+  }
+  run.pageFont[run.pageCounter + 1] = CurrentPageState();
+}
+
+void ScanPageStarts() {
+  PrintRunState& run = printRun;
+  run.endOfText = false;
+  run.pageCounter = 0;
+  run.continuationPending = false;
+  console::Write("Checking Page: ");
+  run.statusColumn = console::WhereX();
+  run.statusRow = console::WhereY();
+  do {
+    if (run.endOfText) break;
+    // Page offsets are kept in 32 bits; a text beyond that is too long as well.
+    if (run.pageCounter == kMaxTextPages || TextFile.Position() > INT32_MAX) {
+      run.tooManyPages = true;
+      break;
+    }
+    ShowPageNumber(run.pageCounter + 1);
+    ScanOnePage();
+  } while (!run.endOfText && !run.abortRequested && !TextFile.Eof());
+  while (run.pageCounter % 4 != 0) ++run.pageCounter;
+  FillSheetTable();
+}
+
+void FillSheetTable() {
+  PrintRunState& run = printRun;
+  run.sheetCount = static_cast<int16_t>(run.pageCounter / 4);
+  int low = 1, high = run.pageCounter;
+  for (int s = 1; s <= run.sheetCount; ++s) {
+    SheetPages& sheet = run.sheetPages[s];
+    sheet.frontRight = static_cast<int16_t>(low);
+    sheet.frontLeft = static_cast<int16_t>(high);
+    sheet.backRight = static_cast<int16_t>(high - 1);
+    sheet.backLeft = static_cast<int16_t>(low + 1);
+    low += 2;
+    high -= 2;
+  }
+}

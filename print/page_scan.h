@@ -1,0 +1,21 @@
+// The page break scan: reads the whole text once, with the same line reader
+// the renderer uses, and records where every logical page begins and the
+// state it begins in; then fills the sheet table of the booklet.
+#pragma once
+
+// The most pages a text may have. The tables hold 600 pages, and the state
+// at the end of page p is kept as the start of page p + 1.
+inline constexpr int kMaxTextPages = 599;
+
+// Precondition: TextFile open at offset 0, pageStart and pageFont zeroed, the
+// console window set for the progress text. Afterwards pageCounter is a
+// multiple of 4 (at least 4), sheetCount = pageCounter / 4 and sheetPages is
+// filled, also after an abort. A text longer than kMaxTextPages sets
+// printRun.tooManyPages and is scanned no further.
+void ScanPageStarts();
+
+// Records the start of the next page and reads its lines.
+void ScanOnePage();
+
+// Fills sheetPages[1..sheetCount] for a booklet of pageCounter pages.
+void FillSheetTable();

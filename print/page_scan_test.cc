@@ -1,0 +1,149 @@
+#include "print/page_scan.h"
+
+#include "tests/print_fixture.h"
+
+namespace {
+
+class PageScanTest : public PrintTest {};
+
+std::string Lines(int count, std::string_view end = "\r\n") {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "line" + std::string(end);
+  return text;
+}
+
+TEST_F(PageScanTest, EmptyFileIsOnePageOnOneSheet) {
+  UseText("");
+  ScanPageStarts();
+  EXPECT_EQ(printRun.pageCounter, 4);
+  EXPECT_EQ(printRun.sheetCount, 1);
+  EXPECT_EQ(printRun.pageStart[1], 0);
+  EXPECT_EQ(printRun.pageStart[2], 0);
+}
+
+TEST_F(PageScanTest, SixtySixLinesFillOnePageWhateverTheLineEnd) {
+  for (std::string_view end : {"\r\n", "\r", "\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    ResetAllRecords();
+    UseText(Lines(66, end));
+    ScanPageStarts();
+    EXPECT_EQ(printRun.pageStart[2], 0) << "a second page was begun";
+    EXPECT_EQ(printRun.pageCounter, 4);
+
+    ResetAllRecords();
+    UseText(Lines(67, end));
+    ScanPageStarts();
+    EXPECT_EQ(printRun.pageStart[2], 66 * static_cast<int>(4 + end.size()));
+    EXPECT_EQ(printRun.pageStart[3], 0);
+  }
+}
+
+TEST_F(PageScanTest, FormFeedStartsTheNextPageAfterIt) {
+  UseText("a\r\nb\fc\r\nd\r\n");
+  ScanPageStarts();
+  EXPECT_EQ(printRun.pageStart[2], 5);
+  EXPECT_EQ(printRun.pageStart[3], 0);
+}
+
+TEST_F(PageScanTest, SheetTableFollowsTheBookletOrder) {
+  using Sheets = std::vector<std::array<int, 4>>;  // frontRight, frontLeft, backRight, backLeft
+  const std::vector<std::pair<int, Sheets>> cases = {
+      {1, {{1, 4, 3, 2}}},
+      {4, {{1, 4, 3, 2}}},
+      {5, {{1, 8, 7, 2}, {3, 6, 5, 4}}},
+      {6, {{1, 8, 7, 2}, {3, 6, 5, 4}}},
+      {10, {{1, 12, 11, 2}, {3, 10, 9, 4}, {5, 8, 7, 6}}},
+  };
+  for (const auto& [pages, sheets] : cases) {
+    SCOPED_TRACE(pages);
+    ResetAllRecords();
+    std::string text = "p1";
+    for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
+    UseText(text);
+    ScanPageStarts();
+    ASSERT_EQ(printRun.sheetCount, static_cast<int>(sheets.size()));
+    EXPECT_EQ(printRun.pageCounter, 4 * printRun.sheetCount);
+    for (int s = 1; s <= printRun.sheetCount; ++s) {
+      const SheetPages& got = printRun.sheetPages[s];
+      EXPECT_EQ((std::array<int, 4>{got.frontRight, got.frontLeft, got.backRight, got.backLeft}),
+                sheets[s - 1]);
+    }
+    if (pages > 1) {
+      EXPECT_NE(printRun.pageStart[pages], 0);
+    }
+    EXPECT_EQ(printRun.pageStart[pages + 1], 0);
+  }
+}
+
+TEST_F(PageScanTest, ProgressShowsThePageAboutToBeReadInOnePlace) {
+  UseText("a\fb\fc");
+  console::Write("x");
+  ScanPageStarts();
+  EXPECT_EQ(console::screen().RowText(1).substr(0, 20), "xChecking Page:   3 ");
+  EXPECT_EQ(printRun.statusColumn, 17);
+}
+
+TEST_F(PageScanTest, RecordsTheFontAndContinuationEachPageBeginsWith) {
+  derived.linesPerPage = 4;  // two lines a page
+  fontOptions.MaxCharsPerLine = 10;
+  UseText("\\P12MU1 one\r\ntwo\r\n\\P9 ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
+  ScanPageStarts();
+  EXPECT_EQ(printRun.pageFont[1].pitch, 17);
+  EXPECT_EQ(printRun.pageFont[1].underline, 0);
+  EXPECT_EQ(printRun.pageFont[2].pitch, 12);
+  EXPECT_EQ(printRun.pageFont[2].underline, 1);
+  EXPECT_FALSE(printRun.pageFont[2].continuation);
+  // Page 2 ends inside the wrapped line; page 3 begins with its rest.
+  EXPECT_TRUE(printRun.pageFont[3].continuation);
+  EXPECT_EQ(printRun.pageFont[3].pitch, 12);  // P9 lasted one command only
+  EXPECT_EQ(printRun.pageFont[3].maxCharsPerLine, 10);
+}
+
+TEST_F(PageScanTest, LineLengthsBeyondAByteAreKeptAsTheLongestLine) {
+  UseText("\\L300 a\f\\L40000 b\fc");  // 40000 wraps to a negative number
+  ScanPageStarts();
+  EXPECT_EQ(printRun.pageFont[2].maxCharsPerLine, 255);
+  EXPECT_EQ(printRun.pageFont[3].maxCharsPerLine, 0);
+}
+
+TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {
+  derived.linesPerPage = 3;  // one line a page
+  UseText(Lines(kMaxTextPages));
+  ScanPageStarts();
+  EXPECT_FALSE(printRun.tooManyPages);
+  EXPECT_EQ(printRun.pageCounter, 600);
+
+  ResetAllRecords();
+  derived.linesPerPage = 3;
+  UseText(Lines(700));
+  ScanPageStarts();
+  EXPECT_TRUE(printRun.tooManyPages);
+  EXPECT_EQ(printRun.pageCounter, 600);
+  EXPECT_EQ(printRun.sheetCount, 150);
+  EXPECT_EQ(printRun.pageStart[kMaxTextPages], (kMaxTextPages - 1) * 6);
+  EXPECT_EQ(printRun.pageStart[600], 0);
+}
+
+TEST_F(PageScanTest, PagesThatTakeNoLineEndTheScan) {
+  for (int16_t lines : {2, 0, -5}) {
+    SCOPED_TRACE(lines);
+    ResetAllRecords();
+    derived.linesPerPage = lines;
+    UseText("some text\r\n");
+    ScanPageStarts();
+    EXPECT_TRUE(printRun.tooManyPages);
+    EXPECT_EQ(printRun.pageCounter % 4, 0);
+  }
+}
+
+TEST_F(PageScanTest, EscFinishesThePageAndStops) {
+  UseText(Lines(200));
+  keys.PressAfterPolls(10, 27);
+  ScanPageStarts();
+  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_EQ(printRun.pageCounter, 4);
+  EXPECT_EQ(printRun.sheetCount, 1);
+  EXPECT_EQ(printRun.pageStart[2], 0);
+}
+
+}  // namespace

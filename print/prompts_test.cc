@@ -1,0 +1,79 @@
+#include "print/prompts.h"
+
+#include "tests/print_fixture.h"
+
+namespace {
+
+class PromptsTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    console::Window(8, 1, 80, 25);
+  }
+  // Row text of the window (columns 8 to 80), trailing blanks removed.
+  static std::string Row(int row) {
+    std::string text = console::screen().Text(8, row, 73);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(PromptsTest, RefeedScreenForTwoSheetsWithoutSeriesII) {
+  printRun.sheetCount = 2;
+  derived.seriesIIOn = false;
+  console::Write("old text");
+  ShowRefeedInstructions();
+  const std::vector<std::string> rows = {
+      "Now wait until the printer finishes.  It will have printed",
+      "the first and last pages, third and second to last, etc.  A",
+      "total  of  2  sheets  should  have  been  printed.   When",
+      "all printing has ceased, take the paper EXACTLY as it lies in",
+      "in the out tray, INVERT IT END FOR END and place it back in the",
+      "paper tray.  The order and alignment should be correct.",
+      "",
+      "When you are ready to start again, press the <ENTER> key",
+      "or \"Esc\" to abort.",
+      "",
+  };
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) EXPECT_EQ(Row(r), rows[r - 1]) << r;
+  // The count and the word sheets stand out in yellow.
+  const Screen& s = console::screen();
+  EXPECT_EQ(s.At(8 + 10, 3).attr, 0x07);
+  for (int col = 8 + 11; col < 8 + 22; ++col) EXPECT_EQ(s.At(col, 3).attr, 0x0E) << col;
+  EXPECT_EQ(s.At(8 + 22, 3).attr, 0x07);
+  EXPECT_EQ(s.TextAttr(), 0x07);
+}
+
+TEST_F(PromptsTest, RefeedScreenForOneSheetWithSeriesII) {
+  printRun.sheetCount = 1;
+  derived.seriesIIOn = true;
+  ShowRefeedInstructions();
+  EXPECT_EQ(Row(3), "total  of  1  sheet should  have  been  printed.   When");
+  EXPECT_EQ(Row(5), "in the out tray and, WITHOUT TURNING OR ROTATING, place it back");
+  EXPECT_EQ(Row(6), "in the paper tray.  The order and alignment should be correct.");
+  EXPECT_FALSE(keys.KeysLeft());
+}
+
+TEST_F(PromptsTest, CompletionScreenWaitsForAWholeKeyPress) {
+  keys.PressExtended(59);  // F1: both of its bytes are consumed
+  console::Window(1, 1, 80, 25);
+  ShowCompletionScreen();
+  const std::vector<std::string> rows = {
+      "OK, you're all done.  Now just stack the pages together in",
+      "order 1, 3, 5, 7, etc.  Staple on the middle line and fold",
+      "in half.  Odd numbered pages should be on the right and even",
+      "on the left.  Don't forget to add your cover before stapling",
+      "if you included the cover option.",
+  };
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(Row(r), rows[r - 1]) << r;
+  EXPECT_EQ(console::screen().Text(8, 1, 59),
+            "OK, you're all done.  Now just stack the pages together in ");
+  EXPECT_EQ(console::screen().Text(1, 1, 7), std::string(7, ' '));
+  EXPECT_FALSE(console::KeyPressed());
+  const Screen& s = console::screen();
+  EXPECT_EQ(s.WindowLeft(), 1);
+  EXPECT_EQ(s.WindowRight(), 80);
+  EXPECT_EQ(s.WindowTop(), 1);
+  EXPECT_EQ(s.WindowBottom(), 25);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "print/text_file.h"
+
+#include "run/settings.h"
+
+ByteFile TextFile;
+
+bool OpenTextFile(std::string_view name) {
+  Text<80> cut = name;
+  bool opened = !cut.empty() && TextFile.Open(cut.view());
+  printRun.textFileOpen = opened;
+  return opened;
+}
+
+void CloseTextFile() {
+  if (TextFile.IsOpen()) TextFile.Close();
+  printRun.textFileOpen = false;
+}

@@ -1,0 +1,15 @@
+// The text file being printed: opened once per run, read byte by byte by the
+// line reader, positioned page by page by the print passes.
+#pragma once
+
+#include <string_view>
+
+#include "platform/byte_file.h"
+
+extern ByteFile TextFile;
+
+// Opens name (cut to 80 characters) for reading; false for an empty name or a
+// file that cannot be opened. The result is kept in printRun.textFileOpen.
+bool OpenTextFile(std::string_view name);
+// Closes the text file when it is open.
+void CloseTextFile();

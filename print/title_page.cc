@@ -1,0 +1,94 @@
+#include "print/title_page.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "print/line_reader.h"
+#include "print/page_render.h"
+#include "print/pcl.h"
+#include "run/settings.h"
+
+namespace {
+
+constexpr char kTopLeft = static_cast<char>(201), kTopRight = static_cast<char>(187);
+constexpr char kBottomLeft = static_cast<char>(200), kBottomRight = static_cast<char>(188);
+constexpr char kHorizontal = static_cast<char>(205), kVertical = static_cast<char>(186);
+constexpr int kFrameTopRow = 16;
+
+void Send(std::string_view bytes) {
+  printer::Write(bytes);
+  printer::Flush();
+}
+
+// True when the user wants a title page; the title typed is kept.
+bool AskForTitle() {
+  console::Write("Do you want a title page? (Y/N) ");
+  uint8_t key = console::ReadKey();
+  if (key == 0) {
+    console::ReadKey();  // the rest of an extended key: it means no
+  } else {
+    console::WriteChar(key);
+  }
+  console::WriteLn();
+  if (key != 'Y' && key != 'y') return false;
+  console::ClrScr();
+  console::WriteLn("Max length 40 characters");
+  int col = console::WhereX(), row = console::WhereY();
+  console::Write("________________________________________");
+  console::GotoXY(col, row);
+  jobOptions.Title = console::ReadLine(80);
+  return true;
+}
+
+void SendFrameLine(int row, int col, const std::string& characters) {
+  std::string s(pcl::kCursorPrefix);
+  s += std::to_string(row) + "r" + std::to_string(col) + "C";
+  s += characters;
+  Send(s);
+}
+
+}  // namespace
+
+void PrintTitlePage() {
+  if (jobOptions.Title.empty() && !AskForTitle()) return;
+  DrawCenterRule();
+
+  const int len = static_cast<int>(jobOptions.Title.size());
+  std::string s(pcl::kSymbolSetPc8);
+  Send(s);
+  s = pcl::kTitleTextLength;
+  s += pcl::kPitch10;
+  s += pcl::kSixLinesPerInch;
+  Send(s);
+
+  // The frame rows are as long as the title row, whatever the title's length,
+  // so the frame always closes.
+  const int col = (55 - (len + 4)) / 2 + 53;
+  const std::string bar(static_cast<std::size_t>(len + 2), kHorizontal);
+  const std::string gap(static_cast<std::size_t>(len + 2), ' ');
+  SendFrameLine(kFrameTopRow, col, kTopLeft + bar + kTopRight);
+  SendFrameLine(kFrameTopRow + 1, col, kVertical + gap + kVertical);
+  SendFrameLine(kFrameTopRow + 2, col,
+                std::string(1, kVertical) + " " + jobOptions.Title.str() + " " + kVertical);
+  SendFrameLine(kFrameTopRow + 3, col, kVertical + gap + kVertical);
+  SendFrameLine(kFrameTopRow + 4, col, kBottomLeft + bar + kBottomRight);
+
+  s = pcl::kPitch17;
+  s += pcl::kLineSpacing514;
+  s += pcl::kTextLength70;
+  s += pcl::kTopMargin5;
+  Send(s);
+
+  s = pcl::kCursorPrefix;
+  s += "0r171m91L";
+  s += pcl::kCarriageReturn;
+  Send(s);
+  s = pcl::kCursorPrefix;
+  s += "62r95C";
+  Send(s);
+
+  s = CenterText("Prepared by QUIRETTE -- " + printRun.dateStampText.str(), 80);
+  s += pcl::kLineEnd;
+  Send(s);
+}

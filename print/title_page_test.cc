@@ -1,0 +1,105 @@
+#include "print/title_page.h"
+
+#include "tests/print_fixture.h"
+
+namespace {
+
+const std::string E = "\x1b";
+const char TL = '\xc9', TR = '\xbb', BL = '\xc8', BR = '\xbc', H = '\xcd', V = '\xba';
+
+class TitlePageTest : public PrintTest {
+ protected:
+  // The characters sent after the cursor move to row, as far as the next ESC.
+  std::string FrameRow(int row, int* col = nullptr) const {
+    std::string move = E + "&a" + std::to_string(row) + "r";
+    std::size_t at = out.find(move);
+    if (at == std::string::npos) return "<none>";
+    std::size_t c = out.find('C', at);
+    if (col) *col = std::stoi(out.substr(at + move.size(), c - at - move.size()));
+    return out.substr(c + 1, out.find('\x1b', c) - c - 1);
+  }
+};
+
+TEST_F(TitlePageTest, GivenTitleIsPrintedWithoutAQuestion) {
+  jobOptions.Title = "0123456789";
+  jobOptions.CenterLine = "N";
+  printRun.dateStampText = "21 Dec 2026";
+  PrintTitlePage();
+  const std::string bar = TL + std::string(12, H) + TR;
+  const std::string gap = V + std::string(12, ' ') + V;
+  EXPECT_EQ(out, E + "(10U" + E + "&110F" + E + "(s10H" + E + "&l6D" +  //
+                     E + "&a16r73C" + bar + E + "&a17r73C" + gap +      //
+                     E + "&a18r73C" + V + " 0123456789 " + V +          //
+                     E + "&a19r73C" + gap + E + "&a20r73C" + BL + std::string(12, H) + BR + E +
+                     "(s17H" + E + "&l5.14C" + E + "&l70F" + E + "&l5E" +  //
+                     E + "&a0r171m91L\r" + E + "&a62r95C" +                //
+                     CenterText("Prepared by QUIRETTE -- 21 Dec 2026", 80) + "\r\n");
+  EXPECT_EQ(console::screen().RowText(1), std::string(80, ' '));
+}
+
+TEST_F(TitlePageTest, FrameFitsTheTitleAtEveryLength) {
+  struct Case {
+    int length, col;
+  };
+  for (Case c : {Case{40, 58}, Case{60, 49}, Case{80, 39}}) {
+    SCOPED_TRACE(c.length);
+    ResetAllRecords();
+    jobOptions.Title = std::string(static_cast<std::size_t>(c.length), 't');
+    out.clear();
+    PrintTitlePage();
+    int col = 0;
+    const std::size_t width = static_cast<std::size_t>(c.length) + 4;
+    EXPECT_EQ(FrameRow(16, &col), TL + std::string(width - 2, H) + TR);
+    EXPECT_EQ(col, c.col);
+    EXPECT_EQ(FrameRow(17).size(), width);
+    EXPECT_EQ(FrameRow(18).size(), width);
+    EXPECT_EQ(FrameRow(20), BL + std::string(width - 2, H) + BR);
+  }
+}
+
+TEST_F(TitlePageTest, RuleComesFirstWhenTheCentreLineIsOn) {
+  jobOptions.Title = "T";
+  PrintTitlePage();
+  EXPECT_EQ(out.rfind(E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "(10U", 0), 0u);
+}
+
+TEST_F(TitlePageTest, AnswerOtherThanYesPrintsNothing) {
+  for (int variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    ResetAllRecords();
+    console::Reset();
+    if (variant == 0) keys.Press('n');
+    if (variant == 1) keys.Press(13);
+    if (variant == 2) keys.PressExtended(59);  // F1
+    out.clear();
+    PrintTitlePage();
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(keys.KeysLeft());
+    EXPECT_FALSE(console::KeyPressed());
+    EXPECT_EQ(console::screen().RowText(1).substr(0, 32), "Do you want a title page? (Y/N) ");
+  }
+  EXPECT_EQ(console::screen().WhereY(), 2);
+}
+
+TEST_F(TitlePageTest, TypedTitleIsAskedForAndPrinted) {
+  keys.Press('y');
+  keys.Type("My Book");
+  keys.Press(13);
+  PrintTitlePage();
+  EXPECT_EQ(jobOptions.Title.str(), "My Book");
+  EXPECT_EQ(console::screen().RowText(1).substr(0, 24), "Max length 40 characters");
+  EXPECT_EQ(console::screen().RowText(2).substr(0, 40), "My Book" + std::string(33, '_'));
+  EXPECT_EQ(FrameRow(18), V + std::string(" My Book ") + V);
+}
+
+TEST_F(TitlePageTest, EmptyTypedTitleStillPrintsAnEmptyFrame) {
+  keys.Press('Y');
+  keys.Press(13);
+  PrintTitlePage();
+  int col = 0;
+  EXPECT_EQ(FrameRow(16, &col), TL + std::string(2, H) + TR);
+  EXPECT_EQ(col, 78);
+  EXPECT_EQ(FrameRow(17), V + std::string(2, ' ') + V);
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "print/page_scan.h"
 
+#include "print/page_render.h"
+#include "print/text_file.h"
+
 #include "tests/print_fixture.h"
 
 namespace {
@@ -104,6 +107,23 @@ TEST_F(PageScanTest, LineLengthsBeyondAByteAreKeptAsTheLongestLine) {
   ScanPageStarts();
   EXPECT_EQ(printRun.pageFont[2].maxCharsPerLine, 255);
   EXPECT_EQ(printRun.pageFont[3].maxCharsPerLine, 0);
+}
+
+TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
+  // Settings a byte of the page record cannot hold: a line length below 0
+  // and a typeface whose symbol set changes with its low byte. Each page is
+  // printed from its record, so the scan must go on from it too.
+  derived.linesPerPage = 5;  // three lines a page
+  fontOptions.MaxCharsPerLine = -1;
+  fontOptions.Typeface = -1;
+  UseText("\\P9 \x01\x02" "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
+  ScanPageStarts();
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    TextFile.Seek(printRun.pageStart[page]);
+    RenderPage(page, false);
+    EXPECT_EQ(TextFile.Position(), printRun.pageStart[page + 1]);
+  }
 }
 
 TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {

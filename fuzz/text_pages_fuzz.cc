@@ -1,0 +1,167 @@
+// The line reader, the page scan and the page renderer on any text and any
+// font settings: no crash, no hang, and every page rendered, in booklet
+// order as the passes take them, holds exactly the lines the scan counted
+// for it, ends where the next page begins and leaves the state that page
+// starts with.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/exit.h"
+#include "platform/printer.h"
+#include "print/line_reader.h"
+#include "print/page_render.h"
+#include "print/page_scan.h"
+#include "print/print_pass.h"
+#include "print/text_file.h"
+#include "run/settings.h"
+
+namespace {
+
+constexpr const char* kFile = "TEXT.TXT";
+
+bool SameState(const PageFontState& a, const PageFontState& b) {
+  return a.typeface == b.typeface && a.spacing == b.spacing && a.pitch == b.pitch &&
+         a.height == b.height && a.italics == b.italics && a.weight == b.weight &&
+         a.maxCharsPerLine == b.maxCharsPerLine && a.underline == b.underline &&
+         a.continuation == b.continuation;
+}
+
+// The state RenderPage leaves, read back the way the scan records it.
+PageFontState StateNow() {
+  auto low = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
+  PageFontState s;
+  s.typeface = low(fontOptions.Typeface);
+  s.spacing = low(fontOptions.Spacing);
+  s.pitch = low(fontOptions.Pitch);
+  s.height = low(fontOptions.Height);
+  s.italics = low(fontOptions.Italics);
+  s.weight = low(fontOptions.Weight);
+  s.maxCharsPerLine = static_cast<uint8_t>(std::clamp<int>(fontOptions.MaxCharsPerLine, 0, 255));
+  s.underline = printRun.underlineOn;
+  s.continuation = printRun.continuationPending;
+  return s;
+}
+
+int CountLineEnds(const std::string& bytes) {
+  int n = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) n += bytes[i] == '\r' && bytes[i + 1] == '\n';
+  return n;
+}
+
+void SetFont(FuzzInput& in) {
+  uint8_t flags = in.Byte();
+  FontOptions& f = fontOptions;
+  // Mostly values a printer knows, now and then any 16-bit number.
+  auto value = [&](int16_t usual) { return flags & 0x80 ? in.Int16() : static_cast<int16_t>(usual); };
+  f.Typeface = value(in.Byte() % 9);
+  f.Spacing = value(in.Byte() % 2);
+  f.Pitch = value(in.Byte() % 30);
+  f.Height = value(in.Byte() % 30);
+  f.Italics = value(in.Byte() % 2);
+  f.Weight = value(in.Byte() % 4);
+  f.MaxCharsPerLine = value(in.Byte());
+  f.Wrap = flags & 1 ? "Y" : "N";
+  uint8_t esc = in.Byte();
+  f.EscapeChar = flags & 2 ? std::string(1, static_cast<char>(esc)) : "\\";
+  if (flags & 4) f.EscapeChar = "";
+  f.LinesPerInch = (flags & 8) ? in.Byte() / 10.0 : 9.2;
+  pageGeometry.TextLengthInches = (flags & 16) ? in.Byte() / 10.0 : 7.4;
+  printRun.underlineOn = flags & 32;
+  jobOptions.FileNameStamp = flags & 64 ? "Y" : "N";
+  jobOptions.FileToPrint = kFile;
+  printRun.dateStampText = "Monday, 1 January 2024  12:00";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  FuzzInput in(data, size);
+  FuzzConsole keys;
+  std::string printed;
+  StartFuzzRun(keys, &printed);
+  SetFont(in);
+  std::ofstream(kFile, std::ios::binary | std::ios::trunc) << in.Rest();
+  DeriveJobFlags();
+  ComputeLinesPerPage();
+  printRun.escapeByte = fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
+  const FontOptions startFont = fontOptions;
+  const bool startUnderline = printRun.underlineOn;
+
+  FuzzCheck(OpenTextFile(kFile), "the text opens");
+  try {
+    ScanPageStarts();
+  } catch (const ProgramExit&) {
+    FuzzCheck(false, "the scan never ends the program");
+  }
+  PrintRunState& run = printRun;
+  FuzzCheck(run.pageCounter >= 4 && run.pageCounter % 4 == 0, "pages fill whole sheets");
+  FuzzCheck(run.pageCounter <= kMaxPages && run.sheetCount == run.pageCounter / 4,
+            "the tables hold the booklet");
+
+  // The scan again, counting the lines of every page.
+  fontOptions = startFont;
+  run.underlineOn = startUnderline;
+  run.continuationPending = false;
+  run.endOfText = false;
+  TextFile.Seek(0);
+  std::vector<int> lines(1);
+  int textPages = 0;
+  while (!run.endOfText && !TextFile.Eof() && textPages < kMaxTextPages) {
+    ++textPages;
+    FuzzCheck(run.pageStart[textPages] == TextFile.Position(), "the count agrees with the scan");
+    int n = 0;
+    for (int counter = 2; counter < derived.linesPerPage && !TextFile.Eof();) {
+      run.lineCounter = static_cast<int16_t>(++counter);
+      Text<255> line;
+      ReadOutputLine(line);
+      ++n;
+      counter = run.lineCounter;
+    }
+    lines.push_back(n);
+  }
+  if (textPages == 0) textPages = 1, lines.push_back(0);
+
+  if (!run.tooManyPages && derived.linesPerPage > 2) {
+    // Booklet order: every front, then every back, as the passes go.
+    std::vector<int> order;
+    for (int s = 1; s <= run.sheetCount; ++s) {
+      order.push_back(run.sheetPages[s].frontLeft);
+      order.push_back(run.sheetPages[s].frontRight);
+    }
+    for (int s = run.sheetCount; s >= 1; --s) {
+      order.push_back(run.sheetPages[s].backLeft);
+      order.push_back(run.sheetPages[s].backRight);
+    }
+    run.continuationPending = false;
+    for (int page : order) {
+      printed.clear();
+      TextFile.Seek(run.pageStart[page]);
+      RenderPage(page, page % 2 == 1);
+      int textLines = CountLineEnds(printed) - 2;
+      if (page <= textPages) {
+        if (textLines != lines[page])
+          std::fprintf(stderr, "page %d of %d: %d lines printed, %d scanned; lines per page %d\n",
+                       page, textPages, textLines, lines[page], derived.linesPerPage);
+        FuzzCheck(textLines == lines[page], "a page holds the lines the scan counted for it");
+        if (page < textPages) {
+          FuzzCheck(TextFile.Position() == run.pageStart[page + 1], "a page ends where the next begins");
+          FuzzCheck(SameState(StateNow(), run.pageFont[page + 1]), "a page leaves the next page's state");
+        }
+      } else {
+        FuzzCheck(textLines == 0 || textLines == 31, "a blank page holds no text");
+      }
+    }
+    printed.clear();
+    run.frontPass = true;
+    PrintPass();
+    run.frontPass = false;
+    PrintPass();
+  }
+  CloseTextFile();
+  EndFuzzRun();
+  return 0;
+}

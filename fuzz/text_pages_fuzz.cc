@@ -46,6 +46,18 @@ PageFontState StateNow() {
   return s;
 }
 
+void ApplyRecord(const PageFontState& s) {
+  fontOptions.Typeface = s.typeface;
+  fontOptions.Spacing = s.spacing;
+  fontOptions.Pitch = s.pitch;
+  fontOptions.Height = s.height;
+  fontOptions.Italics = s.italics;
+  fontOptions.Weight = s.weight;
+  fontOptions.MaxCharsPerLine = s.maxCharsPerLine;
+  printRun.underlineOn = s.underline != 0;
+  printRun.continuationPending = s.continuation;
+}
+
 int CountLineEnds(const std::string& bytes) {
   int n = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); ++i) n += bytes[i] == '\r' && bytes[i + 1] == '\n';
@@ -88,8 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DeriveJobFlags();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
-  const FontOptions startFont = fontOptions;
-  const bool startUnderline = printRun.underlineOn;
 
   FuzzCheck(OpenTextFile(kFile), "the text opens");
   try {
@@ -102,17 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzCheck(run.pageCounter <= kMaxPages && run.sheetCount == run.pageCounter / 4,
             "the tables hold the booklet");
 
-  // The scan again, counting the lines of every page.
-  fontOptions = startFont;
-  run.underlineOn = startUnderline;
-  run.continuationPending = false;
+  // The pages again, each from its record as the scan left it, counting
+  // their lines: each must end where the scan put the next page's start,
+  // in the state recorded for it.
   run.endOfText = false;
   TextFile.Seek(0);
   std::vector<int> lines(1);
   int textPages = 0;
   while (!run.endOfText && !TextFile.Eof() && textPages < kMaxTextPages) {
     ++textPages;
-    FuzzCheck(run.pageStart[textPages] == TextFile.Position(), "the count agrees with the scan");
+    FuzzCheck(run.pageStart[textPages] == TextFile.Position(), "a page begins where the scan says");
+    FuzzCheck(SameState(StateNow(), run.pageFont[textPages]) || textPages == 1,
+              "a page begins in the state the scan recorded");
+    ApplyRecord(run.pageFont[textPages]);
     int n = 0;
     for (int counter = 2; counter < derived.linesPerPage && !TextFile.Eof();) {
       run.lineCounter = static_cast<int16_t>(++counter);

@@ -4,17 +4,8 @@
 
 #include <string>
 
-#include "platform/args.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/critical_hook.h"
-#include "platform/exit.h"
-#include "platform/headless_backend.h"
-#include "platform/printer.h"
-#include "run/settings.h"
-#include "tests/temp_dir_fixture.h"
+#include "tests/run_fixture.h"
 #include "ui/keys.h"
-#include "ui/screen_stack.h"
 
 namespace {
 
@@ -33,43 +24,7 @@ int Count(const std::string& s, std::string_view what) {
   return n;
 }
 
-class RunSequenceTest : public TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    ResetAllRecords();
-    ResetExitState();
-    SetExitMessageSink([](const std::string&) {});
-    console::Reset();
-    console::SetBackend(&keys);
-    InitScreenStack();
-    printer::ResetForTest();
-    printer::CaptureForTest(&out);
-    LocalTime t{2026, 3, 5, 9, 5, 0};
-    SetFixedTimeForTest(&t);
-  }
-  void TearDown() override {
-    console::SetBackend(nullptr);
-    printer::CaptureForTest(nullptr);
-    printer::ResetForTest();
-    SetFixedTimeForTest(nullptr);
-    SetExitMessageSink(nullptr);
-    // A run stopped by the end of its key script leaves its handlers behind.
-    ResetExitState();
-    SetCriticalErrorHandler(nullptr);
-    TempDirTest::TearDown();
-  }
-
-  int Run(std::vector<std::string> args) {
-    SetArgs(std::move(args));
-    return RunProgram();
-  }
-
-  std::string Screen(int row) { return console::screen().RowText(row); }
-
-  HeadlessBackend keys;
-  std::string out;
-};
+using RunSequenceTest = RunTest;
 
 const std::string kHeader = "\x1b" "E\x1b&l1O\x1b&l0L\x1b&l";
 

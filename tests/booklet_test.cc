@@ -6,19 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/args.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/critical_hook.h"
-#include "platform/exit.h"
-#include "platform/headless_backend.h"
-#include "platform/printer.h"
-#include "run/run_sequence.h"
-#include "run/settings.h"
 #include "tests/pcl_printer.h"
-#include "tests/temp_dir_fixture.h"
+#include "tests/run_fixture.h"
 #include "ui/keys.h"
-#include "ui/screen_stack.h"
 
 namespace {
 
@@ -29,29 +19,8 @@ struct BookletCase {
   bool seriesII;
 };
 
-class BookletTest : public TempDirTest, public ::testing::WithParamInterface<BookletCase> {
+class BookletTest : public RunTest, public ::testing::WithParamInterface<BookletCase> {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    ResetAllRecords();
-    ResetExitState();
-    SetExitMessageSink([](const std::string&) {});
-    console::Reset();
-    console::SetBackend(&keys);
-    InitScreenStack();
-    printer::ResetForTest();
-    printer::CaptureForTest(&out);
-  }
-  void TearDown() override {
-    console::SetBackend(nullptr);
-    printer::ResetForTest();
-    SetExitMessageSink(nullptr);
-    // A run stopped by the end of its key script leaves its handlers behind.
-    ResetExitState();
-    SetCriticalErrorHandler(nullptr);
-    TempDirTest::TearDown();
-  }
-
   // Prints a text of the given pages (66 lines each, "page P line L").
   void PrintBooklet(int pages, bool seriesII) {
     std::string text;
@@ -67,13 +36,10 @@ class BookletTest : public TempDirTest, public ::testing::WithParamInterface<Boo
     keys.Press(KeyEnter);
     keys.Press('n');
     keys.Press(' ');
-    SetArgs({"BOOK.TXT"});
-    ASSERT_EQ(RunProgram(), 0);
+    ASSERT_EQ(Run({"BOOK.TXT"}), 0);
     ASSERT_FALSE(keys.KeysLeft());
   }
 
-  HeadlessBackend keys;
-  std::string out;
 };
 
 // What a half of a side must hold: page p's text, or the blank-page note.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/file_faults.h"
+
 #include "tests/editor_fixture.h"
 #include "ui/keys.h"
 
@@ -276,10 +280,10 @@ TEST_F(EditorKitTest, FailedSaveLeavesPreviousVersion) {
 TEST_F(EditorKitTest, WriteFailureAfterBackupPutsPreviousVersionBack) {
   WriteFile("f.txt", "previous");
   ASSERT_EQ(Load("f.txt"), kLoadOk);
-  // The new text is written beside its target first; a directory in that
-  // place makes the write fail after the old file was renamed to the backup.
-  std::filesystem::create_directory(dir / "f.txt.tmp~");
-  EXPECT_EQ(EditorSave(state, true), kSaveCannotCreate);
+  // The disk refuses the new file after the old one was renamed to the backup.
+  FailFileCallsForTest(FileCall::kWrite, EIO, 1);
+  EXPECT_NE(EditorSave(state, true), kSaveOk);
+  ClearFileFaultsForTest();
   EXPECT_EQ(ReadFile("f.txt"), "previous");
   EXPECT_FALSE(Exists("f.BAK"));
 }

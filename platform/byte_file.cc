@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
+#include "platform/file_faults.h"
 
 bool ByteFile::Open(std::string_view name) {
   Close();
@@ -31,8 +33,13 @@ void ByteFile::Close() {
 bool ByteFile::Refill() {
   if (fd_ < 0) return false;
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = InjectedFileFault(FileCall::kRead) ? -1 : ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO) {
+      // A failed read moves nothing, so a retry reads the same block again.
+      if (RaiseCriticalError(kCritReadFault, dosfs::DriveOf(name_))) continue;
+      RunTimeError(kErrCriticalBase + static_cast<int>(kCritReadFault), "reading " + name_);
+    }
     if (n < 0) RunTimeError(kErrDiskRead, "reading " + name_);
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);

@@ -1,44 +1,127 @@
-// First cut: drive prefixes and both separators. Case-insensitive matching
-// and wildcards follow.
 #include "platform/dos_files.h"
 
+#include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/file_faults.h"
 
 namespace dosfs {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+char DriveLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// The host directory a drive letter stands for; empty when it has none.
+std::string DriveRoot(char letter) {
+  std::string var = std::string("QUIRETTE_DRIVE_") + letter;
+  const char* root = std::getenv(var.c_str());
+  if ((!root || !*root) && letter == 'C') root = std::getenv("HOME");
+  if (!root || !*root) return {};
+  std::string r = root;
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  return r;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals name but for the case of its ASCII
+// letters; empty when there is none. Of several, the first in byte order,
+// so that the choice does not depend on the directory's order.
+std::string CaseInsensitiveMatch(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+    if (best.empty() || best > e->d_name) best = e->d_name;
+  }
+  ::closedir(d);
+  return best;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// Runs a call that a write-protected disk refuses, asking the user to retry
+// through the critical error hook. Returns the call's result, or -1 with
+// *critical the critical code when the user gave up.
+template <typename Call>
+long WithWriteProtectRetry(Call call, std::string_view name, int* critical) {
+  for (;;) {
+    long r = call();
+    if (r >= 0 || (errno != EROFS && errno != EIO)) return r;
+    int code = errno == EROFS ? kCritWriteProtect : kCritWriteFault;
+    if (!RaiseCriticalError(code, DriveOf(name))) {
+      *critical = code;
+      return -1;
+    }
+  }
+}
+
+}  // namespace
 
 bool HostPath(std::string_view name, std::string* path, int* dos_error) {
   std::string out;
   std::string_view rest = name;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
-    std::string var = std::string("QUIRETTE_DRIVE_") + drive;
-    const char* root = std::getenv(var.c_str());
-    if (!root && drive == 'C') root = std::getenv("HOME");
-    if (!root) {
+  if (HasDrive(rest)) {
+    out = DriveRoot(DriveLetter(rest[0]));
+    if (out.empty()) {
       *dos_error = kErrPathNotFound;
       return false;
     }
-    out = root;
     rest.remove_prefix(2);
-    if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') out += '/';
+  } else if (!rest.empty() && IsSeparator(rest[0])) {
+    out = "/";
   }
-  for (char c : rest) out += c == '\\' ? '/' : c;
+  const bool trailing = !rest.empty() && IsSeparator(rest.back());
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    while (i < rest.size() && IsSeparator(rest[i])) ++i;
+    std::size_t end = i;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    if (end == i) break;
+    std::string part(rest.substr(i, end - i));
+    i = end;
+    std::string exact = JoinPath(out, part);
+    if (part != "." && part != ".." && !Exists(exact)) {
+      std::string real = CaseInsensitiveMatch(out, part);
+      if (!real.empty()) part = real;
+    }
+    out = JoinPath(out, part);
+  }
+  if (trailing && !out.empty() && out.back() != '/') out += '/';
   *path = out;
   return true;
 }
 
 std::string DriveOf(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':')
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))) +
-           ":";
+  if (HasDrive(name)) return std::string(1, DriveLetter(name[0])) + ":";
+  std::string cwd = CurrentDirectory();
+  if (HasDrive(cwd)) return cwd.substr(0, 2);
   return "C:";
 }
 
@@ -63,28 +146,68 @@ int WriteFileReplacing(std::string_view name, std::string_view bytes) {
   std::string path;
   int err = 0;
   if (!HostPath(name, &path, &err)) return err;
-  std::string tmp = path + ".tmp~";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return kErrAccessDenied;
+  if (path.empty() || path.back() == '/') return kErrPathNotFound;
+  // Replace the file a link points to, not the link.
+  struct stat st;
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return kErrAccessDenied;
+  if (exists) {
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real)) path = real;
+  }
+  std::size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  int critical = -1;
+  int fd = -1;
+  std::string tmp;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    tmp = dir + "." + base + ".quirette-" + std::to_string(::getpid()) + "-" +
+          std::to_string(attempt);
+    fd = static_cast<int>(WithWriteProtectRetry(
+        [&]() -> long {
+          if (InjectedFileFault(FileCall::kCreate)) return -1;
+          return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        },
+        name, &critical));
+    if (fd >= 0) break;
+    if (critical >= 0) return kErrCriticalBase + critical;
+    if (errno == EEXIST && attempt < 100) continue;
+    return errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound : kErrAccessDenied;
+  }
+  auto fail = [&](int code) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    return code;
+  };
+  if (exists) ::fchmod(fd, st.st_mode & 07777);
+
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return kErrDiskWrite;
-    }
+    long n = WithWriteProtectRetry(
+        [&]() -> long {
+          if (InjectedFileFault(FileCall::kWrite)) return -1;
+          return ::write(fd, p, left);
+        },
+        name, &critical);
+    if (n < 0 && critical >= 0) return fail(kErrCriticalBase + critical);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(kErrDiskWrite);
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    return kErrDiskWrite;
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return kErrAccessDenied;
+  if (::fsync(fd) != 0) return fail(kErrDiskWrite);
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(kErrDiskWrite);
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail(kErrAccessDenied);
+  // The new name itself reaches the disk with the directory.
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
   }
   return 0;
 }
@@ -98,10 +221,40 @@ bool RemoveFile(std::string_view name) {
 bool RenameFile(std::string_view from, std::string_view to) {
   std::string a, b;
   int err = 0;
-  return HostPath(from, &a, &err) && HostPath(to, &b, &err) &&
-         std::rename(a.c_str(), b.c_str()) == 0;
+  if (!HostPath(from, &a, &err) || !HostPath(to, &b, &err)) return false;
+  if (!Exists(a)) return false;
+  if (a == b) return true;  // the same file, perhaps named in another case
+  // As on DOS, a rename never replaces another file.
+  if (Exists(b)) return false;
+  return std::rename(a.c_str(), b.c_str()) == 0;
 }
 
-std::string CurrentDirectory() { return std::filesystem::current_path().string(); }
+std::string CurrentDirectory() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return ".";
+  std::string cwd = buf;
+  // The drive whose directory holds the current one most closely.
+  char best = 0;
+  std::size_t best_len = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = DriveRoot(letter);
+    if (root.empty()) continue;
+    char real[PATH_MAX];
+    if (::realpath(root.c_str(), real)) root = real;
+    if (root == "/") root.clear();
+    bool inside = cwd == root || (cwd.size() > root.size() && cwd.compare(0, root.size(), root) == 0 &&
+                                  cwd[root.size()] == '/');
+    if (inside && (best == 0 || root.size() > best_len)) {
+      best = letter;
+      best_len = root.size();
+    }
+  }
+  if (best == 0) return cwd;
+  std::string rest = cwd.substr(best_len);
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  if (rest.empty()) rest = "\\";
+  return std::string(1, best) + ":" + rest;
+}
 
 }  // namespace dosfs

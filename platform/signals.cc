@@ -47,7 +47,10 @@ void InstallSignalHandlers() {
   g_installed = true;
   // No SA_RESTART: a wait for a key wakes up and sees the signal at once.
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) Install(sig, RecordSignal, 0);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+  // A printer command that dies must give a write error the program reports,
+  // not a silent death that leaves the terminal raw.
+  Install(SIGPIPE, SIG_IGN, 0);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT})
     Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
 }
 

@@ -6,7 +6,8 @@
 
 #include <termios.h>
 
-// Installs the handlers (once; later calls do nothing more).
+// Installs the handlers (once; later calls do nothing more). A broken pipe
+// is ignored, so that writing to it fails with an error instead.
 void InstallSignalHandlers();
 
 // What a crash writes to fd before dying: the fixed reset string, and the

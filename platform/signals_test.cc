@@ -1,5 +1,6 @@
 #include "platform/signals.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,20 @@ TEST(SignalsTest, NoSignalMeansNoEnd) {
     _exit(PendingSignal());
   });
   EXPECT_EQ(WEXITSTATUS(r.status), 0);
+}
+
+TEST(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
+  ChildResult r = RunInChild([](int report) {
+    InstallSignalHandlers();
+    int fds[2];
+    if (pipe(fds) != 0) _exit(98);
+    close(fds[0]);
+    bool failed = write(fds[1], "x", 1) < 0 && errno == EPIPE;
+    (void)!write(report, failed ? "EPIPE" : "?", failed ? 5 : 1);
+    _exit(0);
+  });
+  EXPECT_TRUE(WIFEXITED(r.status));
+  EXPECT_EQ(r.output, "EPIPE");
 }
 
 TEST(SignalsTest, ACrashWritesTheResetStringAndStillDies) {

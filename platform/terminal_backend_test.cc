@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -146,6 +147,23 @@ TEST_F(PtyTerminal, CursorShape2000HidesTheCursorAndShutdownShowsIt) {
   backend_.Shutdown();
   EXPECT_NE(TakeOutput().find("\033[?25h"), std::string::npos);
   backend_.Shutdown();  // a second time does nothing
+}
+
+TEST_F(PtyTerminal, ATuneRingsTheBellOnce) {
+  Screen s;
+  backend_.Present(s, 0x0607);
+  TakeOutput();
+  // The refusal beep: two notes without silence between them.
+  backend_.Sound(880);
+  backend_.Delay(100);
+  backend_.Sound(440);
+  backend_.Delay(100);
+  backend_.NoSound();
+  std::string out = TakeOutput();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1) << out;
+  backend_.Bell();
+  out = TakeOutput();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 1);
 }
 
 TEST(TerminalUsableTest, RedirectedOutputIsRefusedWithAReason) {

@@ -12,6 +12,7 @@ inline constexpr std::string_view kEsc = "\x1b";
 // "\033" where a hex escape would swallow the letter or digit after it.
 inline constexpr std::string_view kReset = "\033E";
 inline constexpr std::string_view kLandscape = "\x1b&l1O";
+inline constexpr std::string_view kPerforationSkipOff = "\x1b&l0L";
 inline constexpr std::string_view kCopiesPrefix = "\x1b&l";  // + count + kCopiesSuffix
 inline constexpr std::string_view kCopiesSuffix = "X";
 inline constexpr std::string_view kFormFeed = "\x0c";

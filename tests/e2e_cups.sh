@@ -154,13 +154,18 @@ wait_screen() {
 
 # Prints report.txt with the keys of one plain run; $1 is QUIRETTE_LPT1.
 # $2, when set, is run at the re-feed prompt and at the completion screen.
+RUNS=0
 run_quirette() {
+  # A server of its own for each run: a new session on a server that is
+  # still going away fails.
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true
+  RUNS=$((RUNS + 1))
+  TMUX_SOCKET="quirette-cups-$$-$RUNS"
   tmux -L "$TMUX_SOCKET" new-session -d -s q -x 80 -y 25 -c "$WORK/run" \
     "env QUIRETTE_LPT1='$1' CUPS_SERVER='$CUPS_SERVER' HOME='$WORK/run' '$QUIRETTE' report.txt; sleep 30"
   sleep 0.5
   screen_has "report.txt" || screen_has "REPORT.TXT" ||
-    skip "the program shows no job form yet"
+    fail "the program showed no job form"
   tmux -L "$TMUX_SOCKET" send-keys -t q F2
   wait_screen "When you are ready to start again, press the <ENTER> key"
   ${2:+$2 front}
@@ -192,8 +197,8 @@ run_quirette "|lp -d $QUEUE -o raw" check_spooled
 wait_jobs 2 || true
 [ "$(jobs_count)" -eq 2 ] || fail "the queue got $(jobs_count) jobs, not one per pass"
 
-HEADER=$(printf '\033E\033&l1O\033&l1X' | od -An -tx1 | tr -d ' \n')
-hex() { od -An -tx1 "$1" | tr -d ' \n'; }
+HEADER=$(printf '\033E\033&l1O\033&l0L\033&l1X' | od -An -v -tx1 | tr -d ' \n')
+hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 mapfile -t JOBS < <(find "$WORK/jobs" -name 'job-*.pcl' | sort)
 for job in "${JOBS[@]}"; do
   [ "$(hex "$job" | cut -c1-${#HEADER})" = "$HEADER" ] ||

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace pcl {
+namespace testprinter {
 namespace {
 
 constexpr uint8_t kEsc = 27;
@@ -579,4 +579,4 @@ std::optional<Cell> Find(const Side& side, std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace pcl
+}  // namespace testprinter

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pcl {
+namespace testprinter {
 
 // The program's pages are set at 17 characters per inch: the left page in
 // columns 5..85, the right page in 91..171, the fold between them.
@@ -122,4 +122,4 @@ struct Cell {
 // Where the text first stands on the side (rows top to bottom).
 std::optional<Cell> Find(const Side& side, std::string_view text);
 
-}  // namespace pcl
+}  // namespace testprinter

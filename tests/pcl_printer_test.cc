@@ -45,25 +45,25 @@ TEST(PclPrinterTest, BookletSideCarriesBothHalvesAndTheFoldRule) {
   stream += BookletHalf(true, "  6", {"six"}) + BookletHalf(false, "", {"three"});
   stream += "\f" + E("E");
 
-  pcl::Job job = pcl::Read(stream);
+  testprinter::Job job = testprinter::Read(stream);
   ASSERT_EQ(job.sides.size(), 2u);  // the closing reset finds an empty page
-  const pcl::Side& side = job.sides[0];
+  const testprinter::Side& side = job.sides[0];
   EXPECT_TRUE(side.landscape);
   EXPECT_EQ(side.copies, 2);
-  EXPECT_EQ(side.eject, pcl::Eject::kFormFeed);
+  EXPECT_EQ(side.eject, testprinter::Eject::kFormFeed);
 
-  EXPECT_EQ(pcl::HalfText(side, 0, pcl::Half::kLeft), "8");
-  EXPECT_EQ(pcl::HalfText(side, 0, pcl::Half::kRight), rightHeaderSeen);
-  EXPECT_EQ(pcl::HalfLines(side, pcl::Half::kLeft),
+  EXPECT_EQ(testprinter::HalfText(side, 0, testprinter::Half::kLeft), "8");
+  EXPECT_EQ(testprinter::HalfText(side, 0, testprinter::Half::kRight), rightHeaderSeen);
+  EXPECT_EQ(testprinter::HalfLines(side, testprinter::Half::kLeft),
             (std::vector<std::string>{"8", "eight, first line", "eight, second"}));
-  EXPECT_EQ(pcl::HalfLines(side, pcl::Half::kRight),
+  EXPECT_EQ(testprinter::HalfLines(side, testprinter::Half::kRight),
             (std::vector<std::string>{rightHeaderSeen, "one, first line"}));
   // Text starts at the margins' columns, on row 2 below the header.
-  EXPECT_EQ(pcl::Find(side, "eight, first")->column, 5);
-  EXPECT_EQ(pcl::Find(side, "eight, first")->row, 2);
-  EXPECT_EQ(pcl::Find(side, "one, first")->column, 91);
-  EXPECT_EQ(pcl::Find(side, "File:")->column, 91);
-  EXPECT_EQ(pcl::Rows(side), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(testprinter::Find(side, "eight, first")->column, 5);
+  EXPECT_EQ(testprinter::Find(side, "eight, first")->row, 2);
+  EXPECT_EQ(testprinter::Find(side, "one, first")->column, 91);
+  EXPECT_EQ(testprinter::Find(side, "File:")->column, 91);
+  EXPECT_EQ(testprinter::Rows(side), (std::vector<int>{0, 2, 3}));
 
   ASSERT_EQ(side.rules.size(), 1u);
   EXPECT_DOUBLE_EQ(side.rules[0].x, 3800);
@@ -72,8 +72,8 @@ TEST(PclPrinterTest, BookletSideCarriesBothHalvesAndTheFoldRule) {
   EXPECT_DOUBLE_EQ(side.rules[0].height, 7344);
   EXPECT_EQ(side.rules[0].pattern, 0);
 
-  EXPECT_EQ(pcl::HalfLines(job.sides[1], pcl::Half::kLeft), (std::vector<std::string>{"6", "six"}));
-  EXPECT_EQ(pcl::HalfText(job.sides[1], 2, pcl::Half::kRight), "three");
+  EXPECT_EQ(testprinter::HalfLines(job.sides[1], testprinter::Half::kLeft), (std::vector<std::string>{"6", "six"}));
+  EXPECT_EQ(testprinter::HalfText(job.sides[1], 2, testprinter::Half::kRight), "three");
   EXPECT_TRUE(job.problems.empty());
 }
 
@@ -83,16 +83,16 @@ TEST(PclPrinterTest, FoldedStackReadsHalvesInBookletOrder) {
     return BookletHalf(true, "", {"page " + std::to_string(left)}) +
            BookletHalf(false, "", {"page " + std::to_string(right)}) + "\f";
   };
-  pcl::Job job = pcl::Read(kLandscapeJob + side(8, 1) + side(6, 3) + side(2, 7) + side(4, 5));
+  testprinter::Job job = testprinter::Read(kLandscapeJob + side(8, 1) + side(6, 3) + side(2, 7) + side(4, 5));
   ASSERT_EQ(job.sides.size(), 4u);
-  std::vector<pcl::Sheet> stack = {{&job.sides[0], &job.sides[2]}, {&job.sides[1], &job.sides[3]}};
-  std::vector<std::vector<std::string>> pages = pcl::FoldedPages(stack);
+  std::vector<testprinter::Sheet> stack = {{&job.sides[0], &job.sides[2]}, {&job.sides[1], &job.sides[3]}};
+  std::vector<std::vector<std::string>> pages = testprinter::FoldedPages(stack);
   ASSERT_EQ(pages.size(), 8u);
   for (int p = 1; p <= 8; ++p) {
     EXPECT_EQ(pages[p - 1], std::vector<std::string>{"page " + std::to_string(p)});
   }
   // A sheet without its back reads as empty pages where the back would be.
-  EXPECT_TRUE(pcl::FoldedPages({{&job.sides[0], nullptr}})[1].empty());
+  EXPECT_TRUE(testprinter::FoldedPages({{&job.sides[0], nullptr}})[1].empty());
 }
 
 TEST(PclPrinterTest, MarginsClipTextAndCarriageReturnGoesToTheLeftMargin) {
@@ -101,22 +101,22 @@ TEST(PclPrinterTest, MarginsClipTextAndCarriageReturnGoesToTheLeftMargin) {
   stream += E("&a20C") + "beyond\r\n";  // placed past the margin: prints
   stream += E("&a12l3M") + "y\r\n";     // both ignored: not left < right
   stream += E("9") + E("&a2C") + "z" + E("&a+3C") + "w" + E("&a+1R") + "v\f";
-  pcl::Side side = pcl::Read(stream).sides.at(0);
-  EXPECT_EQ(pcl::TextAt(side, 0), "     ABCDEF");  // columns 5..10 only
-  EXPECT_EQ(pcl::TextAt(side, 1), "     x");
-  EXPECT_EQ(pcl::TextAt(side, 2), std::string(20, ' ') + "beyond");
-  EXPECT_EQ(pcl::TextAt(side, 3), "     y");
-  EXPECT_EQ(pcl::TextAt(side, 4), "  z   w");
-  EXPECT_EQ(pcl::TextAt(side, 5), std::string(7, ' ') + "v");  // relative row
+  testprinter::Side side = testprinter::Read(stream).sides.at(0);
+  EXPECT_EQ(testprinter::TextAt(side, 0), "     ABCDEF");  // columns 5..10 only
+  EXPECT_EQ(testprinter::TextAt(side, 1), "     x");
+  EXPECT_EQ(testprinter::TextAt(side, 2), std::string(20, ' ') + "beyond");
+  EXPECT_EQ(testprinter::TextAt(side, 3), "     y");
+  EXPECT_EQ(testprinter::TextAt(side, 4), "  z   w");
+  EXPECT_EQ(testprinter::TextAt(side, 5), std::string(7, ' ') + "v");  // relative row
 }
 
 TEST(PclPrinterTest, CombinedSequencesSetRowAndMarginsTogether) {
   // An empty row value is row 0; the parameters apply left to right.
   std::string stream = E("&l1O") + E("(s17H") + "\r\n\r\nthird" + E("&a0r171m91L") + "\r" +
                        "top right" + E("&ar5.0l85.0M") + "\rtop left\f";
-  pcl::Side side = pcl::Read(stream).sides.at(0);
-  EXPECT_EQ(pcl::TextAt(side, 0), "     top left" + std::string(78, ' ') + "top right");
-  EXPECT_EQ(pcl::TextAt(side, 2), "third");
+  testprinter::Side side = testprinter::Read(stream).sides.at(0);
+  EXPECT_EQ(testprinter::TextAt(side, 0), "     top left" + std::string(78, ' ') + "top right");
+  EXPECT_EQ(testprinter::TextAt(side, 2), "third");
 }
 
 TEST(PclPrinterTest, TextAtAnotherPitchReadsAsOneRun) {
@@ -126,22 +126,22 @@ TEST(PclPrinterTest, TextAtAnotherPitchReadsAsOneRun) {
                        "\xC9\xCD\xCD\xBB" + E("&a17r73C") + "\xBA  \xBA";
   stream += E("(s17H") + E("&l5.14C") + E("&a0r171m91L") + "\r" + E("&a62r95C") + "Prepared\r\n";
   stream += E("E");
-  pcl::Job job = pcl::Read(stream);
+  testprinter::Job job = testprinter::Read(stream);
   ASSERT_EQ(job.sides.size(), 1u);
-  const pcl::Side& side = job.sides[0];
-  EXPECT_EQ(side.eject, pcl::Eject::kReset);
-  EXPECT_EQ(pcl::Find(side, "\xC9\xCD\xCD\xBB")->column, 124);
-  EXPECT_EQ(pcl::HalfText(side, 17, pcl::Half::kRight), "\xBA  \xBA");
-  EXPECT_EQ(pcl::Find(side, "Prepared")->row, 62);
-  EXPECT_EQ(pcl::Find(side, "Prepared")->column, 95);
+  const testprinter::Side& side = job.sides[0];
+  EXPECT_EQ(side.eject, testprinter::Eject::kReset);
+  EXPECT_EQ(testprinter::Find(side, "\xC9\xCD\xCD\xBB")->column, 124);
+  EXPECT_EQ(testprinter::HalfText(side, 17, testprinter::Half::kRight), "\xBA  \xBA");
+  EXPECT_EQ(testprinter::Find(side, "Prepared")->row, 62);
+  EXPECT_EQ(testprinter::Find(side, "Prepared")->column, 95);
 }
 
 TEST(PclPrinterTest, FontSelectionAndUnderlineAreKept) {
   std::string stream =
       E("(s17H") + "ab" + E("(10U") + E("(s0p12h10v1s3b4T") + E("&dD") + "cd" + E("&d@") + "e\f";
-  pcl::Job job = pcl::Read(stream);
-  const pcl::Side& side = job.sides.at(0);
-  EXPECT_EQ(pcl::TextAt(side, 0), "abcde");  // the pitch change continues the run
+  testprinter::Job job = testprinter::Read(stream);
+  const testprinter::Side& side = job.sides.at(0);
+  EXPECT_EQ(testprinter::TextAt(side, 0), "abcde");  // the pitch change continues the run
   EXPECT_EQ(side.underline.at(0), "  __");
   EXPECT_EQ(job.font.symbolSet, "10U");
   EXPECT_EQ(job.font.pitch, 12);
@@ -162,18 +162,18 @@ TEST(PclPrinterTest, LineFeedBelowTheTextAreaEjectsWithPerforationSkip) {
       E("(10U") + E("(s0P") + E("(s17H") + E("&l5.14C") + E("&l5E") + E("&l70F");
   struct Case {
     const char* name;
-    pcl::Paper paper;
+    testprinter::Paper paper;
     std::string defaults;
     std::string spacing;
     bool skipOff;
     bool ejects;
   } cases[] = {
-      {"9.2 lpi passes by a hair", pcl::Paper::kLetter, kLengthAfterMargin, "5.22", false, true},
-      {"page defaults' spacing fits", pcl::Paper::kLetter, kLengthAfterMargin, "5.14", false,
+      {"9.2 lpi passes by a hair", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", false, true},
+      {"page defaults' spacing fits", testprinter::Paper::kLetter, kLengthAfterMargin, "5.14", false,
        false},
-      {"text length set last fits", pcl::Paper::kLetter, kMarginThenLength, "5.22", false, false},
-      {"perforation skip off", pcl::Paper::kLetter, kLengthAfterMargin, "5.22", true, false},
-      {"A4 is shorter", pcl::Paper::kA4, kLengthAfterMargin, "5.14", false, true},
+      {"text length set last fits", testprinter::Paper::kLetter, kMarginThenLength, "5.22", false, false},
+      {"perforation skip off", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", true, false},
+      {"A4 is shorter", testprinter::Paper::kA4, kLengthAfterMargin, "5.14", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,23 +181,23 @@ TEST(PclPrinterTest, LineFeedBelowTheTextAreaEjectsWithPerforationSkip) {
     stream += BookletHalf(true, "  4", NumberedLines(66), c.spacing, c.defaults);
     stream += BookletHalf(false, "  1", NumberedLines(66), c.spacing, c.defaults);
     stream += "\f";
-    pcl::Job job = pcl::Read(stream, c.paper);
+    testprinter::Job job = testprinter::Read(stream, c.paper);
     ASSERT_EQ(job.sides.size(), c.ejects ? 3u : 1u);
-    const pcl::Side& first = job.sides[0];
-    EXPECT_EQ(pcl::HalfText(first, 67, pcl::Half::kLeft), "line 66");
+    const testprinter::Side& first = job.sides[0];
+    EXPECT_EQ(testprinter::HalfText(first, 67, testprinter::Half::kLeft), "line 66");
     if (!c.ejects) {
-      EXPECT_EQ(pcl::HalfText(first, 67, pcl::Half::kRight), "line 66");
+      EXPECT_EQ(testprinter::HalfText(first, 67, testprinter::Half::kRight), "line 66");
       continue;
     }
-    EXPECT_EQ(first.eject, pcl::Eject::kPerforationSkip);
+    EXPECT_EQ(first.eject, testprinter::Eject::kPerforationSkip);
     EXPECT_TRUE(first.landscape);
-    EXPECT_TRUE(pcl::HalfLines(first, pcl::Half::kRight).empty());
+    EXPECT_TRUE(testprinter::HalfLines(first, testprinter::Half::kRight).empty());
     // The next side begins at row 0 with what followed the eject.
-    const pcl::Side& second = job.sides[1];
-    EXPECT_EQ(pcl::HalfText(second, 0, pcl::Half::kRight), "1");
-    EXPECT_EQ(pcl::HalfText(second, 67, pcl::Half::kRight), "line 66");
-    EXPECT_TRUE(pcl::HalfLines(second, pcl::Half::kLeft).empty());
-    EXPECT_TRUE(pcl::Rows(job.sides[2]).empty());
+    const testprinter::Side& second = job.sides[1];
+    EXPECT_EQ(testprinter::HalfText(second, 0, testprinter::Half::kRight), "1");
+    EXPECT_EQ(testprinter::HalfText(second, 67, testprinter::Half::kRight), "line 66");
+    EXPECT_TRUE(testprinter::HalfLines(second, testprinter::Half::kLeft).empty());
+    EXPECT_TRUE(testprinter::Rows(job.sides[2]).empty());
   }
 }
 
@@ -205,23 +205,23 @@ TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
   std::string stream = E("&l1O") + E("&l3X") + E("&l0L") + "A" + E("E") + E("E");
   stream += "B\f\f";  // a form feed always ejects
   stream += E("&l2X") + "C\f" + E("&l5X") + "D" + E("&l1O") + "L";
-  pcl::Job job = pcl::Read(stream);
+  testprinter::Job job = testprinter::Read(stream);
   ASSERT_EQ(job.sides.size(), 6u);
   struct Want {
     const char* text;
     bool landscape;
     int copies;
-    pcl::Eject eject;
+    testprinter::Eject eject;
   } want[] = {
-      {"A", true, 3, pcl::Eject::kReset},      {"B", false, 1, pcl::Eject::kFormFeed},
-      {"", false, 1, pcl::Eject::kFormFeed},   {"C", false, 2, pcl::Eject::kFormFeed},
-      {"D", false, 5, pcl::Eject::kPageSetup},  // the orientation changed
-      {"L", true, 5, pcl::Eject::kEndOfData},
+      {"A", true, 3, testprinter::Eject::kReset},      {"B", false, 1, testprinter::Eject::kFormFeed},
+      {"", false, 1, testprinter::Eject::kFormFeed},   {"C", false, 2, testprinter::Eject::kFormFeed},
+      {"D", false, 5, testprinter::Eject::kPageSetup},  // the orientation changed
+      {"L", true, 5, testprinter::Eject::kEndOfData},
   };
   for (size_t i = 0; i < job.sides.size(); ++i) {
     SCOPED_TRACE(i);
     // A form feed keeps the column, so later letters stand further right.
-    EXPECT_EQ(pcl::HalfText(job.sides[i], 0, pcl::Half::kLeft), want[i].text);
+    EXPECT_EQ(testprinter::HalfText(job.sides[i], 0, testprinter::Half::kLeft), want[i].text);
     EXPECT_EQ(job.sides[i].landscape, want[i].landscape);
     EXPECT_EQ(job.sides[i].copies, want[i].copies);
     EXPECT_EQ(job.sides[i].eject, want[i].eject);
@@ -230,7 +230,7 @@ TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
   // The reset turned perforation skip back on: 61 lines at 6 lpi overflow.
   std::string lines = E("&l0L") + E("E");
   for (int i = 0; i < 61; ++i) lines += "x\r\n";
-  EXPECT_EQ(pcl::Read(lines).sides.at(0).eject, pcl::Eject::kPerforationSkip);
+  EXPECT_EQ(testprinter::Read(lines).sides.at(0).eject, testprinter::Eject::kPerforationSkip);
 }
 
 TEST(PclPrinterTest, FontDownloadDataIsSkippedAndRecorded) {
@@ -244,9 +244,9 @@ TEST(PclPrinterTest, FontDownloadDataIsSkippedAndRecorded) {
       "9x";
   std::string stream = E("*c2D") + E(")s9W") + header + E("*c65E") + E("(s4W") + glyph + E("*c5F") +
                        E("*c3D") + E(")s9W") + header + "OK" + E("E");
-  pcl::Job job = pcl::Read(stream);
+  testprinter::Job job = testprinter::Read(stream);
   ASSERT_EQ(job.sides.size(), 1u);
-  EXPECT_EQ(pcl::TextAt(job.sides[0], 0), "OK");
+  EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), "OK");
   ASSERT_EQ(job.fonts.size(), 1u);  // font 3 was temporary: the reset dropped it
   EXPECT_EQ(job.fonts[0].id, 2);
   EXPECT_EQ(job.fonts[0].headerBytes, 9);
@@ -254,9 +254,9 @@ TEST(PclPrinterTest, FontDownloadDataIsSkippedAndRecorded) {
   EXPECT_TRUE(job.fonts[0].permanent);
   EXPECT_TRUE(job.problems.empty());
 
-  EXPECT_TRUE(pcl::Read(E("*c0F") + stream + E("*c0F")).fonts.empty());
+  EXPECT_TRUE(testprinter::Read(E("*c0F") + stream + E("*c0F")).fonts.empty());
   // A count longer than the stream takes what there is.
-  pcl::Job cut = pcl::Read(E("*c7D") + E(")s500W") + "abc");
+  testprinter::Job cut = testprinter::Read(E("*c7D") + E(")s500W") + "abc");
   EXPECT_TRUE(cut.sides.empty());
   EXPECT_EQ(cut.fonts.at(0).headerBytes, 3);
 }
@@ -278,14 +278,14 @@ TEST(PclPrinterTest, BadSequencesAreReportedAndTheRestStillPrints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
-    pcl::Job job = pcl::Read(c.bytes);
+    testprinter::Job job = testprinter::Read(c.bytes);
     ASSERT_EQ(job.problems.size(), 1u);
     EXPECT_EQ(job.problems[0], c.problem);
     ASSERT_EQ(job.sides.size(), 1u);
-    EXPECT_EQ(pcl::TextAt(job.sides[0], 0), c.row0);
+    EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), c.row0);
   }
   // Values out of range are ignored or bounded, never trusted.
-  pcl::Job job = pcl::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") + E("&k0H") + "a" +
+  testprinter::Job job = testprinter::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") + E("&k0H") + "a" +
                            E("&a-99999999999R") + "b\f");
   EXPECT_EQ(job.sides.at(0).copies, 999);
 }
@@ -301,9 +301,9 @@ TEST(PclPrinterTest, ArbitraryBytesNeverCrash) {
       // Every third stream takes any byte at all.
       bytes += n % 3 ? alphabet[(seed >> 16) % alphabet.size()] : static_cast<char>(seed >> 24);
     }
-    pcl::Job job = pcl::Read(bytes, n % 2 ? pcl::Paper::kA4 : pcl::Paper::kLetter);
-    for (const pcl::Side& side : job.sides) {
-      for (int row : pcl::Rows(side)) EXPECT_LT(pcl::TextAt(side, row).size(), 400u);
+    testprinter::Job job = testprinter::Read(bytes, n % 2 ? testprinter::Paper::kA4 : testprinter::Paper::kLetter);
+    for (const testprinter::Side& side : job.sides) {
+      for (int row : testprinter::Rows(side)) EXPECT_LT(testprinter::TextAt(side, row).size(), 400u);
     }
   }
 }

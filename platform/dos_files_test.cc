@@ -1,0 +1,258 @@
+#include "platform/dos_files.h"
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/byte_file.h"
+#include "platform/critical_hook.h"
+#include "platform/exit.h"
+#include "platform/file_faults.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// HOME and drive D: point into a fresh temporary tree:
+//   home/docs/Report.txt, home/docs/x, d/Fonts/A.SFL, elsewhere/
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quirette-dosfs-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    home_ = root_ + "/home";
+    d_ = root_ + "/d";
+    fs::create_directories(home_ + "/docs");
+    fs::create_directories(d_ + "/Fonts");
+    fs::create_directories(root_ + "/elsewhere");
+    Put(home_ + "/docs/Report.txt", "old report");
+    Put(home_ + "/docs/x", "x");
+    Put(d_ + "/Fonts/A.SFL", "font");
+    Remember("HOME");
+    Remember("QUIRETTE_DRIVE_C");
+    Remember("QUIRETTE_DRIVE_D");
+    Remember("QUIRETTE_DRIVE_E");
+    setenv("HOME", home_.c_str(), 1);
+    unsetenv("QUIRETTE_DRIVE_C");
+    setenv("QUIRETTE_DRIVE_D", d_.c_str(), 1);
+    unsetenv("QUIRETTE_DRIVE_E");
+    old_cwd_ = fs::current_path();
+    ResetExitState();
+    SetExitMessageSink([](const std::string&) {});
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    for (auto& [name, value] : saved_env_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    ClearFileFaultsForTest();
+    SetCriticalErrorHandler(nullptr);
+    SetExitMessageSink(nullptr);
+    ResetExitState();
+    fs::remove_all(root_);
+  }
+  void Remember(const char* name) {
+    const char* v = getenv(name);
+    saved_env_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Names in dir, to see that nothing was left behind or added.
+  static std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Host(std::string_view name) {
+    std::string path;
+    int err = 0;
+    EXPECT_TRUE(dosfs::HostPath(name, &path, &err)) << name;
+    return path;
+  }
+
+  std::string root_, home_, d_;
+  fs::path old_cwd_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
+};
+
+TEST_F(DosFilesTest, HostPathMapsDrivesSeparatorsAndTheCaseOfExistingNames) {
+  struct Case {
+    const char* name;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"C:\\DOCS\\REPORT.TXT", home_ + "/docs/Report.txt"},
+      {"c:/docs/report.txt", home_ + "/docs/Report.txt"},
+      {"C:\\DOCS\\X", home_ + "/docs/x"},
+      {"C:DOCS\\X", home_ + "/docs/x"},
+      {"C:\\Docs\\NEW.TXT", home_ + "/docs/NEW.TXT"},  // to be created: the name as given
+      {"C:\\NODIR\\X", home_ + "/NODIR/X"},
+      {"C:\\DOCS\\", home_ + "/docs/"},
+      {"C:", home_},
+      {"d:\\fonts\\a.sfl", d_ + "/Fonts/A.SFL"},
+      {"C:\\DOCS\\..\\DOCS\\X", home_ + "/docs/../docs/x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Host(c.name), c.want) << c.name;
+
+  setenv("QUIRETTE_DRIVE_C", d_.c_str(), 1);
+  EXPECT_EQ(Host("C:\\FONTS"), d_ + "/Fonts");
+}
+
+TEST_F(DosFilesTest, HostPathPrefersTheExactNameAndOtherwiseTheFirstMatch) {
+  Put(home_ + "/docs/readme", "lower");
+  Put(home_ + "/docs/README", "upper");
+  EXPECT_EQ(Host("C:\\DOCS\\readme"), home_ + "/docs/readme");
+  EXPECT_EQ(Host("C:\\DOCS\\Readme"), home_ + "/docs/README");
+}
+
+TEST_F(DosFilesTest, RelativeNamesAndAnUnmappedDrive) {
+  fs::current_path(home_);
+  EXPECT_EQ(Host("DOCS\\REPORT.TXT"), "docs/Report.txt");
+  EXPECT_EQ(Host("/tmp"), "/tmp");
+  std::string path = "unchanged";
+  int err = 0;
+  EXPECT_FALSE(dosfs::HostPath("E:\\X", &path, &err));
+  EXPECT_EQ(err, kErrPathNotFound);
+  EXPECT_FALSE(dosfs::FileExists("E:\\X"));
+}
+
+TEST_F(DosFilesTest, CurrentDirectoryAndDriveOfNameTheDriveThatHoldsIt) {
+  fs::current_path(home_ + "/docs");
+  EXPECT_EQ(dosfs::CurrentDirectory(), "C:\\docs");
+  EXPECT_EQ(dosfs::DriveOf("REPORT.TXT"), "C:");
+  EXPECT_EQ(dosfs::DriveOf("d:\\x"), "D:");
+  fs::current_path(home_);
+  EXPECT_EQ(dosfs::CurrentDirectory(), "C:\\");
+  fs::current_path(d_ + "/Fonts");
+  EXPECT_EQ(dosfs::CurrentDirectory(), "D:\\Fonts");
+  EXPECT_EQ(dosfs::DriveOf("A.SFL"), "D:");
+  fs::current_path(root_ + "/elsewhere");
+  EXPECT_EQ(dosfs::CurrentDirectory(), fs::canonical(root_ + "/elsewhere").string());
+}
+
+TEST_F(DosFilesTest, ExistsRemoveAndRenameMatchNamesCaseInsensitively) {
+  EXPECT_TRUE(dosfs::FileExists("C:\\DOCS\\REPORT.TXT"));
+  EXPECT_FALSE(dosfs::FileExists("C:\\DOCS\\NONE.TXT"));
+
+  EXPECT_TRUE(dosfs::RenameFile("C:\\DOCS\\REPORT.TXT", "C:\\DOCS\\REPORT.BAK"));
+  EXPECT_EQ(Names(home_ + "/docs"), (std::vector<std::string>{"REPORT.BAK", "x"}));
+  // A rename never replaces another file, and needs a file to rename.
+  EXPECT_FALSE(dosfs::RenameFile("C:\\DOCS\\REPORT.BAK", "C:\\DOCS\\X"));
+  EXPECT_FALSE(dosfs::RenameFile("C:\\DOCS\\GONE", "C:\\DOCS\\NEW"));
+  EXPECT_EQ(Get(home_ + "/docs/x"), "x");
+  // Renaming a file to itself in another case keeps it.
+  EXPECT_TRUE(dosfs::RenameFile("C:\\DOCS\\report.bak", "C:\\DOCS\\Report.Bak"));
+
+  EXPECT_TRUE(dosfs::RemoveFile("c:\\docs\\report.bak"));
+  EXPECT_FALSE(dosfs::RemoveFile("c:\\docs\\report.bak"));
+  EXPECT_EQ(Names(home_ + "/docs"), (std::vector<std::string>{"x"}));
+}
+
+TEST_F(DosFilesTest, WriteFileReplacingPutsTheWholeFileInPlaceOfItsMatch) {
+  chmod((home_ + "/docs/Report.txt").c_str(), 0640);
+  EXPECT_EQ(dosfs::WriteFileReplacing("C:\\DOCS\\REPORT.TXT", "new report"), 0);
+  EXPECT_EQ(Get(home_ + "/docs/Report.txt"), "new report");
+  EXPECT_EQ(fs::status(home_ + "/docs/Report.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(dosfs::WriteFileReplacing("C:\\DOCS\\NEW.TXT", ""), 0);
+  EXPECT_EQ(Names(home_ + "/docs"), (std::vector<std::string>{"NEW.TXT", "Report.txt", "x"}));
+}
+
+TEST_F(DosFilesTest, WriteFileReplacingFailuresKeepTheOldFileAndLeaveNoTemporaryFile) {
+  struct Case {
+    const char* what;
+    const char* name;
+    FileCall call;
+    int err;  // injected; 0 for none
+    int want;
+  };
+  const Case cases[] = {
+      {"parent is a regular file", "C:\\DOCS\\X\\Y", FileCall::kCreate, 0, kErrPathNotFound},
+      {"target is a directory", "C:\\DOCS", FileCall::kCreate, 0, kErrAccessDenied},
+      {"unmapped drive", "E:\\Y", FileCall::kCreate, 0, kErrPathNotFound},
+      {"create refused", "C:\\DOCS\\REPORT.TXT", FileCall::kCreate, EACCES, kErrAccessDenied},
+      {"disk full", "C:\\DOCS\\REPORT.TXT", FileCall::kWrite, ENOSPC, kErrDiskWrite},
+      {"write protected, aborted", "C:\\DOCS\\REPORT.TXT", FileCall::kCreate, EROFS, 150},
+      {"write fault, aborted", "C:\\DOCS\\REPORT.TXT", FileCall::kWrite, EIO, 160},
+  };
+  const auto before = Names(home_ + "/docs");
+  for (const Case& c : cases) {
+    if (c.err) FailFileCallsForTest(c.call, c.err, 1);
+    EXPECT_EQ(dosfs::WriteFileReplacing(c.name, "new"), c.want) << c.what;
+    EXPECT_EQ(Get(home_ + "/docs/Report.txt"), "old report") << c.what;
+    EXPECT_EQ(Names(home_ + "/docs"), before) << c.what;
+    EXPECT_EQ(Names(home_), (std::vector<std::string>{"docs"})) << c.what;
+    ClearFileFaultsForTest();
+  }
+}
+
+int g_raised = 0;
+int g_last_code = -1;
+std::string g_last_device;
+bool RetryOnce(int code, std::string_view device) {
+  g_last_code = code;
+  g_last_device = std::string(device);
+  return ++g_raised == 1;
+}
+
+TEST_F(DosFilesTest, AWriteProtectedDiskIsRetriedWhenTheUserAsks) {
+  g_raised = 0;
+  SetCriticalErrorHandler(RetryOnce);
+  FailFileCallsForTest(FileCall::kCreate, EROFS, 1);
+  EXPECT_EQ(dosfs::WriteFileReplacing("d:\\fonts\\a.sfl", "new font"), 0);
+  EXPECT_EQ(g_raised, 1);
+  EXPECT_EQ(g_last_code, kCritWriteProtect);
+  EXPECT_EQ(g_last_device, "D:");
+  EXPECT_EQ(Get(d_ + "/Fonts/A.SFL"), "new font");
+
+  // A failed write goes on from where it stopped.
+  g_raised = 0;
+  FailFileCallsForTest(FileCall::kWrite, EIO, 1);
+  EXPECT_EQ(dosfs::WriteFileReplacing("d:\\fonts\\a.sfl", "newer font"), 0);
+  EXPECT_EQ(g_last_code, kCritWriteFault);
+  EXPECT_EQ(Get(d_ + "/Fonts/A.SFL"), "newer font");
+  EXPECT_EQ(Names(d_ + "/Fonts"), (std::vector<std::string>{"A.SFL"}));
+}
+
+TEST_F(DosFilesTest, AReadFaultIsRetriedOrEndsWithRunTimeError161) {
+  g_raised = 0;
+  SetCriticalErrorHandler(RetryOnce);
+  {
+    ByteFile f;
+    ASSERT_TRUE(f.Open("C:\\DOCS\\REPORT.TXT"));
+    FailFileCallsForTest(FileCall::kRead, EIO, 1);
+    EXPECT_EQ(f.ReadByte(), 'o');
+    EXPECT_EQ(g_last_code, kCritReadFault);
+    EXPECT_EQ(g_last_device, "C:");
+  }
+  ByteFile f;
+  ASSERT_TRUE(f.Open("C:\\DOCS\\REPORT.TXT"));
+  FailFileCallsForTest(FileCall::kRead, EIO, 1);  // the handler now answers abort
+  try {
+    f.ReadByte();
+    ADD_FAILURE() << "no end";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 161);
+    EXPECT_EQ(LastExitMessage(), "Runtime error 161 at reading C:\\DOCS\\REPORT.TXT.");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// One run of the program: start-up, the job form, the print sequence and the
+// end steps, in their fixed order.
+#pragma once
+
+// Runs the program on the command line already set (platform/args.h) and
+// returns its exit code. The console backend must be installed.
+int RunProgram();
+
+// The stages, for tests that start part-way.
+void StartUp();
+void PrintSequence();
+[[noreturn]] void EndSteps();

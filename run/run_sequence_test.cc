@@ -1,0 +1,137 @@
+#include "run/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/run_fixture.h"
+#include "ui/keys.h"
+
+namespace {
+
+// pages of 66 numbered lines with LF line ends
+std::string Pages(int pages) {
+  std::string text;
+  for (int p = 1; p <= pages; ++p)
+    for (int l = 1; l <= 66; ++l)
+      text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\n";
+  return text;
+}
+
+int Count(const std::string& s, std::string_view what) {
+  int n = 0;
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+using RunSequenceTest = RunTest;
+
+const std::string kHeader = "\x1b" "E\x1b&l1O\x1b&l0L\x1b&l";
+
+TEST_F(RunSequenceTest, WholeJobPrintsFrontsBacksAndResets) {
+  WriteFile("report.txt", Pages(6));
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);  // re-feed prompt
+  keys.Press('n');       // no title page
+  keys.Press(' ');       // completion screen
+  EXPECT_EQ(Run({"REPORT.TXT", "/C2"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_EQ(out.substr(0, kHeader.size() + 2), kHeader + "2X");
+  // Two sheets, two sides each, one form feed a side; the reset at the end.
+  EXPECT_EQ(Count(out, "\f"), 4);
+  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(Count(out, "page 6 line 66\r\n"), 1);
+  EXPECT_EQ(Count(out, "page 1 line 1\r\n"), 1);
+}
+
+TEST_F(RunSequenceTest, EscOnTheJobFormResetsAReadyPrinterOnly) {
+  keys.Press(KeyEsc);
+  EXPECT_EQ(Run({"report.txt"}), 0);
+  EXPECT_EQ(out, "\x1b" "E");
+
+  out.clear();
+  ResetAllRecords();
+  printer::SetCaptureStatusForTest(0x10);  // busy
+  keys.Press(KeyEsc);
+  EXPECT_EQ(Run({"report.txt"}), 0);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(RunSequenceTest, MissingFileWaitsForEscAndPrintsNothing) {
+  keys.PressExtended(ScanF2);
+  keys.Press('x');  // ignored
+  keys.Press(KeyEnter);
+  keys.Press(KeyEsc);
+  EXPECT_EQ(Run({"nothere.txt"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(RunSequenceTest, FileNotFoundScreen) {
+  keys.PressExtended(ScanF2);
+  // The script ends at the wait, so the screen is the notice itself.
+  EXPECT_THROW(Run({""}), KeyScriptExhausted);
+  EXPECT_EQ(Screen(1).substr(0, 14), "File not found");
+  EXPECT_EQ(Screen(2).substr(0, 19), "Use ESC to continue");
+  EXPECT_GE(keys.bells, 1);
+}
+
+TEST_F(RunSequenceTest, PageLengthOfTwoLinesIsRefusedBeforeTheScan) {
+  WriteFile("report.txt", Pages(1));
+  // Line 7 of the settings: 0.3 lines per inch gives 2 lines a page.
+  WriteFile("quirette.cfg", "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n0.3\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n");
+  keys.PressExtended(ScanF2);
+  EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+  EXPECT_EQ(Screen(1).substr(0, 37), "Lines per page too small to print: 2 ");
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(RunSequenceTest, TooManyPagesPrintsNothing) {
+  WriteFile("big.txt", Pages(600));
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEsc);
+  EXPECT_EQ(Run({"big.txt"}), 0);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(RunSequenceTest, TooManyPagesNotice) {
+  WriteFile("big.txt", Pages(600));
+  keys.PressExtended(ScanF2);
+  EXPECT_THROW(Run({"big.txt"}), KeyScriptExhausted);
+  EXPECT_NE(Screen(1).find("more than 599 pages"), std::string::npos);
+  EXPECT_NE(Screen(2).find("Nothing was printed."), std::string::npos);
+}
+
+TEST_F(RunSequenceTest, EscAtTheRefeedPromptStopsAfterTheFronts) {
+  WriteFile("report.txt", Pages(5));
+  keys.PressExtended(ScanF2);
+  keys.Press('q');  // ignored
+  keys.Press(KeyEsc);
+  EXPECT_EQ(Run({"report.txt"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_EQ(Count(out, "\f"), 2);  // the two front sides
+  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(Count(out, "page 2 line 1\r\n"), 0);  // a back page
+}
+
+TEST_F(RunSequenceTest, ScanAndPrintMessages) {
+  WriteFile("report.txt", Pages(5));
+  keys.PressExtended(ScanF2);
+  // Stop at the re-feed wait and read what the run wrote before it.
+  EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+  EXPECT_EQ(Screen(1).substr(7, 58),
+            "Now wait until the printer finishes.  It will have printed");
+}
+
+TEST_F(RunSequenceTest, TitleFromTheCommandLineIsPrintedWithoutAQuestion) {
+  WriteFile("report.txt", Pages(1));
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press(' ');
+  EXPECT_EQ(Run({"report.txt", "Annual", "Report"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_NE(out.find(std::string("\xba Annual Report \xba")), std::string::npos);
+  EXPECT_NE(out.find("Prepared by QUIRETTE -- March 5, 2026     0905"), std::string::npos);
+}
+
+}  // namespace

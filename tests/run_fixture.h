@@ -1,0 +1,58 @@
+// Whole runs of the program in a temporary directory: fresh records, a
+// headless console with a key script, the printer captured into a string,
+// a fixed clock, and exits observed instead of ending the test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/args.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/critical_hook.h"
+#include "platform/exit.h"
+#include "platform/headless_backend.h"
+#include "platform/printer.h"
+#include "run/run_sequence.h"
+#include "run/settings.h"
+#include "tests/temp_dir_fixture.h"
+#include "ui/screen_stack.h"
+
+class RunTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ResetAllRecords();
+    ResetExitState();
+    SetExitMessageSink([](const std::string&) {});
+    console::Reset();
+    console::SetBackend(&keys);
+    InitScreenStack();
+    printer::ResetForTest();
+    printer::CaptureForTest(&out);
+    LocalTime t{2026, 3, 5, 9, 5, 0};
+    SetFixedTimeForTest(&t);
+  }
+  void TearDown() override {
+    console::SetBackend(nullptr);
+    printer::CaptureForTest(nullptr);
+    printer::ResetForTest();
+    SetFixedTimeForTest(nullptr);
+    SetExitMessageSink(nullptr);
+    // A run stopped by the end of its key script leaves its handlers behind.
+    ResetExitState();
+    SetCriticalErrorHandler(nullptr);
+    TempDirTest::TearDown();
+  }
+
+  // Runs the program on the arguments; its exit code.
+  int Run(std::vector<std::string> args) {
+    SetArgs(std::move(args));
+    return RunProgram();
+  }
+
+  std::string Screen(int row) { return console::screen().RowText(row); }
+
+  HeadlessBackend keys;
+  std::string out;
+};

@@ -1,0 +1,49 @@
+# Helpers for end-to-end tests that drive the real binary in tmux.
+# Source it; call e2e_start WORKDIR COMMAND..., then e2e_wait / e2e_keys.
+
+E2E_SOCKET="quirette-e2e-$$-$RANDOM"
+E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() { e2e_tmux kill-server >/dev/null 2>&1 || true; }
+trap e2e_cleanup EXIT
+
+# e2e_start DIR CMD...: runs CMD in DIR in an 80x25 pane; its exit code goes to DIR/rc.
+e2e_start() {
+  local dir=$1
+  shift
+  local cmd
+  printf -v cmd '%q ' "$@"
+  e2e_tmux new-session -d -s main -x 80 -y 25 \
+    "cd $(printf %q "$dir") && TERM=screen $cmd; echo \$? > rc; sleep 600"
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t main; }
+
+# e2e_wait TEXT: waits until TEXT is on the screen, or fails.
+e2e_wait() {
+  local text=$1 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for: $text" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  return 1
+}
+
+# e2e_wait_exit DIR: waits for the program to end; prints its exit code.
+e2e_wait_exit() {
+  local dir=$1 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    if [ -s "$dir/rc" ]; then cat "$dir/rc"; return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for the program to end" >&2
+  e2e_screen >&2
+  return 1
+}
+
+e2e_keys() { e2e_tmux send-keys -t main "$@"; }

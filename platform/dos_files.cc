@@ -189,7 +189,11 @@ int WriteFileReplacing(std::string_view name, std::string_view bytes) {
     long n = WithWriteProtectRetry(
         [&]() -> long {
           if (InjectedFileFault(FileCall::kWrite)) return -1;
-          return ::write(fd, p, left);
+          std::size_t room = InjectedWriteRoom(left);
+          if (room == 0) return -1;
+          long n = ::write(fd, p, room);
+          if (n > 0) WriteRoomUsed(static_cast<std::size_t>(n));
+          return n;
         },
         name, &critical);
     if (n < 0 && critical >= 0) return fail(kErrCriticalBase + critical);

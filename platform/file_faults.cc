@@ -8,6 +8,7 @@ struct Fault {
   int count = 0;
 };
 Fault g_faults[3];
+long g_room = -1;  // bytes the medium still takes; -1 no limit
 }  // namespace
 
 void FailFileCallsForTest(FileCall call, int err, int count) {
@@ -16,6 +17,7 @@ void FailFileCallsForTest(FileCall call, int err, int count) {
 
 void ClearFileFaultsForTest() {
   for (Fault& f : g_faults) f = {};
+  LimitWriteRoomForTest(-1);
 }
 
 bool InjectedFileFault(FileCall call) {
@@ -24,4 +26,16 @@ bool InjectedFileFault(FileCall call) {
   --f.count;
   errno = f.err;
   return true;
+}
+
+void LimitWriteRoomForTest(long room) { g_room = room; }
+
+std::size_t InjectedWriteRoom(std::size_t want) {
+  if (g_room < 0) return want;
+  if (g_room == 0) errno = ENOSPC;
+  return want < static_cast<std::size_t>(g_room) ? want : static_cast<std::size_t>(g_room);
+}
+
+void WriteRoomUsed(std::size_t written) {
+  if (g_room > 0) g_room -= static_cast<long>(written < static_cast<std::size_t>(g_room) ? written : g_room);
 }

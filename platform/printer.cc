@@ -18,6 +18,7 @@
 #include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
+#include "platform/file_faults.h"
 
 namespace printer {
 namespace {
@@ -188,7 +189,9 @@ void WriteFrom(const char* data, std::size_t size, std::size_t* sent) {
       }
       *sent = 0;  // a new run of the command gets the whole job
     }
-    ssize_t n = ::write(s.fd, data + *sent, size - *sent);
+    std::size_t room = InjectedWriteRoom(size - *sent);
+    ssize_t n = room == 0 ? -1 : ::write(s.fd, data + *sent, room);
+    if (n > 0) WriteRoomUsed(static_cast<std::size_t>(n));
     if (n > 0) {
       *sent += static_cast<std::size_t>(n);
       continue;

@@ -2,7 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +22,7 @@
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "platform/file_faults.h"
+#include "platform/signals.h"
 
 namespace printer {
 namespace {
@@ -178,6 +182,26 @@ bool StartCommand() {
 // Writes data[*sent..size) to the sink's descriptor, asking the user about
 // every fault; *sent moves on with every byte handed over, so a retry goes on
 // from where the failure stopped.
+// A signal ends the program here; what was not sent is dropped, so the exit
+// chain does not wait on the printer again.
+void EndOnSignal() {
+  if (PendingSignal() == 0) return;
+  Sink& s = S();
+  s.failed = true;
+  s.buffer.clear();
+  s.job.clear();
+  ActOnSignal();
+}
+
+void WaitUntilWritable(int fd) {
+  for (;;) {
+    EndOnSignal();
+    pollfd p{fd, POLLOUT, 0};
+    int r = ::poll(&p, 1, 200);
+    if (r > 0 || (r < 0 && errno != EINTR)) return;  // ready, or an error the write reports
+  }
+}
+
 void WriteFrom(const char* data, std::size_t size, std::size_t* sent) {
   Sink& s = S();
   while (*sent < size) {
@@ -190,6 +214,12 @@ void WriteFrom(const char* data, std::size_t size, std::size_t* sent) {
       *sent = 0;  // a new run of the command gets the whole job
     }
     std::size_t room = InjectedWriteRoom(size - *sent);
+    if (s.kind != Kind::kFile) {
+      // Small writes, each once the device has room, so that a printer
+      // that takes nothing never blocks a write a signal cannot end.
+      WaitUntilWritable(s.fd);
+      room = std::min<std::size_t>(room, PIPE_BUF);
+    }
     ssize_t n = room == 0 ? -1 : ::write(s.fd, data + *sent, room);
     if (n > 0) WriteRoomUsed(static_cast<std::size_t>(n));
     if (n > 0) {
@@ -197,7 +227,10 @@ void WriteFrom(const char* data, std::size_t size, std::size_t* sent) {
       continue;
     }
     int err = n == 0 ? EIO : errno;
-    if (err == EINTR) continue;
+    if (err == EINTR) {
+      EndOnSignal();
+      continue;
+    }
     int code = n == 0 ? kCritNotReady : CodeForWrite(err);
     if (code < 0) {
       s.failed = true;

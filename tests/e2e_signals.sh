@@ -69,7 +69,8 @@ run_case() {
       ;;
   esac
   local pid
-  pid=$(pgrep -n -f "^$QUIRETTE $file" || true)
+  # The program is the child of this pane's shell, never another test's.
+  pid=$(pgrep -P "$(tmux -L "$SOCKET" display -p -t t '#{pane_pid}')" -f "^$QUIRETTE" || true)
   [ -n "$pid" ] || { fail "$stage/$sig: the program is not running"; return; }
   kill -s "$sig" "$pid"
   for _ in $(seq 1 50); do [ -s "$WORK/status" ] && break; sleep 0.1; done

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -143,12 +144,109 @@ void DecodeCharacter(int c, std::deque<uint8_t>& out) {
   }
 }
 
+// A control sequence (Esc "[" ...) that the terminal description did not
+// name reaches us as plain characters. It is read to its final byte and
+// decoded where it is one of the xterm forms of a key the PC has ("21;5~" is
+// Ctrl-F10, "1;5A" Ctrl-Up); any other is dropped whole, so that its Esc
+// never counts as the Esc key, which would quit a form. Returns the index of
+// the sequence's last input.
+std::size_t DecodeControlSequence(const std::vector<TermInput>& burst, std::size_t start,
+                                  std::deque<uint8_t>& out) {
+  std::string params;
+  std::size_t i = start;
+  int final = 0;
+  for (; i < burst.size(); ++i) {
+    const TermInput& in = burst[i];
+    if (in.is_key_code) return i - 1;  // cut short: the key code is a key of its own
+    if (in.value >= 0x40 && in.value <= 0x7E) {
+      final = in.value;
+      break;
+    }
+    if (in.value < 0x20 || in.value > 0x3F) return i - 1;
+    params.push_back(static_cast<char>(in.value));
+  }
+  if (final == 0) return burst.size() - 1;
+  int first = 0, modifier = 1;
+  std::size_t semi = params.find(';');
+  for (char c : params.substr(0, semi)) first = c >= '0' && c <= '9' ? first * 10 + c - '0' : -1;
+  if (semi != std::string::npos) {
+    modifier = 0;
+    for (char c : params.substr(semi + 1))
+      modifier = c >= '0' && c <= '9' ? modifier * 10 + c - '0' : -1;
+  }
+  // The xterm layout numbers Shift-F1 as F13, Ctrl-F1 as F25, Alt-F1 as F49.
+  auto function_key = [&](int n) {
+    int shift = modifier == 1   ? 0
+                : modifier == 2 ? 12
+                : modifier == 5 ? 24
+                : modifier == 3 ? 48
+                                : -1;
+    if (shift < 0) return;
+    if (uint8_t scan = KeyF(n + shift)) Extended(out, scan);
+  };
+  // Cursor keys with Ctrl (5) or Alt (3) by their terminfo names.
+  auto named_key = [&](const char* base, uint8_t plain) {
+    if (modifier == 1) {
+      Extended(out, plain);
+      return;
+    }
+    std::string name = std::string(base) + std::to_string(modifier);
+    for (const NamedKey& k : kNamedKeys)
+      if (name == k.name) Extended(out, k.scan);
+  };
+  static constexpr int kTildeF[] = {0, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+  if (final == '~') {
+    for (int n = 1; n <= 12; ++n)
+      if (first == kTildeF[n]) function_key(n);
+    if (first == 1 || first == 7) named_key("kHOM", 71);
+    if (first == 4 || first == 8) named_key("kEND", 79);
+    if (first == 2) named_key("kIC", 82);
+    if (first == 3) named_key("kDC", 83);
+    if (first == 5) named_key("kPRV", 73);
+    if (first == 6) named_key("kNXT", 81);
+  } else if (first <= 1) {
+    switch (final) {
+      case 'A':
+        named_key("kUP", 72);
+        break;
+      case 'B':
+        named_key("kDN", 80);
+        break;
+      case 'C':
+        named_key("kRIT", 77);
+        break;
+      case 'D':
+        named_key("kLFT", 75);
+        break;
+      case 'H':
+        named_key("kHOM", 71);
+        break;
+      case 'F':
+        named_key("kEND", 79);
+        break;
+      case 'P':
+      case 'Q':
+      case 'R':
+      case 'S':
+        function_key(final - 'P' + 1);
+        break;
+      default:
+        break;
+    }
+  }
+  return i;
+}
+
 }  // namespace
 
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out) {
   for (std::size_t i = 0; i < burst.size(); ++i) {
     const TermInput& in = burst[i];
     if (!in.is_key_code && in.value == 27) {
+      if (i + 2 < burst.size() && !burst[i + 1].is_key_code && burst[i + 1].value == '[') {
+        i = DecodeControlSequence(burst, i + 2, out);
+        continue;
+      }
       if (i + 1 < burst.size()) {
         if (uint8_t scan = AltChord(burst[i + 1])) {
           Extended(out, scan);

@@ -80,6 +80,38 @@ TEST(KeyDecoderTest, EscStandsAloneAtTheEndOfABurstOrBeforeAnotherKey) {
   EXPECT_EQ(Decode({Ch(27), Ch(27), Ch('x')}), (Bytes{27, 0, 45}));
 }
 
+// What a terminal description without the modified keys lets through as
+// characters: never the Esc key, which would quit the job form.
+TEST(KeyDecoderTest, ControlSequencesTheTerminalDidNotNameAreKeysOrNothing) {
+  auto chars = [](std::string_view s) {
+    std::vector<TermInput> burst;
+    for (char c : s) burst.push_back(Ch(static_cast<unsigned char>(c)));
+    return burst;
+  };
+  struct Case {
+    const char* sequence;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"\x1b[21;5~", {0, 103}},  // Ctrl-F10
+      {"\x1b[21;3~", {0, 113}},  // Alt-F10
+      {"\x1b[11;2~", {0, 84}},   // Shift-F1
+      {"\x1b[21~", {0, 68}},     // F10
+      {"\x1b[1;5P", {0, 94}},    // Ctrl-F1
+      {"\x1b[1;5H", {0, 119}},   // Ctrl-Home
+      {"\x1b[A", {0, 72}},       // Up
+      {"\x1b[5;5~", {0, 132}},   // Ctrl-PgUp
+      {"\x1b[21;7~", {}},        // Ctrl-Alt-F10: no PC key
+      {"\x1b[200~", {}},         // bracketed paste start
+      {"\x1b[?1;2c", {}},        // a terminal's answer
+      {"\x1b[21;5", {}},         // cut off at the end of the burst
+      {"\x1b[21;5~x", {0, 103, 'x'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(chars(c.sequence)), c.want) << c.sequence + 1;
+  // A key code inside ends the sequence and still counts.
+  EXPECT_EQ(Decode({Ch(27), Ch('['), Ch('2'), Code(KEY_UP)}), (Bytes{0, 72}));
+}
+
 TEST(KeyDecoderTest, ABurstKeepsItsOrder) {
   EXPECT_EQ(Decode({Ch('a'), Code(KEY_LEFT), Ch(11), Ch('q')}), (Bytes{'a', 0, 75, 11, 'q'}));
 }

@@ -95,6 +95,8 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
     DrawEntry(list, view, current, selected, true);
     last = console::ReadKey();
     if (last == 0) {
+      // Only the arrows act among the extended keys: Alt-D (scan code 32,
+      // the code of a space) does not mark an entry.
       uint8_t scan = console::ReadKey();
       if (scan == ScanUp || scan == ScanDown || scan == ScanLeft || scan == ScanRight) {
         DrawEntry(list, view, current, selected, false);
@@ -113,7 +115,9 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
 }
 
 // Waits until the printer takes a byte. False when the user gave up with
-// Esc at the busy message.
+// Esc at the busy message. A read that finds the printer ready sends the
+// byte at once, also after the first 1000: the message only ever stands for
+// a printer that is still busy.
 bool WaitUntilReady() {
   for (long polls = 1;; ++polls) {
     if (printer::Status() & kStatusNotBusy) return true;

@@ -76,6 +76,7 @@ TEST_F(SoftFontTest, NothingIsSentUnlessMarksSurviveToEnter) {
   } cases[] = {
       {{' ', ' ', KeyEnter}},  // marked twice: unmarked
       {{' ', KeyEsc}},         // Esc drops every mark
+      {{0, 32, KeyEnter}},     // Alt-D: its scan code is a space's code, yet no mark
       {{KeyEnter}},
       {{}, "X:\\*.SFP"},  // no match: the error box, no list
       {{}, "X:\\FONTS\\*.R1L"},

@@ -11,6 +11,7 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "platform/screen.h"
 #include "run/settings.h"
 #include "tests/temp_dir_fixture.h"
 #include "ui/keys.h"
@@ -32,6 +33,30 @@ int Count(const std::string& s, std::string_view what) {
   for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
   return n;
 }
+
+// Keeps the screen of the last look at the keyboard before the latest wait,
+// and can press Esc at the first look after the re-feed prompt's wait (the
+// start of the back pass).
+class StagedBackend : public HeadlessBackend {
+ public:
+  void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override {
+    if (timeout_ms != 0) {
+      atLastWait = lastPoll;
+      refeedSeen = refeedSeen || console::screen().RowText(1).find("Now wait") != std::string::npos;
+    } else {
+      lastPoll = console::screen();
+      if (escInBackPass && refeedSeen) {
+        escInBackPass = false;
+        queue.push_back(27);
+        return;
+      }
+    }
+    HeadlessBackend::FetchKeys(queue, timeout_ms);
+  }
+  bool escInBackPass = false;
+  bool refeedSeen = false;
+  Screen lastPoll, atLastWait;
+};
 
 class RunSequenceTest : public TempDirTest {
  protected:
@@ -67,7 +92,7 @@ class RunSequenceTest : public TempDirTest {
 
   std::string Screen(int row) { return console::screen().RowText(row); }
 
-  HeadlessBackend keys;
+  StagedBackend keys;
   std::string out;
 };
 
@@ -166,6 +191,46 @@ TEST_F(RunSequenceTest, ScanAndPrintMessages) {
   EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
   EXPECT_EQ(Screen(1).substr(7, 58),
             "Now wait until the printer finishes.  It will have printed");
+}
+
+TEST_F(RunSequenceTest, ScanAndPrintScreenCountsTheSheets) {
+  struct Case {
+    int pages;
+    std::string sheets, lastPrinted;  // front pass: 4, 1 / 8, 1, 6, 3
+  };
+  for (const Case& c : std::vector<Case>{{4, "is 1 sheet.", "1"}, {5, "are 2 sheets.", "3"}}) {
+    SCOPED_TRACE(c.pages);
+    ResetAllRecords();
+    ResetExitState();
+    WriteFile("report.txt", Pages(c.pages));
+    keys.PressExtended(ScanF2);
+    EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+    const ::Screen& shown = keys.atLastWait;  // the front pass, at its end
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 9; ++row) {
+      std::string text = shown.RowText(row);
+      EXPECT_EQ(text.substr(0, 7), std::string(7, ' '));  // the window starts at column 8
+      text = text.substr(7);
+      rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Enter \"Esc\" to abort at any time.", "",
+                                              "Finding page start points",
+                                              "Checking Page:   " + std::to_string(c.pages), "",
+                                              "Beginning print.  There " + c.sheets, "",
+                                              "Printing Page:   " + c.lastPrinted, ""}));
+  }
+}
+
+TEST_F(RunSequenceTest, EscInTheBackPassSkipsTheTitleAndTheCompletionScreen) {
+  WriteFile("report.txt", Pages(5));
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);  // re-feed prompt; nothing more is asked
+  keys.escInBackPass = true;
+  EXPECT_EQ(Run({"report.txt"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_EQ(Count(out, "\f"), 2);       // the fronts; the first back is not ejected
+  EXPECT_EQ(out.find("Prepared by"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
 }
 
 TEST_F(RunSequenceTest, TitleFromTheCommandLineIsPrintedWithoutAQuestion) {

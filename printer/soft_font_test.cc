@@ -177,7 +177,9 @@ TEST_F(SoftFontTest, AFileOfWholeBlocksIsFinishedWhateverKeyWaits) {
   keys.Press(KeyEnter);
   keys.PressAfterPolls(2, KeyEsc);  // seen only by a look after the last block
   LoadSoftFonts("X:\\*.R1L");
-  EXPECT_EQ(out, "\x1b*c1D" + block + "\x1b*c5F\x1b" "E");
+  EXPECT_EQ(out, "\x1b*c1D" + block +
+                     "\x1b*c5F\x1b"
+                     "E");
   EXPECT_EQ(keys.polls.size(), 1u);
 }
 

@@ -96,7 +96,9 @@ class RunSequenceTest : public TempDirTest {
   std::string out;
 };
 
-const std::string kHeader = "\x1b" "E\x1b&l1O\x1b&l0L\x1b&l";
+const std::string kHeader =
+    "\x1b"
+    "E\x1b&l1O\x1b&l0L\x1b&l";
 
 TEST_F(RunSequenceTest, WholeJobPrintsFrontsBacksAndResets) {
   WriteFile("report.txt", Pages(6));
@@ -109,7 +111,9 @@ TEST_F(RunSequenceTest, WholeJobPrintsFrontsBacksAndResets) {
   EXPECT_EQ(out.substr(0, kHeader.size() + 2), kHeader + "2X");
   // Two sheets, two sides each, one form feed a side; the reset at the end.
   EXPECT_EQ(Count(out, "\f"), 4);
-  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(out.substr(out.size() - 2),
+            "\x1b"
+            "E");
   EXPECT_EQ(Count(out, "page 6 line 66\r\n"), 1);
   EXPECT_EQ(Count(out, "page 1 line 1\r\n"), 1);
 }
@@ -117,7 +121,9 @@ TEST_F(RunSequenceTest, WholeJobPrintsFrontsBacksAndResets) {
 TEST_F(RunSequenceTest, EscOnTheJobFormResetsAReadyPrinterOnly) {
   keys.Press(KeyEsc);
   EXPECT_EQ(Run({"report.txt"}), 0);
-  EXPECT_EQ(out, "\x1b" "E");
+  EXPECT_EQ(out,
+            "\x1b"
+            "E");
 
   out.clear();
   ResetAllRecords();
@@ -149,7 +155,8 @@ TEST_F(RunSequenceTest, FileNotFoundScreen) {
 TEST_F(RunSequenceTest, PageLengthOfTwoLinesIsRefusedBeforeTheScan) {
   WriteFile("report.txt", Pages(1));
   // Line 7 of the settings: 0.3 lines per inch gives 2 lines a page.
-  WriteFile("quirette.cfg", "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n0.3\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n");
+  WriteFile("quirette.cfg",
+            "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n0.3\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n");
   keys.PressExtended(ScanF2);
   EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
   EXPECT_EQ(Screen(1).substr(0, 37), "Lines per page too small to print: 2 ");
@@ -180,7 +187,9 @@ TEST_F(RunSequenceTest, EscAtTheRefeedPromptStopsAfterTheFronts) {
   EXPECT_EQ(Run({"report.txt"}), 0);
   EXPECT_FALSE(keys.KeysLeft());
   EXPECT_EQ(Count(out, "\f"), 2);  // the two front sides
-  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(out.substr(out.size() - 2),
+            "\x1b"
+            "E");
   EXPECT_EQ(Count(out, "page 2 line 1\r\n"), 0);  // a back page
 }
 
@@ -189,8 +198,7 @@ TEST_F(RunSequenceTest, ScanAndPrintMessages) {
   keys.PressExtended(ScanF2);
   // Stop at the re-feed wait and read what the run wrote before it.
   EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
-  EXPECT_EQ(Screen(1).substr(7, 58),
-            "Now wait until the printer finishes.  It will have printed");
+  EXPECT_EQ(Screen(1).substr(7, 58), "Now wait until the printer finishes.  It will have printed");
 }
 
 TEST_F(RunSequenceTest, ScanAndPrintScreenCountsTheSheets) {
@@ -228,9 +236,11 @@ TEST_F(RunSequenceTest, EscInTheBackPassSkipsTheTitleAndTheCompletionScreen) {
   keys.escInBackPass = true;
   EXPECT_EQ(Run({"report.txt"}), 0);
   EXPECT_FALSE(keys.KeysLeft());
-  EXPECT_EQ(Count(out, "\f"), 2);       // the fronts; the first back is not ejected
+  EXPECT_EQ(Count(out, "\f"), 2);  // the fronts; the first back is not ejected
   EXPECT_EQ(out.find("Prepared by"), std::string::npos);
-  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(out.substr(out.size() - 2),
+            "\x1b"
+            "E");
 }
 
 TEST_F(RunSequenceTest, TitleFromTheCommandLineIsPrintedWithoutAQuestion) {

@@ -22,10 +22,12 @@ void Send(std::string_view bytes) {
 
 bool OptionOn(const Text<2>& option) { return option.front() == 'Y'; }
 
+// Right-aligned in 3 columns; a wider number takes at most 5, so the stamp
+// stays inside its half whatever starting number was set.
 std::string PageNumberText(int page) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", page + fontOptions.StartingPageNum - 1);
-  return text;
+  return Text<5>(text).str();
 }
 
 template <std::size_t N>

@@ -95,8 +95,8 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
     DrawEntry(list, view, current, selected, true);
     last = console::ReadKey();
     if (last == 0) {
-      // Only the arrows act among the extended keys: Alt-D (scan code 32,
-      // the code of a space) does not mark an entry.
+      // Only the arrows act: a scan code that happens to equal the code of
+      // space, Enter or Esc (Alt-D is 0, 32) is not that key.
       uint8_t scan = console::ReadKey();
       if (scan == ScanUp || scan == ScanDown || scan == ScanLeft || scan == ScanRight) {
         DrawEntry(list, view, current, selected, false);
@@ -115,9 +115,9 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
 }
 
 // Waits until the printer takes a byte. False when the user gave up with
-// Esc at the busy message. A read that finds the printer ready sends the
-// byte at once, also after the first 1000: the message only ever stands for
-// a printer that is still busy.
+// Esc at the busy message. The message comes only after a read that found
+// the printer still busy: a printer that has just become ready is not
+// reported as an error, and its byte goes without a key press.
 bool WaitUntilReady() {
   for (long polls = 1;; ++polls) {
     if (printer::Status() & kStatusNotBusy) return true;
@@ -164,7 +164,9 @@ bool SendFontFile(const std::string& name, std::vector<char>& buffer, long long*
       ++*sent;
     }
     printer::Flush();
-    if (got < buffer.size()) return true;
+    // A file that ends with a full block is done: no further look at the
+    // keyboard may stop it short of its byte count and make-permanent.
+    if (got < buffer.size() || file.Eof()) return true;
   }
 }
 

@@ -170,6 +170,28 @@ TEST_F(SoftFontTest, EscStopsTheDownloadBeforeTheNextBlock) {
   EXPECT_EQ(ScreenDepth(), 0);
 }
 
+TEST_F(SoftFontTest, AFileOfWholeBlocksIsFinishedWhateverKeyWaits) {
+  const std::string block(32767, 'F');
+  dir.File("A.R1L", block);
+  keys.Press('n');
+  keys.Press(' ');
+  keys.Press(KeyEnter);
+  keys.PressAfterPolls(2, KeyEsc);  // seen only by a look after the last block
+  LoadSoftFonts("X:\\*.R1L");
+  EXPECT_EQ(out, "\x1b*c1D" + block +
+                     "\x1b*c5F\x1b"
+                     "E");
+  EXPECT_EQ(keys.polls.size(), 1u);
+}
+
+TEST_F(SoftFontTest, OnlyArrowsActAmongExtendedKeys) {
+  keys.Press('n');
+  keys.PressExtended(ScanAltD);  // 0, 32: not a space
+  keys.Press(KeyEnter);
+  LoadSoftFonts("X:\\*.R1L");
+  EXPECT_EQ(out, "");
+}
+
 TEST_F(SoftFontTest, ABusyPrinterAsksAfterAThousandReads) {
   printer::SetCaptureStatusForTest(0x10);
   keys.Press('x');  // go on at the printer error box

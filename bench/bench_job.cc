@@ -81,7 +81,11 @@ double PollCost() {
   constexpr long kCalls = 20'000'000;
   long seen = 0;
   double start = CpuSeconds();
-  for (long i = 0; i < kCalls; ++i) seen += console::KeyPressed() ? 1 : 0;
+  for (long i = 0; i < kCalls; ++i) {
+    seen += console::KeyPressedInLoop() ? 1 : 0;
+    // As in the engine, other work stands between two calls: no merging them.
+    asm volatile("" ::: "memory");
+  }
   double cost = (CpuSeconds() - start) / static_cast<double>(kCalls);
   console::SetBackend(nullptr);
   return seen >= 0 ? cost : 0.0;

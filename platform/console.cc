@@ -5,7 +5,15 @@
 #include <deque>
 
 namespace console {
+
+namespace detail {
+constinit unsigned quietPolls = 0;
+}  // namespace detail
+
 namespace {
+
+// Calls of KeyPressed between two looks at the clock while polls are throttled.
+constexpr unsigned kPollsPerClockLook = 64;
 
 struct ConsoleState {
   Screen screen;
@@ -14,7 +22,6 @@ struct ConsoleState {
   uint16_t cursor_shape = 0x0607;
   bool break_check = true;
   std::function<void()> before_wait;
-  unsigned poll_calls = 0;
   int64_t last_poll_ms = -1000;
 };
 
@@ -36,9 +43,16 @@ void BeforeWait() {
   if (s.backend) s.backend->Present(s.screen, s.cursor_shape);
 }
 
+// Whatever changes the key queue or the backend ends the calls answered
+// without looking.
+void Unquiet() { detail::quietPolls = 0; }
+
 }  // namespace
 
-void SetBackend(ConsoleBackend* backend) { State().backend = backend; }
+void SetBackend(ConsoleBackend* backend) {
+  State().backend = backend;
+  Unquiet();
+}
 ConsoleBackend* Backend() { return State().backend; }
 Screen& screen() { return State().screen; }
 
@@ -73,6 +87,10 @@ void WriteLn(std::string_view text) {
 }
 
 bool KeyPressed() {
+  if (detail::quietPolls != 0) {
+    --detail::quietPolls;
+    return false;
+  }
   ConsoleState& s = State();
   if (!s.keys.empty()) return true;
   if (!s.backend) return false;
@@ -80,17 +98,23 @@ bool KeyPressed() {
   // byte, so look at the clock only every 64 calls and ask the terminal every
   // 20 ms: an Esc still stops a job at once, as a person sees it.
   if (s.backend->ThrottlePolls()) {
-    if ((++s.poll_calls & 63) != 0) return false;
     int64_t now = CoarseMillis();
-    if (now - s.last_poll_ms < 20) return false;
+    if (now - s.last_poll_ms < 20) {
+      detail::quietPolls = kPollsPerClockLook - 1;
+      return false;
+    }
     s.last_poll_ms = now;
     s.backend->Present(s.screen, s.cursor_shape);
+    s.backend->FetchKeys(s.keys, 0);
+    if (s.keys.empty()) detail::quietPolls = kPollsPerClockLook - 1;
+    return !s.keys.empty();
   }
   s.backend->FetchKeys(s.keys, 0);
   return !s.keys.empty();
 }
 
 uint8_t ReadKey() {
+  Unquiet();
   ConsoleState& s = State();
   if (s.keys.empty() && s.backend) {
     BeforeWait();
@@ -103,6 +127,7 @@ uint8_t ReadKey() {
 }
 
 bool WaitForKey(int timeout_ms) {
+  Unquiet();
   ConsoleState& s = State();
   if (!s.keys.empty()) return true;
   if (!s.backend) return false;
@@ -112,6 +137,7 @@ bool WaitForKey(int timeout_ms) {
 }
 
 void FlushKeys() {
+  Unquiet();
   ConsoleState& s = State();
   s.keys.clear();
   if (s.backend) s.backend->FetchKeys(s.keys, 0);
@@ -178,8 +204,8 @@ void Reset() {
   s.keys.clear();
   s.cursor_shape = 0x0607;
   s.break_check = true;
-  s.poll_calls = 0;
   s.last_poll_ms = -1000;
+  Unquiet();
 }
 
 }  // namespace console

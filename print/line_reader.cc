@@ -49,7 +49,7 @@ void AppendTab(Text<255>& line) {
 // Reads a waiting key press; true for Esc. Other keys (both bytes of an
 // extended key) are dropped, so typing ahead loses no text.
 bool EscPressed() {
-  if (!console::KeyPressed()) return false;
+  if (!console::KeyPressedInLoop()) return false;
   uint8_t key = console::ReadKey();
   if (key == 0) {
     if (console::KeyPressed()) console::ReadKey();

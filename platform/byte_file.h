@@ -28,6 +28,14 @@ class ByteFile {
     if (pos_ < end_) return false;
     return !Refill();
   }
+  // The bytes read ahead from the current position on, for taking many at a
+  // time (none when the next byte must come from the file); Skip moves past
+  // n of them, at most that many.
+  const uint8_t* Buffered(std::size_t* count) const {
+    *count = end_ - pos_;
+    return buffer_.data() + pos_;
+  }
+  void Skip(std::size_t n) { pos_ += n; }
   int64_t Position() const { return file_offset_ - (end_ - pos_); }
   void Seek(int64_t offset);
   const std::string& Name() const { return name_; }

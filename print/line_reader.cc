@@ -1,5 +1,7 @@
 #include "print/line_reader.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "print/pcl.h"
 #include "print/text_file.h"
@@ -69,6 +71,22 @@ std::string_view SymbolSet() {
   return fontOptions.Typeface < 4 ? pcl::kSymbolSetPc8 : pcl::kSymbolSetAscii;
 }
 
+// Copied into the line as it stands: not a control byte, not the escape.
+bool IsPlain(int b) { return (b == 0 || b >= 32) && b != printRun.escapeByte; }
+
+// The bytes of a run of plain ones that can be taken at once: those already
+// buffered, each of which the poll would answer without looking at the
+// keyboard, up to the one that takes the line past its limit (at least one).
+std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& line,
+                     int limit) {
+  std::size_t most = std::min<std::size_t>(count, console::QuietPolls());
+  const int room = limit + 1 - static_cast<int>(line.size());
+  most = std::min<std::size_t>(most, room > 1 ? static_cast<std::size_t>(room) : 1);
+  std::size_t n = 0;
+  while (n < most && IsPlain(bytes[n])) ++n;
+  return n;
+}
+
 void AppendSequence(Text<255>& line, int& allowance, std::string_view sequence) {
   Text<40> selection = sequence;
   line.append(selection.view());
@@ -86,6 +104,27 @@ void ReadOutputLine(Text<255>& line) {
   }
   const bool wrap = fontOptions.Wrap.front() == 'Y' || fontOptions.Wrap.front() == 'y';
   for (;;) {
+    // Most bytes are plain text: take them many at a time, with the same
+    // result as one by one below.
+    std::size_t buffered;
+    const uint8_t* bytes = TextFile.Buffered(&buffered);
+    const int limit = fontOptions.MaxCharsPerLine + allowance;
+    if (std::size_t n = PlainRun(bytes, buffered, line, limit); n > 0) {
+      line.append(std::string_view(reinterpret_cast<const char*>(bytes), n));
+      TextFile.Skip(n);
+      console::SpendQuietPolls(static_cast<unsigned>(n));
+      printRun.endOfText = n == buffered && TextFile.Eof();
+      if (static_cast<int>(line.size()) > limit) {
+        if (wrap)
+          printRun.continuationPending = true;
+        else
+          SkipRestOfLine();
+        return;
+      }
+      if (printRun.endOfText) return;
+      continue;
+    }
+
     int b = TextFile.ReadByte();
     if (b < 0) {  // only when called at the end, against the contract
       printRun.endOfText = true;

@@ -45,7 +45,13 @@ class ByteFile {
 
   int fd_ = -1;
   std::string name_;
-  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 * 1024);
+  static constexpr std::size_t kBlock = 64 * 1024;
+  // After a seek, blocks start small and grow: the passes seek to every page
+  // and read a few kilobytes there.
+  static constexpr std::size_t kFirstBlockAfterSeek = 8 * 1024;
+
+  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kBlock);
   std::size_t pos_ = 0, end_ = 0;
+  std::size_t next_read_ = kBlock;
   int64_t file_offset_ = 0;  // offset just past the buffered bytes
 };

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_CHILDREN, &usage);
   double user = Seconds(usage.ru_utime), sys = Seconds(usage.ru_stime);
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("status=%d cpu=%.6f user=%.6f sys=%.6f wall=%.6f maxrss_kib=%ld\n", code,
-              user + sys, user, sys, wall, usage.ru_maxrss);
+  std::printf("status=%d cpu=%.6f user=%.6f sys=%.6f wall=%.6f maxrss_kib=%ld\n", code, user + sys,
+              user, sys, wall, usage.ru_maxrss);
   return code;
 }

@@ -31,8 +31,8 @@ TEST_F(ByteFileTest, SeeksAndReadsGiveTheFileBytesAcrossBlocks) {
   const struct {
     int64_t offset;
     int count;
-  } reads[] = {{280000, 3000}, {5, 40000}, {150000, 9000}, {149999, 2}, {299990, 50},
-               {65530, 70000}, {0, 1}, {8191, 16400}};
+  } reads[] = {{280000, 3000}, {5, 40000},     {150000, 9000}, {149999, 2},
+               {299990, 50},   {65530, 70000}, {0, 1},         {8191, 16400}};
   for (const auto& r : reads) {
     SCOPED_TRACE(r.offset);
     std::string want = bytes.substr(static_cast<std::size_t>(r.offset), r.count);

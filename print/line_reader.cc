@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/console.h"
 #include "print/pcl.h"
 #include "print/text_file.h"
@@ -77,12 +81,26 @@ bool IsPlain(int b) { return (b == 0 || b >= 32) && b != printRun.escapeByte; }
 // The bytes of a run of plain ones that can be taken at once: those already
 // buffered, each of which the poll would answer without looking at the
 // keyboard, up to the one that takes the line past its limit (at least one).
-std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& line,
-                     int limit) {
+std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& line, int limit) {
   std::size_t most = std::min<std::size_t>(count, console::QuietPolls());
   const int room = limit + 1 - static_cast<int>(line.size());
   most = std::min<std::size_t>(most, room > 1 ? static_cast<std::size_t>(room) : 1);
   std::size_t n = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a byte ends the run when it is 1 to 31 or the
+  // escape (without an escape character, byte 1 stands in: it ends runs anyway).
+  const int escape = printRun.escapeByte >= 0 ? printRun.escapeByte : 1;
+  const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
+  const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
+  for (; n + 16 <= most; n += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+    __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
+    __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, escapes));
+    if (int mask = _mm_movemask_epi8(stop); mask != 0)
+      return n + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
   while (n < most && IsPlain(bytes[n])) ++n;
   return n;
 }

@@ -206,8 +206,9 @@ class ThrottledBackend : public HeadlessBackend {
 // read-ahead block, with lines short, long and longer than a line holds.
 std::string MixedText() {
   const std::vector<std::string> pieces = {
-      "word ", "\t", "\r\n", "\r", "\n", "\f", "\\P12 ", "\\R ", "\\L30 ", "\\L70 ", "\\\\",
-      "\\U1 ", "\\U0 ", std::string(1, '\0'), "\x7f\xc8", "\x1a", "\x01\x1f", "\\T4M x", "\\F "};
+      "word ",    "\t",     "\r\n",     "\r",      "\n",    "\f",    "\\P12 ",
+      "\\R ",     "\\L30 ", "\\L70 ",   "\\\\",    "\\U1 ", "\\U0 ", std::string(1, '\0'),
+      "\x7f\xc8", "\x1a",   "\x01\x1f", "\\T4M x", "\\F "};
   std::string text;
   unsigned seed = 12345;
   while (text.size() < 150000) {
@@ -227,17 +228,19 @@ TEST_F(LineReaderTest, ThrottledPollsGiveTheSameLines) {
   struct Setting {
     int maxChars;
     const char* wrap;
+    int escape;
   };
-  for (Setting setting : {Setting{70, "Y"}, Setting{70, "N"}, Setting{10, "Y"}, Setting{300, "N"},
-                          Setting{0, "Y"}}) {
-    SCOPED_TRACE(std::to_string(setting.maxChars) + setting.wrap);
+  for (Setting setting : {Setting{70, "Y", '\\'}, Setting{70, "N", '\\'}, Setting{10, "Y", '\\'},
+                          Setting{300, "N", '\\'}, Setting{0, "Y", '\\'}, Setting{70, "Y", -1},
+                          Setting{70, "Y", 0xC8}}) {
+    SCOPED_TRACE(std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape));
     std::vector<std::string> results[2];
     for (int throttled = 0; throttled < 2; ++throttled) {
       ResetAllRecords();
       console::Reset();
       ThrottledBackend slow;
       if (throttled) console::SetBackend(&slow);
-      printRun.escapeByte = '\\';
+      printRun.escapeByte = setting.escape;
       fontOptions.MaxCharsPerLine = static_cast<int16_t>(setting.maxChars);
       fontOptions.Wrap = setting.wrap;
       derived.linesPerPage = 68;
@@ -246,12 +249,11 @@ TEST_F(LineReaderTest, ThrottledPollsGiveTheSameLines) {
       while (!TextFile.Eof()) {
         printRun.lineCounter = 3;
         ReadOutputLine(line);
-        results[throttled].push_back(line.str() + "|" + std::to_string(printRun.lineCounter) +
-                                     (printRun.endOfText ? "E" : "") +
-                                     (printRun.continuationPending ? "C" : "") +
-                                     (printRun.underlineOn ? "U" : "") + "@" +
-                                     std::to_string(TextFile.Position()) + "/" +
-                                     std::to_string(fontOptions.MaxCharsPerLine));
+        results[throttled].push_back(
+            line.str() + "|" + std::to_string(printRun.lineCounter) +
+            (printRun.endOfText ? "E" : "") + (printRun.continuationPending ? "C" : "") +
+            (printRun.underlineOn ? "U" : "") + "@" + std::to_string(TextFile.Position()) + "/" +
+            std::to_string(fontOptions.MaxCharsPerLine));
       }
       console::SetBackend(&keys);
     }

@@ -1,6 +1,7 @@
 #include "print/line_reader.h"
 
 #include <algorithm>
+#include <charconv>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,7 +65,33 @@ bool EscPressed() {
   return key == kEscKey;
 }
 
-std::string NumberText(int16_t value) { return std::to_string(value).substr(0, 3); }
+// A font number in decimal, cut to its first 3 characters.
+template <std::size_t N>
+void AppendNumber(Text<N>& text, int16_t value) {
+  char digits[8];
+  std::size_t length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + 8, value).ptr - digits);
+  text.append(std::string_view(digits, std::min<std::size_t>(length, 3)));
+}
+
+// The selection is built in place: escape commands are many, and each used
+// to cost a dozen short strings.
+template <std::size_t N>
+void AppendFontSequence(Text<N>& text, const CommandFont& font) {
+  text.append(pcl::kFontPrefix);
+  AppendNumber(text, font.spacing);
+  text.append('p');
+  AppendNumber(text, font.pitch);
+  text.append('h');
+  AppendNumber(text, font.height);
+  text.append('v');
+  AppendNumber(text, font.style);
+  text.append('s');
+  AppendNumber(text, font.weight);
+  text.append('b');
+  AppendNumber(text, font.typeface);
+  text.append('T');
+}
 
 CommandFont CurrentFont() {
   return {fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
@@ -105,8 +132,10 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
   return n;
 }
 
-void AppendSequence(Text<255>& line, int& allowance, std::string_view sequence) {
-  Text<40> selection = sequence;
+// A selection is kept to 40 characters.
+using Selection = Text<40>;
+
+void AppendSequence(Text<255>& line, int& allowance, const Selection& selection) {
   line.append(selection.view());
   allowance += static_cast<int>(selection.size());
 }
@@ -257,23 +286,21 @@ int16_t ReadCommandNumber(std::string_view command, std::size_t& index) {
 }
 
 std::string FontSequence(const CommandFont& font) {
-  std::string s(pcl::kFontPrefix);
-  s += NumberText(font.spacing) + "p" + NumberText(font.pitch) + "h" + NumberText(font.height) +
-       "v" + NumberText(font.style) + "s" + NumberText(font.weight) + "b" +
-       NumberText(font.typeface) + "T";
-  return s;
+  Text<255> text;
+  AppendFontSequence(text, font);
+  return text.str();
 }
 
 void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& font) {
-  std::string selection(SymbolSet());
-  selection += FontSequence(font);
+  Selection selection = SymbolSet();
+  AppendFontSequence(selection, font);
   AppendSequence(line, allowance, selection);
 }
 
 void AppendFontReset(Text<255>& line, int& allowance) {
-  std::string selection(SymbolSet());
-  selection += FontSequence(CurrentFont());
-  selection += pcl::kUnderlineOff;
+  Selection selection = SymbolSet();
+  AppendFontSequence(selection, CurrentFont());
+  selection.append(pcl::kUnderlineOff);
   printRun.underlineOn = false;
   AppendSequence(line, allowance, selection);
 }

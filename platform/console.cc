@@ -12,8 +12,10 @@ constinit unsigned quietPolls = 0;
 
 namespace {
 
-// Calls of KeyPressed between two looks at the clock while polls are throttled.
-constexpr unsigned kPollsPerClockLook = 64;
+// Calls of KeyPressedInLoop answered between two looks at the clock while
+// polls are throttled. The line reader asks once per byte and a byte takes
+// nanoseconds, so this many still keep an Esc prompt.
+constexpr unsigned kInLoopPollsPerClockLook = 4096;
 
 struct ConsoleState {
   Screen screen;
@@ -87,26 +89,21 @@ void WriteLn(std::string_view text) {
 }
 
 bool KeyPressed() {
-  if (detail::quietPolls != 0) {
-    --detail::quietPolls;
-    return false;
-  }
   ConsoleState& s = State();
   if (!s.keys.empty()) return true;
   if (!s.backend) return false;
-  // Asking the terminal costs a system call; the print engine asks once per
-  // byte, so look at the clock only every 64 calls and ask the terminal every
-  // 20 ms: an Esc still stops a job at once, as a person sees it.
+  // Asking the terminal costs a system call, so ask it every 20 ms: an Esc
+  // still stops a job at once, as a person sees it. The print engine asks
+  // once per byte (KeyPressedInLoop), so it looks at the clock only now and
+  // then; other callers ask seldom and look every time.
   if (s.backend->ThrottlePolls()) {
     int64_t now = CoarseMillis();
-    if (now - s.last_poll_ms < 20) {
-      detail::quietPolls = kPollsPerClockLook - 1;
-      return false;
+    if (now - s.last_poll_ms >= 20) {
+      s.last_poll_ms = now;
+      s.backend->Present(s.screen, s.cursor_shape);
+      s.backend->FetchKeys(s.keys, 0);
     }
-    s.last_poll_ms = now;
-    s.backend->Present(s.screen, s.cursor_shape);
-    s.backend->FetchKeys(s.keys, 0);
-    if (s.keys.empty()) detail::quietPolls = kPollsPerClockLook - 1;
+    if (s.keys.empty()) detail::quietPolls = kInLoopPollsPerClockLook;
     return !s.keys.empty();
   }
   s.backend->FetchKeys(s.keys, 0);

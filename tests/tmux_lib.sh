@@ -47,3 +47,27 @@ e2e_wait_exit() {
 }
 
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+
+# e2e_fail MESSAGE: reports a failed check with the screen, and ends the script.
+e2e_fail() {
+  echo "$*" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  exit 1
+}
+
+# e2e_wait_gone TEXT: waits until TEXT has left the screen, or fails.
+e2e_wait_gone() {
+  local text=$1 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for this to go: $text" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  return 1
+}
+
+# e2e_record FILE: appends everything the program writes to the terminal to FILE.
+e2e_record() { e2e_tmux pipe-pane -t main -o "cat >> $(printf %q "$1")"; }

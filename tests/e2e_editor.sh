@@ -54,7 +54,7 @@ grep -qaF "Old second line." "$work/out.pcl" || e2e_fail "the old text was not p
 if tr -d '\r\n' < "$work/out.pcl" | grep -qa $'\x1a'; then e2e_fail "byte 26 reached the printer"; fi
 
 # --- A mask in the file field ----------------------------------------------
-e2e_cleanup
+e2e_restart
 rm -f "$work"/*
 printf 'Notes.\r\n' > "$work/notes.txt"
 printf 'Report text.\r\n' > "$work/report.txt"

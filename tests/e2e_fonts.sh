@@ -56,7 +56,7 @@ e2e_keys F4
 e2e_wait_file "$work/quirette.cfg" $'0\r\n0\r\n12\r\n10\r\n0\r\n0\r\n6.0\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n'
 quit_from_font_form
 
-e2e_cleanup
+e2e_restart
 rm -f "$work/rc"
 e2e_start "$work" "$bin" REPORT.TXT
 e2e_wait "FILE TO PRINT: REPORT.TXT"

@@ -8,6 +8,10 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() { e2e_tmux kill-server >/dev/null 2>&1 || true; }
 trap e2e_cleanup EXIT
+# A script stopped by a signal (a CTest timeout) still runs its EXIT trap.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # e2e_start DIR CMD...: runs CMD in DIR in an 80x25 pane; its exit code goes to DIR/rc.
 e2e_start() {
@@ -71,3 +75,12 @@ e2e_wait_gone() {
 
 # e2e_record FILE: appends everything the program writes to the terminal to FILE.
 e2e_record() { e2e_tmux pipe-pane -t main -o "cat >> $(printf %q "$1")"; }
+
+# e2e_restart: ends the running server; the next e2e_start gets a server of
+# its own (a server that is still going down would refuse it).
+E2E_RUN=0
+e2e_restart() {
+  e2e_cleanup
+  E2E_RUN=$((E2E_RUN + 1))
+  E2E_SOCKET="quirette-e2e-$$-$RANDOM-$E2E_RUN"
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The editor in the real binary: F4 on the file, a new line, F10; the file and
 # its backup on disk, then a print of the changed text. Then F4 on a mask: the
-# picker, the editor on the chosen file, and the two ways out with Ctrl-K Q.
+# picker, the editor on the chosen file, and leaving with and without a question.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -81,9 +81,11 @@ e2e_wait "FILE TO PRINT: report.txt"
 same_bytes "$work/report.txt" $'Report text.\r\n' || e2e_fail "report.txt changed after N"
 # The name holds no mask now: F4 opens the editor straight away (on the name
 # the form upper-cased when it was left), and an unchanged text leaves at once.
-e2e_keys F4
+# Ctrl-F10 is a sequence this terminal's description does not name: the form
+# refuses it as a key, and in the editor it is Ctrl-F10.
+e2e_keys C-F10 F4
 e2e_wait "Report text."
-e2e_keys C-k q
+e2e_keys C-F10
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 ls "$work" | grep -qi '\.bak$' && e2e_fail "a backup was made without a save"
 e2e_keys Escape

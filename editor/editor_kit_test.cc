@@ -240,7 +240,8 @@ TEST_F(EditorKitTest, SaveThroughAnUpperCasedNameKeepsTheNameOnDisk) {
   ASSERT_EQ(Load("REPORT.TXT"), kLoadOk);
   ASSERT_EQ(EditorSave(state, true), kSaveOk);
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"report.BAK", "report.txt"}));
   EXPECT_EQ(ReadFile("report.txt"), std::string("old") + kCtrlZ);

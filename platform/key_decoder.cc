@@ -156,47 +156,38 @@ constexpr SequenceKey kSeqHome{71, 71, 119, 151}, kSeqUp{72, 72, 141, 152},
     kSeqIns{82, 82, 146, 162}, kSeqDel{83, 83, 147, 163}, kSeqF11{133, 135, 137, 139},
     kSeqF12{134, 136, 138, 140};
 
-SequenceKey FunctionKey(int n) {  // F1..F10
+constexpr SequenceKey FunctionKey(int n) {  // F1..F10
   return {static_cast<uint8_t>(58 + n), static_cast<uint8_t>(83 + n), static_cast<uint8_t>(93 + n),
           static_cast<uint8_t>(103 + n)};
 }
 
-// The key of "CSI number ~" (the vt220 and xterm numbering).
-bool TildeKey(int number, SequenceKey* key) {
-  switch (number) {
-    case 1: case 7: *key = kSeqHome; return true;
-    case 2: *key = kSeqIns; return true;
-    case 3: *key = kSeqDel; return true;
-    case 4: case 8: *key = kSeqEnd; return true;
-    case 5: *key = kSeqPgUp; return true;
-    case 6: *key = kSeqPgDn; return true;
-    case 23: *key = kSeqF11; return true;
-    case 24: *key = kSeqF12; return true;
-    default: break;
-  }
-  if (number >= 11 && number <= 15) {
-    *key = FunctionKey(number - 10);
-    return true;
-  }
-  if (number >= 17 && number <= 21) {
-    *key = FunctionKey(number - 11);
+// The keys of "CSI number ~" (the vt220 and xterm numbering, with rxvt's
+// 7 and 8 for Home and End) and of "CSI 1 ; modifier letter".
+struct SequenceName {
+  int id;  // the number before "~", or the final letter
+  SequenceKey key;
+};
+const SequenceName kTildeKeys[] = {
+    {1, kSeqHome},        {2, kSeqIns},          {3, kSeqDel},         {4, kSeqEnd},
+    {5, kSeqPgUp},        {6, kSeqPgDn},         {7, kSeqHome},        {8, kSeqEnd},
+    {11, FunctionKey(1)}, {12, FunctionKey(2)},  {13, FunctionKey(3)}, {14, FunctionKey(4)},
+    {15, FunctionKey(5)}, {17, FunctionKey(6)},  {18, FunctionKey(7)}, {19, FunctionKey(8)},
+    {20, FunctionKey(9)}, {21, FunctionKey(10)}, {23, kSeqF11},        {24, kSeqF12},
+};
+const SequenceName kLetterKeys[] = {
+    {'A', kSeqUp},         {'B', kSeqDown},       {'C', kSeqRight},      {'D', kSeqLeft},
+    {'H', kSeqHome},       {'F', kSeqEnd},        {'P', FunctionKey(1)}, {'Q', FunctionKey(2)},
+    {'R', FunctionKey(3)}, {'S', FunctionKey(4)},
+};
+
+template <std::size_t N>
+bool FindSequenceKey(const SequenceName (&table)[N], int id, SequenceKey* key) {
+  for (const SequenceName& k : table) {
+    if (k.id != id) continue;
+    *key = k.key;
     return true;
   }
   return false;
-}
-
-// The key of "CSI 1 ; modifier letter".
-bool LetterKey(int final, SequenceKey* key) {
-  switch (final) {
-    case 'A': *key = kSeqUp; return true;
-    case 'B': *key = kSeqDown; return true;
-    case 'C': *key = kSeqRight; return true;
-    case 'D': *key = kSeqLeft; return true;
-    case 'H': *key = kSeqHome; return true;
-    case 'F': *key = kSeqEnd; return true;
-    case 'P': case 'Q': case 'R': case 'S': *key = FunctionKey(final - 'P' + 1); return true;
-    default: return false;
-  }
 }
 
 // A control sequence "Esc [ parameters final" that the terminal description
@@ -207,6 +198,7 @@ bool LetterKey(int final, SequenceKey* key) {
 std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
                            std::deque<uint8_t>& out) {
   std::vector<int> params{0};
+  bool foreign = false;  // parameter or intermediate bytes of no PC key
   std::size_t i = at;
   for (; i < burst.size(); ++i) {
     const TermInput& in = burst[i];
@@ -217,20 +209,20 @@ std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
     } else if (c == ';') {
       params.push_back(0);
     } else if (c >= 0x20 && c <= 0x3F) {
-      // Other parameter and intermediate bytes: a sequence of no PC key.
-      params.assign(1, -1);
+      foreign = true;
     } else {
       break;
     }
   }
   if (i >= burst.size()) return burst.size() - 1;
   int final = burst[i].value;
-  if (final < 0x40 || final > 0x7E || params[0] < 0) return i;
+  if (final < 0x40 || final > 0x7E || foreign) return i;
   SequenceKey key;
-  bool known = final == '~' ? TildeKey(params[0], &key) : LetterKey(final, &key);
+  bool known = final == '~' ? FindSequenceKey(kTildeKeys, params[0], &key)
+                            : FindSequenceKey(kLetterKeys, final, &key);
   if (!known) return i;
   int modifier = params.size() >= 2 ? params[1] : 1;
-  uint8_t scan = modifier <= 1 ? key.plain
+  uint8_t scan = modifier <= 1   ? key.plain
                  : modifier == 2 ? key.shift
                  : modifier == 3 ? key.alt
                  : modifier == 5 ? key.ctrl

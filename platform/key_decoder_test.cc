@@ -93,19 +93,19 @@ TEST(KeyDecoderTest, ControlSequencesTheTerminalDescriptionLacksAreOneKey) {
     Bytes want;
   };
   const Case cases[] = {
-      {"\x1b[21;5~", {0, 103}},   // Ctrl-F10
-      {"\x1b[21;3~", {0, 113}},   // Alt-F10
-      {"\x1b[15;2~", {0, 88}},    // Shift-F5
-      {"\x1b[1;5P", {0, 94}},     // Ctrl-F1
-      {"\x1b[24~", {0, 134}},     // F12
-      {"\x1b[1;5A", {0, 141}},    // Ctrl-Up
-      {"\x1b[1;2D", {0, 75}},     // Shift-Left is Left
-      {"\x1b[7~", {0, 71}},       // Home as rxvt sends it
-      {"\x1b[3;5~", {0, 147}},    // Ctrl-Del
-      {"\x1b[21;6~", {}},         // Ctrl-Shift-F10: no PC key
-      {"\x1b[200~", {}},          // start of a paste
-      {"\x1b[<0;3;4M", {}},       // a mouse report
-      {"\x1b[", {}},              // cut off at the end of the burst
+      {"\x1b[21;5~", {0, 103}},  // Ctrl-F10
+      {"\x1b[21;3~", {0, 113}},  // Alt-F10
+      {"\x1b[15;2~", {0, 88}},   // Shift-F5
+      {"\x1b[1;5P", {0, 94}},    // Ctrl-F1
+      {"\x1b[24~", {0, 134}},    // F12
+      {"\x1b[1;5A", {0, 141}},   // Ctrl-Up
+      {"\x1b[1;2D", {0, 75}},    // Shift-Left is Left
+      {"\x1b[7~", {0, 71}},      // Home as rxvt sends it
+      {"\x1b[3;5~", {0, 147}},   // Ctrl-Del
+      {"\x1b[21;6~", {}},        // Ctrl-Shift-F10: no PC key
+      {"\x1b[200~", {}},         // start of a paste
+      {"\x1b[<0;3;4M", {}},      // a mouse report
+      {"\x1b[", {}},             // cut off at the end of the burst
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(Chars(c.seq)), c.want) << c.seq + 1;
   // The keys around a sequence stay as they were.

@@ -216,7 +216,8 @@ std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
   }
   if (i >= burst.size()) return burst.size() - 1;
   int final = burst[i].value;
-  if (final < 0x40 || final > 0x7E || foreign) return i;
+  if (final < 0x40 || final > 0x7E) return i - 1;  // no sequence; the input is a key
+  if (foreign) return i;
   SequenceKey key;
   bool known = final == '~' ? FindSequenceKey(kTildeKeys, params[0], &key)
                             : FindSequenceKey(kLetterKeys, final, &key);

@@ -110,6 +110,7 @@ TEST(KeyDecoderTest, ControlSequencesTheTerminalDescriptionLacksAreOneKey) {
   for (const Case& c : cases) EXPECT_EQ(Decode(Chars(c.seq)), c.want) << c.seq + 1;
   // The keys around a sequence stay as they were.
   EXPECT_EQ(Decode(Chars("x\x1b[21;5~y\x1b")), (Bytes{'x', 0, 103, 'y', 27}));
+  EXPECT_EQ(Decode(Chars("\x1b[2\r")), (Bytes{13}));
   auto cut = Chars("\x1b[2");
   cut.push_back(Code(KEY_UP));
   EXPECT_EQ(Decode(cut), (Bytes{0, 72}));

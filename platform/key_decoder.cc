@@ -2,8 +2,8 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
-#include <string>
 
 namespace {
 
@@ -144,96 +144,91 @@ void DecodeCharacter(int c, std::deque<uint8_t>& out) {
   }
 }
 
-// A control sequence (Esc "[" ...) that the terminal description did not
-// name reaches us as plain characters. It is read to its final byte and
-// decoded where it is one of the xterm forms of a key the PC has ("21;5~" is
-// Ctrl-F10, "1;5A" Ctrl-Up); any other is dropped whole, so that its Esc
-// never counts as the Esc key, which would quit a form. Returns the index of
-// the sequence's last input.
-std::size_t DecodeControlSequence(const std::vector<TermInput>& burst, std::size_t start,
-                                  std::deque<uint8_t>& out) {
-  std::string params;
-  std::size_t i = start;
-  int final = 0;
+// A key that terminals send as a control sequence, with its PC scan codes
+// plain, with Shift, with Ctrl and with Alt (0: the PC has no such key).
+struct SequenceKey {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr SequenceKey kSeqHome{71, 71, 119, 151}, kSeqUp{72, 72, 141, 152},
+    kSeqPgUp{73, 73, 132, 153}, kSeqLeft{75, 75, 115, 155}, kSeqRight{77, 77, 116, 157},
+    kSeqEnd{79, 79, 117, 159}, kSeqDown{80, 80, 145, 160}, kSeqPgDn{81, 81, 118, 161},
+    kSeqIns{82, 82, 146, 162}, kSeqDel{83, 83, 147, 163}, kSeqF11{133, 135, 137, 139},
+    kSeqF12{134, 136, 138, 140};
+
+constexpr SequenceKey FunctionKey(int n) {  // F1..F10
+  return {static_cast<uint8_t>(58 + n), static_cast<uint8_t>(83 + n), static_cast<uint8_t>(93 + n),
+          static_cast<uint8_t>(103 + n)};
+}
+
+// The keys of "CSI number ~" (the vt220 and xterm numbering, with rxvt's
+// 7 and 8 for Home and End) and of "CSI 1 ; modifier letter".
+struct SequenceName {
+  int id;  // the number before "~", or the final letter
+  SequenceKey key;
+};
+const SequenceName kTildeKeys[] = {
+    {1, kSeqHome},        {2, kSeqIns},          {3, kSeqDel},         {4, kSeqEnd},
+    {5, kSeqPgUp},        {6, kSeqPgDn},         {7, kSeqHome},        {8, kSeqEnd},
+    {11, FunctionKey(1)}, {12, FunctionKey(2)},  {13, FunctionKey(3)}, {14, FunctionKey(4)},
+    {15, FunctionKey(5)}, {17, FunctionKey(6)},  {18, FunctionKey(7)}, {19, FunctionKey(8)},
+    {20, FunctionKey(9)}, {21, FunctionKey(10)}, {23, kSeqF11},        {24, kSeqF12},
+};
+const SequenceName kLetterKeys[] = {
+    {'A', kSeqUp},         {'B', kSeqDown},       {'C', kSeqRight},      {'D', kSeqLeft},
+    {'H', kSeqHome},       {'F', kSeqEnd},        {'P', FunctionKey(1)}, {'Q', FunctionKey(2)},
+    {'R', FunctionKey(3)}, {'S', FunctionKey(4)},
+};
+
+template <std::size_t N>
+bool FindSequenceKey(const SequenceName (&table)[N], int id, SequenceKey* key) {
+  for (const SequenceName& k : table) {
+    if (k.id != id) continue;
+    *key = k.key;
+    return true;
+  }
+  return false;
+}
+
+// A control sequence "Esc [ parameters final" that the terminal description
+// did not name (Ctrl-F10 where the description stops at F12, say). It is one
+// key press or none, never an Esc followed by the characters of the
+// sequence, which would quit a form or end up in the text. Returns the index
+// of the sequence's last input, at the end of the burst when it is cut off.
+std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
+                           std::deque<uint8_t>& out) {
+  std::vector<int> params{0};
+  bool foreign = false;  // parameter or intermediate bytes of no PC key
+  std::size_t i = at;
   for (; i < burst.size(); ++i) {
     const TermInput& in = burst[i];
-    if (in.is_key_code) return i - 1;  // cut short: the key code is a key of its own
-    if (in.value >= 0x40 && in.value <= 0x7E) {
-      final = in.value;
+    if (in.is_key_code) return i - 1;  // cut short; the key is a key of its own
+    int c = in.value;
+    if (c >= '0' && c <= '9') {
+      params.back() = std::min(params.back() * 10 + (c - '0'), 10000);
+    } else if (c == ';') {
+      params.push_back(0);
+    } else if (c >= 0x20 && c <= 0x3F) {
+      foreign = true;
+    } else {
       break;
     }
-    if (in.value < 0x20 || in.value > 0x3F) return i - 1;
-    params.push_back(static_cast<char>(in.value));
   }
-  if (final == 0) return burst.size() - 1;
-  int first = 0, modifier = 1;
-  std::size_t semi = params.find(';');
-  for (char c : params.substr(0, semi)) first = c >= '0' && c <= '9' ? first * 10 + c - '0' : -1;
-  if (semi != std::string::npos) {
-    modifier = 0;
-    for (char c : params.substr(semi + 1))
-      modifier = c >= '0' && c <= '9' ? modifier * 10 + c - '0' : -1;
-  }
-  // The xterm layout numbers Shift-F1 as F13, Ctrl-F1 as F25, Alt-F1 as F49.
-  auto function_key = [&](int n) {
-    int shift = modifier == 1   ? 0
-                : modifier == 2 ? 12
-                : modifier == 5 ? 24
-                : modifier == 3 ? 48
-                                : -1;
-    if (shift < 0) return;
-    if (uint8_t scan = KeyF(n + shift)) Extended(out, scan);
-  };
-  // Cursor keys with Ctrl (5) or Alt (3) by their terminfo names.
-  auto named_key = [&](const char* base, uint8_t plain) {
-    if (modifier == 1) {
-      Extended(out, plain);
-      return;
-    }
-    std::string name = std::string(base) + std::to_string(modifier);
-    for (const NamedKey& k : kNamedKeys)
-      if (name == k.name) Extended(out, k.scan);
-  };
-  static constexpr int kTildeF[] = {0, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
-  if (final == '~') {
-    for (int n = 1; n <= 12; ++n)
-      if (first == kTildeF[n]) function_key(n);
-    if (first == 1 || first == 7) named_key("kHOM", 71);
-    if (first == 4 || first == 8) named_key("kEND", 79);
-    if (first == 2) named_key("kIC", 82);
-    if (first == 3) named_key("kDC", 83);
-    if (first == 5) named_key("kPRV", 73);
-    if (first == 6) named_key("kNXT", 81);
-  } else if (first <= 1) {
-    switch (final) {
-      case 'A':
-        named_key("kUP", 72);
-        break;
-      case 'B':
-        named_key("kDN", 80);
-        break;
-      case 'C':
-        named_key("kRIT", 77);
-        break;
-      case 'D':
-        named_key("kLFT", 75);
-        break;
-      case 'H':
-        named_key("kHOM", 71);
-        break;
-      case 'F':
-        named_key("kEND", 79);
-        break;
-      case 'P':
-      case 'Q':
-      case 'R':
-      case 'S':
-        function_key(final - 'P' + 1);
-        break;
-      default:
-        break;
-    }
-  }
+  if (i >= burst.size()) return burst.size() - 1;
+  int final = burst[i].value;
+  if (final < 0x40 || final > 0x7E) return i - 1;  // no sequence; the input is a key
+  if (foreign) return i;
+  SequenceKey key;
+  bool known = final == '~' ? FindSequenceKey(kTildeKeys, params[0], &key)
+                            : FindSequenceKey(kLetterKeys, final, &key);
+  if (!known) return i;
+  int modifier = params.size() >= 2 ? params[1] : 1;
+  uint8_t scan = modifier <= 1   ? key.plain
+                 : modifier == 2 ? key.shift
+                 : modifier == 3 ? key.alt
+                 : modifier == 5 ? key.ctrl
+                                 : 0;
+  if (scan != 0) Extended(out, scan);
   return i;
 }
 
@@ -243,8 +238,8 @@ void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out) {
   for (std::size_t i = 0; i < burst.size(); ++i) {
     const TermInput& in = burst[i];
     if (!in.is_key_code && in.value == 27) {
-      if (i + 2 < burst.size() && !burst[i + 1].is_key_code && burst[i + 1].value == '[') {
-        i = DecodeControlSequence(burst, i + 2, out);
+      if (i + 1 < burst.size() && !burst[i + 1].is_key_code && burst[i + 1].value == '[') {
+        i = DecodeSequence(burst, i + 2, out);
         continue;
       }
       if (i + 1 < burst.size()) {

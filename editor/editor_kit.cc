@@ -103,6 +103,25 @@ std::string BackupName(std::string_view name) {
   return std::string(name.substr(0, dot)) + ".BAK";
 }
 
+namespace {
+
+// The name with its last part as it stands on disk: a form upper-cases what
+// it passes, and saving report.txt as REPORT.TXT would rename the user's file.
+std::string NameAsOnDisk(std::string_view name) {
+  std::string host;
+  int dosError = 0;
+  if (!dosfs::HostPath(name, &host, &dosError)) return std::string(name);
+  std::size_t base = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (IsSeparator(name[i]) || name[i] == ':') base = i + 1;
+  std::size_t hostBase = host.rfind('/');
+  hostBase = hostBase == std::string::npos ? 0 : hostBase + 1;
+  if (base == name.size() || hostBase == host.size()) return std::string(name);
+  return std::string(name.substr(0, base)) + host.substr(hostBase);
+}
+
+}  // namespace
+
 int EditorStart(EditorState& state, uint16_t bufferSize, int left, int top, int right, int bottom,
                 bool /*retraceSync: the screen model needs none*/, uint16_t options,
                 std::string_view /*defaultExtension*/, std::span<const uint8_t> exitKeyTable,
@@ -198,7 +217,7 @@ std::string EditorText(const EditorState& state) {
 int EditorSave(EditorState& state, bool makeBackup) {
   std::string bytes = EditorText(state);
   bytes.push_back(static_cast<char>(kCtrlZ));
-  const std::string& name = state.fileName;
+  const std::string name = NameAsOnDisk(state.fileName);
   std::string backup = BackupName(name);
   // A file that is its own backup name (NOTES.BAK) is only replaced.
   bool rotate = makeBackup && dosfs::FileExists(name) && UpperCase(backup) != UpperCase(name);

@@ -250,6 +250,20 @@ TEST_F(EditorKitTest, EachSaveBacksUpTheVersionOnDisk) {
   EXPECT_EQ(ReadFile("README.BAK"), "r0");
 }
 
+TEST_F(EditorKitTest, SaveThroughAnUpperCasedNameKeepsTheNameOnDisk) {
+  WriteFile("report.txt", "old");
+  WriteFile("REPORT.BAK", "older");
+  ASSERT_EQ(Load("REPORT.TXT"), kLoadOk);
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"report.BAK", "report.txt"}));
+  EXPECT_EQ(ReadFile("report.txt"), std::string("old") + kCtrlZ);
+  EXPECT_EQ(ReadFile("report.BAK"), "old");
+}
+
 TEST_F(EditorKitTest, FileNamedLikeItsBackupIsStillSaved) {
   WriteFile("OLD.BAK", "x");
   ASSERT_EQ(Load("OLD.BAK"), kLoadOk);

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
@@ -20,6 +22,7 @@ bool ByteFile::Open(std::string_view name) {
   name_ = std::string(name);
   pos_ = end_ = 0;
   file_offset_ = 0;
+  next_read_ = kBlock;
   return true;
 }
 
@@ -33,7 +36,7 @@ void ByteFile::Close() {
 bool ByteFile::Refill() {
   if (fd_ < 0) return false;
   for (;;) {
-    ssize_t n = InjectedFileFault(FileCall::kRead) ? -1 : ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = InjectedFileFault(FileCall::kRead) ? -1 : ::read(fd_, buffer_.data(), next_read_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EIO) {
       // A failed read moves nothing, so a retry reads the same block again.
@@ -44,6 +47,7 @@ bool ByteFile::Refill() {
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
     file_offset_ += n;
+    next_read_ = std::min(next_read_ * 2, buffer_.size());
     return n > 0;
   }
 }
@@ -59,4 +63,5 @@ void ByteFile::Seek(int64_t offset) {
   if (::lseek(fd_, offset, SEEK_SET) < 0) RunTimeError(kErrDiskRead, "seeking in " + name_);
   pos_ = end_ = 0;
   file_offset_ = offset;
+  next_read_ = kFirstBlockAfterSeek;
 }

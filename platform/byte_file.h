@@ -28,6 +28,14 @@ class ByteFile {
     if (pos_ < end_) return false;
     return !Refill();
   }
+  // The bytes read ahead from the current position on, for taking many at a
+  // time (none when the next byte must come from the file); Skip moves past
+  // n of them, at most that many.
+  const uint8_t* Buffered(std::size_t* count) const {
+    *count = end_ - pos_;
+    return buffer_.data() + pos_;
+  }
+  void Skip(std::size_t n) { pos_ += n; }
   int64_t Position() const { return file_offset_ - (end_ - pos_); }
   void Seek(int64_t offset);
   const std::string& Name() const { return name_; }
@@ -37,7 +45,13 @@ class ByteFile {
 
   int fd_ = -1;
   std::string name_;
-  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 * 1024);
+  static constexpr std::size_t kBlock = 64 * 1024;
+  // After a seek, blocks start small and grow: the passes seek to every page
+  // and read a few kilobytes there.
+  static constexpr std::size_t kFirstBlockAfterSeek = 8 * 1024;
+
+  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kBlock);
   std::size_t pos_ = 0, end_ = 0;
+  std::size_t next_read_ = kBlock;
   int64_t file_offset_ = 0;  // offset just past the buffered bytes
 };

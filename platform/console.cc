@@ -5,7 +5,17 @@
 #include <deque>
 
 namespace console {
+
+namespace detail {
+constinit unsigned quietPolls = 0;
+}  // namespace detail
+
 namespace {
+
+// Calls of KeyPressedInLoop answered between two looks at the clock while
+// polls are throttled. The line reader asks once per byte and a byte takes
+// nanoseconds, so this many still keep an Esc prompt.
+constexpr unsigned kInLoopPollsPerClockLook = 4096;
 
 struct ConsoleState {
   Screen screen;
@@ -14,7 +24,6 @@ struct ConsoleState {
   uint16_t cursor_shape = 0x0607;
   bool break_check = true;
   std::function<void()> before_wait;
-  unsigned poll_calls = 0;
   int64_t last_poll_ms = -1000;
 };
 
@@ -36,9 +45,16 @@ void BeforeWait() {
   if (s.backend) s.backend->Present(s.screen, s.cursor_shape);
 }
 
+// Whatever changes the key queue or the backend ends the calls answered
+// without looking.
+void Unquiet() { detail::quietPolls = 0; }
+
 }  // namespace
 
-void SetBackend(ConsoleBackend* backend) { State().backend = backend; }
+void SetBackend(ConsoleBackend* backend) {
+  State().backend = backend;
+  Unquiet();
+}
 ConsoleBackend* Backend() { return State().backend; }
 Screen& screen() { return State().screen; }
 
@@ -76,21 +92,26 @@ bool KeyPressed() {
   ConsoleState& s = State();
   if (!s.keys.empty()) return true;
   if (!s.backend) return false;
-  // Asking the terminal costs a system call; the print engine asks once per
-  // byte, so look at the clock only every 64 calls and ask the terminal every
-  // 20 ms: an Esc still stops a job at once, as a person sees it.
+  // Asking the terminal costs a system call, so ask it every 20 ms: an Esc
+  // still stops a job at once, as a person sees it. The print engine asks
+  // once per byte (KeyPressedInLoop), so it looks at the clock only now and
+  // then; other callers ask seldom and look every time.
   if (s.backend->ThrottlePolls()) {
-    if ((++s.poll_calls & 63) != 0) return false;
     int64_t now = CoarseMillis();
-    if (now - s.last_poll_ms < 20) return false;
-    s.last_poll_ms = now;
-    s.backend->Present(s.screen, s.cursor_shape);
+    if (now - s.last_poll_ms >= 20) {
+      s.last_poll_ms = now;
+      s.backend->Present(s.screen, s.cursor_shape);
+      s.backend->FetchKeys(s.keys, 0);
+    }
+    if (s.keys.empty()) detail::quietPolls = kInLoopPollsPerClockLook;
+    return !s.keys.empty();
   }
   s.backend->FetchKeys(s.keys, 0);
   return !s.keys.empty();
 }
 
 uint8_t ReadKey() {
+  Unquiet();
   ConsoleState& s = State();
   if (s.keys.empty() && s.backend) {
     BeforeWait();
@@ -103,6 +124,7 @@ uint8_t ReadKey() {
 }
 
 bool WaitForKey(int timeout_ms) {
+  Unquiet();
   ConsoleState& s = State();
   if (!s.keys.empty()) return true;
   if (!s.backend) return false;
@@ -112,6 +134,7 @@ bool WaitForKey(int timeout_ms) {
 }
 
 void FlushKeys() {
+  Unquiet();
   ConsoleState& s = State();
   s.keys.clear();
   if (s.backend) s.backend->FetchKeys(s.keys, 0);
@@ -178,8 +201,8 @@ void Reset() {
   s.keys.clear();
   s.cursor_shape = 0x0607;
   s.break_check = true;
-  s.poll_calls = 0;
   s.last_poll_ms = -1000;
+  Unquiet();
 }
 
 }  // namespace console

@@ -36,6 +36,25 @@ void WriteLn(std::string_view s = {});
 // True when a key press is waiting. Cheap: it asks the backend only every
 // few milliseconds, so the print engine may call it once per byte.
 bool KeyPressed();
+// KeyPressed for loops that ask once per byte: the same answers, with the
+// calls that need no look at the keyboard answered inline.
+namespace detail {
+// How many coming calls may answer false without looking: above 0 only while
+// no key is queued and the backend throttles its polls.
+extern unsigned quietPolls;
+}  // namespace detail
+inline bool KeyPressedInLoop() {
+  if (detail::quietPolls != 0) {
+    --detail::quietPolls;
+    return false;
+  }
+  return KeyPressed();
+}
+// For loops that take many bytes at a time: how many coming calls of
+// KeyPressedInLoop would answer false without a look, and spending n of them
+// (at most that many) as if each call had been made.
+inline unsigned QuietPolls() { return detail::quietPolls; }
+inline void SpendQuietPolls(unsigned n) { detail::quietPolls -= n; }
 // Waits for a key; an extended key reads as 0, then its scan code.
 uint8_t ReadKey();
 // Waits at most timeout_ms for a key press; true when one is waiting. For

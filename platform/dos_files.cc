@@ -129,10 +129,26 @@ bool ReadWholeFile(std::string_view name, std::string* bytes) {
   std::string path;
   int err = 0;
   if (!HostPath(name, &path, &err)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // Only a regular file is read: a directory or a device by that name is
+  // passed over like a missing file (a stream would throw on a directory).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  bytes->clear();
+  char block[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return n == 0;
+    }
+    bytes->append(block, static_cast<std::size_t>(n));
+  }
 }
 
 bool FileExists(std::string_view name) {

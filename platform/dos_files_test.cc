@@ -256,3 +256,17 @@ TEST_F(DosFilesTest, AReadFaultIsRetriedOrEndsWithRunTimeError161) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DosFilesTest, ReadWholeFileReadsRegularFilesOnly) {
+  std::string bytes = "stale";
+  ASSERT_TRUE(dosfs::ReadWholeFile("C:\\DOCS\\REPORT.TXT", &bytes));
+  EXPECT_EQ(bytes, "old report");
+  // A directory or a device of that name is passed over like a missing file.
+  EXPECT_FALSE(dosfs::ReadWholeFile("C:\\docs", &bytes));
+  EXPECT_FALSE(dosfs::ReadWholeFile("/dev/zero", &bytes));
+  EXPECT_FALSE(dosfs::ReadWholeFile("C:\\DOCS\\MISSING", &bytes));
+}
+
+}  // namespace

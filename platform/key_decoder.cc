@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -143,12 +144,104 @@ void DecodeCharacter(int c, std::deque<uint8_t>& out) {
   }
 }
 
+// A key that terminals send as a control sequence, with its PC scan codes
+// plain, with Shift, with Ctrl and with Alt (0: the PC has no such key).
+struct SequenceKey {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr SequenceKey kSeqHome{71, 71, 119, 151}, kSeqUp{72, 72, 141, 152},
+    kSeqPgUp{73, 73, 132, 153}, kSeqLeft{75, 75, 115, 155}, kSeqRight{77, 77, 116, 157},
+    kSeqEnd{79, 79, 117, 159}, kSeqDown{80, 80, 145, 160}, kSeqPgDn{81, 81, 118, 161},
+    kSeqIns{82, 82, 146, 162}, kSeqDel{83, 83, 147, 163}, kSeqF11{133, 135, 137, 139},
+    kSeqF12{134, 136, 138, 140};
+
+constexpr SequenceKey FunctionKey(int n) {  // F1..F10
+  return {static_cast<uint8_t>(58 + n), static_cast<uint8_t>(83 + n), static_cast<uint8_t>(93 + n),
+          static_cast<uint8_t>(103 + n)};
+}
+
+// The keys of "CSI number ~" (the vt220 and xterm numbering, with rxvt's
+// 7 and 8 for Home and End) and of "CSI 1 ; modifier letter".
+struct SequenceName {
+  int id;  // the number before "~", or the final letter
+  SequenceKey key;
+};
+const SequenceName kTildeKeys[] = {
+    {1, kSeqHome},        {2, kSeqIns},          {3, kSeqDel},         {4, kSeqEnd},
+    {5, kSeqPgUp},        {6, kSeqPgDn},         {7, kSeqHome},        {8, kSeqEnd},
+    {11, FunctionKey(1)}, {12, FunctionKey(2)},  {13, FunctionKey(3)}, {14, FunctionKey(4)},
+    {15, FunctionKey(5)}, {17, FunctionKey(6)},  {18, FunctionKey(7)}, {19, FunctionKey(8)},
+    {20, FunctionKey(9)}, {21, FunctionKey(10)}, {23, kSeqF11},        {24, kSeqF12},
+};
+const SequenceName kLetterKeys[] = {
+    {'A', kSeqUp},         {'B', kSeqDown},       {'C', kSeqRight},      {'D', kSeqLeft},
+    {'H', kSeqHome},       {'F', kSeqEnd},        {'P', FunctionKey(1)}, {'Q', FunctionKey(2)},
+    {'R', FunctionKey(3)}, {'S', FunctionKey(4)},
+};
+
+template <std::size_t N>
+bool FindSequenceKey(const SequenceName (&table)[N], int id, SequenceKey* key) {
+  for (const SequenceName& k : table) {
+    if (k.id != id) continue;
+    *key = k.key;
+    return true;
+  }
+  return false;
+}
+
+// A control sequence "Esc [ parameters final" that the terminal description
+// did not name (Ctrl-F10 where the description stops at F12, say). It is one
+// key press or none, never an Esc followed by the characters of the
+// sequence, which would quit a form or end up in the text. Returns the index
+// of the sequence's last input, at the end of the burst when it is cut off.
+std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
+                           std::deque<uint8_t>& out) {
+  std::vector<int> params{0};
+  bool foreign = false;  // parameter or intermediate bytes of no PC key
+  std::size_t i = at;
+  for (; i < burst.size(); ++i) {
+    const TermInput& in = burst[i];
+    if (in.is_key_code) return i - 1;  // cut short; the key is a key of its own
+    int c = in.value;
+    if (c >= '0' && c <= '9') {
+      params.back() = std::min(params.back() * 10 + (c - '0'), 10000);
+    } else if (c == ';') {
+      params.push_back(0);
+    } else if (c >= 0x20 && c <= 0x3F) {
+      foreign = true;
+    } else {
+      break;
+    }
+  }
+  if (i >= burst.size()) return burst.size() - 1;
+  int final = burst[i].value;
+  if (final < 0x40 || final > 0x7E) return i - 1;  // no sequence; the input is a key
+  if (foreign) return i;
+  SequenceKey key;
+  bool known = final == '~' ? FindSequenceKey(kTildeKeys, params[0], &key)
+                            : FindSequenceKey(kLetterKeys, final, &key);
+  if (!known) return i;
+  int modifier = params.size() >= 2 ? params[1] : 1;
+  uint8_t scan = modifier <= 1   ? key.plain
+                 : modifier == 2 ? key.shift
+                 : modifier == 3 ? key.alt
+                 : modifier == 5 ? key.ctrl
+                                 : 0;
+  if (scan != 0) Extended(out, scan);
+  return i;
+}
+
 }  // namespace
 
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out) {
   for (std::size_t i = 0; i < burst.size(); ++i) {
     const TermInput& in = burst[i];
     if (!in.is_key_code && in.value == 27) {
+      if (i + 1 < burst.size() && !burst[i + 1].is_key_code && burst[i + 1].value == '[') {
+        i = DecodeSequence(burst, i + 2, out);
+        continue;
+      }
       if (i + 1 < burst.size()) {
         if (uint8_t scan = AltChord(burst[i + 1])) {
           Extended(out, scan);

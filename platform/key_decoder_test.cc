@@ -80,6 +80,42 @@ TEST(KeyDecoderTest, EscStandsAloneAtTheEndOfABurstOrBeforeAnotherKey) {
   EXPECT_EQ(Decode({Ch(27), Ch(27), Ch('x')}), (Bytes{27, 0, 45}));
 }
 
+// What a terminal sends as characters when its description lacks the key.
+std::vector<TermInput> Chars(const std::string& text) {
+  std::vector<TermInput> burst;
+  for (char c : text) burst.push_back(Ch(static_cast<unsigned char>(c)));
+  return burst;
+}
+
+TEST(KeyDecoderTest, ControlSequencesTheTerminalDescriptionLacksAreOneKey) {
+  struct Case {
+    const char* seq;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"\x1b[21;5~", {0, 103}},  // Ctrl-F10
+      {"\x1b[21;3~", {0, 113}},  // Alt-F10
+      {"\x1b[15;2~", {0, 88}},   // Shift-F5
+      {"\x1b[1;5P", {0, 94}},    // Ctrl-F1
+      {"\x1b[24~", {0, 134}},    // F12
+      {"\x1b[1;5A", {0, 141}},   // Ctrl-Up
+      {"\x1b[1;2D", {0, 75}},    // Shift-Left is Left
+      {"\x1b[7~", {0, 71}},      // Home as rxvt sends it
+      {"\x1b[3;5~", {0, 147}},   // Ctrl-Del
+      {"\x1b[21;6~", {}},        // Ctrl-Shift-F10: no PC key
+      {"\x1b[200~", {}},         // start of a paste
+      {"\x1b[<0;3;4M", {}},      // a mouse report
+      {"\x1b[", {}},             // cut off at the end of the burst
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(Chars(c.seq)), c.want) << c.seq + 1;
+  // The keys around a sequence stay as they were.
+  EXPECT_EQ(Decode(Chars("x\x1b[21;5~y\x1b")), (Bytes{'x', 0, 103, 'y', 27}));
+  EXPECT_EQ(Decode(Chars("\x1b[2\r")), (Bytes{13}));
+  auto cut = Chars("\x1b[2");
+  cut.push_back(Code(KEY_UP));
+  EXPECT_EQ(Decode(cut), (Bytes{0, 72}));
+}
+
 TEST(KeyDecoderTest, ABurstKeepsItsOrder) {
   EXPECT_EQ(Decode({Ch('a'), Code(KEY_LEFT), Ch(11), Ch('q')}), (Bytes{'a', 0, 75, 11, 'q'}));
 }
@@ -93,6 +129,38 @@ TEST(KeyDecoderTest, CodePageRoundTripsTheUpperHalfAndShowsControlGlyphs) {
   EXPECT_EQ(Cp437ToUnicode(3), 0x2665);
   EXPECT_EQ(Cp437ToUnicode(0), ' ');
   EXPECT_EQ(Cp437ToUnicode('A'), 'A');
+}
+
+// What a terminal description without the modified keys lets through as
+// characters: never the Esc key, which would quit the job form.
+TEST(KeyDecoderTest, ControlSequencesTheTerminalDidNotNameAreKeysOrNothing) {
+  auto chars = [](std::string_view s) {
+    std::vector<TermInput> burst;
+    for (char c : s) burst.push_back(Ch(static_cast<unsigned char>(c)));
+    return burst;
+  };
+  struct Case {
+    const char* sequence;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"\x1b[21;5~", {0, 103}},  // Ctrl-F10
+      {"\x1b[21;3~", {0, 113}},  // Alt-F10
+      {"\x1b[11;2~", {0, 84}},   // Shift-F1
+      {"\x1b[21~", {0, 68}},     // F10
+      {"\x1b[1;5P", {0, 94}},    // Ctrl-F1
+      {"\x1b[1;5H", {0, 119}},   // Ctrl-Home
+      {"\x1b[A", {0, 72}},       // Up
+      {"\x1b[5;5~", {0, 132}},   // Ctrl-PgUp
+      {"\x1b[21;7~", {}},        // Ctrl-Alt-F10: no PC key
+      {"\x1b[200~", {}},         // bracketed paste start
+      {"\x1b[?1;2c", {}},        // a terminal's answer
+      {"\x1b[21;5", {}},         // cut off at the end of the burst
+      {"\x1b[21;5~x", {0, 103, 'x'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(chars(c.sequence)), c.want) << c.sequence + 1;
+  // A key code inside ends the sequence and still counts.
+  EXPECT_EQ(Decode({Ch(27), Ch('['), Ch('2'), Code(KEY_UP)}), (Bytes{0, 72}));
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include "print/line_reader.h"
 
+#include <algorithm>
+#include <charconv>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/console.h"
 #include "print/pcl.h"
 #include "print/text_file.h"
@@ -49,7 +56,7 @@ void AppendTab(Text<255>& line) {
 // Reads a waiting key press; true for Esc. Other keys (both bytes of an
 // extended key) are dropped, so typing ahead loses no text.
 bool EscPressed() {
-  if (!console::KeyPressed()) return false;
+  if (!console::KeyPressedInLoop()) return false;
   uint8_t key = console::ReadKey();
   if (key == 0) {
     if (console::KeyPressed()) console::ReadKey();
@@ -58,7 +65,33 @@ bool EscPressed() {
   return key == kEscKey;
 }
 
-std::string NumberText(int16_t value) { return std::to_string(value).substr(0, 3); }
+// A font number in decimal, cut to its first 3 characters.
+template <std::size_t N>
+void AppendNumber(Text<N>& text, int16_t value) {
+  char digits[8];
+  std::size_t length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + 8, value).ptr - digits);
+  text.append(std::string_view(digits, std::min<std::size_t>(length, 3)));
+}
+
+// The selection is built in place: escape commands are many, and each used
+// to cost a dozen short strings.
+template <std::size_t N>
+void AppendFontSequence(Text<N>& text, const CommandFont& font) {
+  text.append(pcl::kFontPrefix);
+  AppendNumber(text, font.spacing);
+  text.append('p');
+  AppendNumber(text, font.pitch);
+  text.append('h');
+  AppendNumber(text, font.height);
+  text.append('v');
+  AppendNumber(text, font.style);
+  text.append('s');
+  AppendNumber(text, font.weight);
+  text.append('b');
+  AppendNumber(text, font.typeface);
+  text.append('T');
+}
 
 CommandFont CurrentFont() {
   return {fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
@@ -69,8 +102,40 @@ std::string_view SymbolSet() {
   return fontOptions.Typeface < 4 ? pcl::kSymbolSetPc8 : pcl::kSymbolSetAscii;
 }
 
-void AppendSequence(Text<255>& line, int& allowance, std::string_view sequence) {
-  Text<40> selection = sequence;
+// Copied into the line as it stands: not a control byte, not the escape.
+bool IsPlain(int b) { return (b == 0 || b >= 32) && b != printRun.escapeByte; }
+
+// The bytes of a run of plain ones that can be taken at once: those already
+// buffered, each of which the poll would answer without looking at the
+// keyboard, up to the one that takes the line past its limit (at least one).
+std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& line, int limit) {
+  std::size_t most = std::min<std::size_t>(count, console::QuietPolls());
+  const int room = limit + 1 - static_cast<int>(line.size());
+  most = std::min<std::size_t>(most, room > 1 ? static_cast<std::size_t>(room) : 1);
+  std::size_t n = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a byte ends the run when it is 1 to 31 or the
+  // escape (without an escape character, byte 1 stands in: it ends runs anyway).
+  const int escape = printRun.escapeByte >= 0 ? printRun.escapeByte : 1;
+  const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
+  const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
+  for (; n + 16 <= most; n += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+    __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
+    __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, escapes));
+    if (int mask = _mm_movemask_epi8(stop); mask != 0)
+      return n + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (n < most && IsPlain(bytes[n])) ++n;
+  return n;
+}
+
+// A selection is kept to 40 characters.
+using Selection = Text<40>;
+
+void AppendSequence(Text<255>& line, int& allowance, const Selection& selection) {
   line.append(selection.view());
   allowance += static_cast<int>(selection.size());
 }
@@ -86,6 +151,27 @@ void ReadOutputLine(Text<255>& line) {
   }
   const bool wrap = fontOptions.Wrap.front() == 'Y' || fontOptions.Wrap.front() == 'y';
   for (;;) {
+    // Most bytes are plain text: take them many at a time, with the same
+    // result as one by one below.
+    std::size_t buffered;
+    const uint8_t* bytes = TextFile.Buffered(&buffered);
+    const int limit = fontOptions.MaxCharsPerLine + allowance;
+    if (std::size_t n = PlainRun(bytes, buffered, line, limit); n > 0) {
+      line.append(std::string_view(reinterpret_cast<const char*>(bytes), n));
+      TextFile.Skip(n);
+      console::SpendQuietPolls(static_cast<unsigned>(n));
+      printRun.endOfText = n == buffered && TextFile.Eof();
+      if (static_cast<int>(line.size()) > limit) {
+        if (wrap)
+          printRun.continuationPending = true;
+        else
+          SkipRestOfLine();
+        return;
+      }
+      if (printRun.endOfText) return;
+      continue;
+    }
+
     int b = TextFile.ReadByte();
     if (b < 0) {  // only when called at the end, against the contract
       printRun.endOfText = true;
@@ -200,23 +286,21 @@ int16_t ReadCommandNumber(std::string_view command, std::size_t& index) {
 }
 
 std::string FontSequence(const CommandFont& font) {
-  std::string s(pcl::kFontPrefix);
-  s += NumberText(font.spacing) + "p" + NumberText(font.pitch) + "h" + NumberText(font.height) +
-       "v" + NumberText(font.style) + "s" + NumberText(font.weight) + "b" +
-       NumberText(font.typeface) + "T";
-  return s;
+  Text<255> text;
+  AppendFontSequence(text, font);
+  return text.str();
 }
 
 void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& font) {
-  std::string selection(SymbolSet());
-  selection += FontSequence(font);
+  Selection selection = SymbolSet();
+  AppendFontSequence(selection, font);
   AppendSequence(line, allowance, selection);
 }
 
 void AppendFontReset(Text<255>& line, int& allowance) {
-  std::string selection(SymbolSet());
-  selection += FontSequence(CurrentFont());
-  selection += pcl::kUnderlineOff;
+  Selection selection = SymbolSet();
+  AppendFontSequence(selection, CurrentFont());
+  selection.append(pcl::kUnderlineOff);
   printRun.underlineOn = false;
   AppendSequence(line, allowance, selection);
 }

@@ -195,6 +195,88 @@ TEST_F(LineReaderTest, EscStopsTheLineAtOnce) {
   EXPECT_TRUE(printRun.abortRequested);
 }
 
+// Polls like the terminal: the console answers most of them without a look,
+// so the reader takes runs of plain bytes at a time.
+class ThrottledBackend : public HeadlessBackend {
+ public:
+  bool ThrottlePolls() const override { return true; }
+};
+
+// Every kind of byte the reader treats apart, at random, over more than one
+// read-ahead block, with lines short, long and longer than a line holds.
+std::string MixedText() {
+  const std::vector<std::string> pieces = {
+      "word ",    "\t",     "\r\n",     "\r",      "\n",    "\f",    "\\P12 ",
+      "\\R ",     "\\L30 ", "\\L70 ",   "\\\\",    "\\U1 ", "\\U0 ", std::string(1, '\0'),
+      "\x7f\xc8", "\x1a",   "\x01\x1f", "\\T4M x", "\\F "};
+  std::string text;
+  unsigned seed = 12345;
+  while (text.size() < 150000) {
+    seed = seed * 1103515245u + 12345u;
+    unsigned pick = (seed >> 16) % (pieces.size() + 3);
+    if (pick < pieces.size()) {
+      text += pieces[pick];
+    } else {
+      text += std::string((seed >> 8) % 300, static_cast<char>('a' + pick % 26));
+    }
+  }
+  return text;
+}
+
+TEST_F(LineReaderTest, ThrottledPollsGiveTheSameLines) {
+  const std::string text = MixedText();
+  struct Setting {
+    int maxChars;
+    const char* wrap;
+    int escape;
+  };
+  for (Setting setting : {Setting{70, "Y", '\\'}, Setting{70, "N", '\\'}, Setting{10, "Y", '\\'},
+                          Setting{300, "N", '\\'}, Setting{0, "Y", '\\'}, Setting{70, "Y", -1},
+                          Setting{70, "Y", 0xC8}}) {
+    SCOPED_TRACE(std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape));
+    std::vector<std::string> results[2];
+    for (int throttled = 0; throttled < 2; ++throttled) {
+      ResetAllRecords();
+      console::Reset();
+      ThrottledBackend slow;
+      if (throttled) console::SetBackend(&slow);
+      printRun.escapeByte = setting.escape;
+      fontOptions.MaxCharsPerLine = static_cast<int16_t>(setting.maxChars);
+      fontOptions.Wrap = setting.wrap;
+      derived.linesPerPage = 68;
+      UseText(text);
+      Text<255> line;
+      while (!TextFile.Eof()) {
+        printRun.lineCounter = 3;
+        ReadOutputLine(line);
+        results[throttled].push_back(
+            line.str() + "|" + std::to_string(printRun.lineCounter) +
+            (printRun.endOfText ? "E" : "") + (printRun.continuationPending ? "C" : "") +
+            (printRun.underlineOn ? "U" : "") + "@" + std::to_string(TextFile.Position()) + "/" +
+            std::to_string(fontOptions.MaxCharsPerLine));
+      }
+      console::SetBackend(&keys);
+    }
+    EXPECT_GT(results[0].size(), 1000u);
+    EXPECT_EQ(results[0], results[1]);
+  }
+}
+
+TEST_F(LineReaderTest, ThrottledPollsSeeAQueuedEscAtOnce) {
+  ThrottledBackend slow;
+  console::SetBackend(&slow);
+  UseText(std::string(50, 'a') + "\r" + std::string(50, 'b') + "\r");
+  Text<255> line;
+  ReadOutputLine(line);  // leaves polls to be answered without a look
+  ASSERT_GT(console::QuietPolls(), 0u);
+  slow.Press(27);
+  ASSERT_TRUE(console::WaitForKey(1));
+  ReadOutputLine(line);
+  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_EQ(line.str(), "");
+  console::SetBackend(&keys);
+}
+
 TEST(CenterTextTest, CentresInTheWidth) {
   EXPECT_EQ(CenterText(std::string(35, 'n'), 80), std::string(22, ' ') + std::string(35, 'n'));
   EXPECT_EQ(CenterText("ab", 80), std::string(39, ' ') + "ab");

@@ -1,5 +1,6 @@
 #include "print/page_render.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -22,10 +23,12 @@ void Send(std::string_view bytes) {
 
 bool OptionOn(const Text<2>& option) { return option.front() == 'Y'; }
 
+// Right-aligned in 3 columns; a wider number takes at most 5, so the stamp
+// stays inside its half whatever starting number was set.
 std::string PageNumberText(int page) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", page + fontOptions.StartingPageNum - 1);
-  return text;
+  return Text<5>(text).str();
 }
 
 template <std::size_t N>
@@ -36,9 +39,13 @@ void PadTo(Text<N>& text, std::size_t width) {
 }  // namespace
 
 std::string FormatOneDecimal(int value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%6.1f", static_cast<double>(value));
-  return TrimSpaces(text);
+  // A whole number in a field of 6 with one decimal, trimmed: its digits and
+  // ".0" (every page sends four of these; no floating-point formatting).
+  char text[16];
+  char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  std::string result(text, end);
+  result += ".0";
+  return result;
 }
 
 std::string TrimSpaces(std::string_view text) {
@@ -73,13 +80,18 @@ void SendLineSpacing() {
   if (fontOptions.LinesPerInch == 0) return;
   double spacing = 48.0 / fontOptions.LinesPerInch;
   if (!std::isfinite(spacing)) return;
-  char field[64];
-  std::snprintf(field, sizeof field, "%5.2f", spacing);
-  Text<5> value = std::string_view(field);
-  std::string s(pcl::kLineSpacingPrefix);
-  s += TrimSpaces(value.view());
-  s += pcl::kLineSpacingSuffix;
-  Send(s);
+  // Every page sends it, and the value seldom changes: format it once.
+  static double formatted_for = 0;
+  static std::string command;
+  if (command.empty() || formatted_for != fontOptions.LinesPerInch) {
+    char field[64];
+    std::snprintf(field, sizeof field, "%5.2f", spacing);
+    Text<5> value = std::string_view(field);
+    command = std::string(pcl::kLineSpacingPrefix) + TrimSpaces(value.view()) +
+              std::string(pcl::kLineSpacingSuffix);
+    formatted_for = fontOptions.LinesPerInch;
+  }
+  Send(command);
 }
 
 void RestorePageFont(int page) {

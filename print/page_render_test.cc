@@ -71,6 +71,7 @@ TEST_F(PageRenderTest, HeaderLines) {
       {"N", "N", "N", 1, 1, false, std::string(59, ' ')},
       {"Y", "N", "N", 1, 5, true, "  5" + std::string(45, ' ')},
       {"Y", "N", "N", 1000, 1, true, "1000" + std::string(44, ' ')},
+      {"Y", "N", "N", 1, -12344, true, "-1234" + std::string(43, ' ')},
       {"Y", "Y", "Y", 2, 1, false,
        file + std::string(16, ' ') + "Mon" + std::string(29, ' ') + std::string(9, ' ') + "  2"},
       {"Y", "Y", "Y", 3, 1, true,

@@ -95,6 +95,8 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
     DrawEntry(list, view, current, selected, true);
     last = console::ReadKey();
     if (last == 0) {
+      // Only the arrows act: a scan code that happens to equal the code of
+      // space, Enter or Esc (Alt-D is 0, 32) is not that key.
       uint8_t scan = console::ReadKey();
       if (scan == ScanUp || scan == ScanDown || scan == ScanLeft || scan == ScanRight) {
         DrawEntry(list, view, current, selected, false);
@@ -113,7 +115,9 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
 }
 
 // Waits until the printer takes a byte. False when the user gave up with
-// Esc at the busy message.
+// Esc at the busy message. The message comes only after a read that found
+// the printer still busy: a printer that has just become ready is not
+// reported as an error, and its byte goes without a key press.
 bool WaitUntilReady() {
   for (long polls = 1;; ++polls) {
     if (printer::Status() & kStatusNotBusy) return true;
@@ -160,7 +164,9 @@ bool SendFontFile(const std::string& name, std::vector<char>& buffer, long long*
       ++*sent;
     }
     printer::Flush();
-    if (got < buffer.size()) return true;
+    // A file that ends with a full block is done: no further look at the
+    // keyboard may stop it short of its byte count and make-permanent.
+    if (got < buffer.size() || file.Eof()) return true;
   }
 }
 

@@ -76,6 +76,7 @@ TEST_F(SoftFontTest, NothingIsSentUnlessMarksSurviveToEnter) {
   } cases[] = {
       {{' ', ' ', KeyEnter}},  // marked twice: unmarked
       {{' ', KeyEsc}},         // Esc drops every mark
+      {{0, 32, KeyEnter}},     // Alt-D: its scan code is a space's code, yet no mark
       {{KeyEnter}},
       {{}, "X:\\*.SFP"},  // no match: the error box, no list
       {{}, "X:\\FONTS\\*.R1L"},
@@ -167,6 +168,28 @@ TEST_F(SoftFontTest, EscStopsTheDownloadBeforeTheNextBlock) {
   EXPECT_EQ(out, "\x1b*c1D" + big.substr(0, 32767));
   EXPECT_EQ(keys.polls.size(), 2u);
   EXPECT_EQ(ScreenDepth(), 0);
+}
+
+TEST_F(SoftFontTest, AFileOfWholeBlocksIsFinishedWhateverKeyWaits) {
+  const std::string block(32767, 'F');
+  dir.File("A.R1L", block);
+  keys.Press('n');
+  keys.Press(' ');
+  keys.Press(KeyEnter);
+  keys.PressAfterPolls(2, KeyEsc);  // seen only by a look after the last block
+  LoadSoftFonts("X:\\*.R1L");
+  EXPECT_EQ(out, "\x1b*c1D" + block +
+                     "\x1b*c5F\x1b"
+                     "E");
+  EXPECT_EQ(keys.polls.size(), 1u);
+}
+
+TEST_F(SoftFontTest, OnlyArrowsActAmongExtendedKeys) {
+  keys.Press('n');
+  keys.PressExtended(ScanAltD);  // 0, 32: not a space
+  keys.Press(KeyEnter);
+  LoadSoftFonts("X:\\*.R1L");
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(SoftFontTest, ABusyPrinterAsksAfterAThousandReads) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/screen.h"
 #include "tests/run_fixture.h"
 #include "ui/keys.h"
 
@@ -24,9 +25,35 @@ int Count(const std::string& s, std::string_view what) {
   return n;
 }
 
-using RunSequenceTest = RunTest;
+// Keeps the screen of the last look at the keyboard before the latest wait,
+// and can press Esc at the first look after the re-feed prompt's wait (the
+// start of the back pass).
+class StagedBackend : public HeadlessBackend {
+ public:
+  void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override {
+    if (timeout_ms != 0) {
+      atLastWait = lastPoll;
+      refeedSeen = refeedSeen || console::screen().RowText(1).find("Now wait") != std::string::npos;
+    } else {
+      lastPoll = console::screen();
+      if (escInBackPass && refeedSeen) {
+        escInBackPass = false;
+        queue.push_back(27);
+        return;
+      }
+    }
+    HeadlessBackend::FetchKeys(queue, timeout_ms);
+  }
+  bool escInBackPass = false;
+  bool refeedSeen = false;
+  Screen lastPoll, atLastWait;
+};
 
-const std::string kHeader = "\x1b" "E\x1b&l1O\x1b&l0L\x1b&l";
+using RunSequenceTest = RunTestWith<StagedBackend>;
+
+const std::string kHeader =
+    "\x1b"
+    "E\x1b&l1O\x1b&l0L\x1b&l";
 
 TEST_F(RunSequenceTest, WholeJobPrintsFrontsBacksAndResets) {
   WriteFile("report.txt", Pages(6));
@@ -39,7 +66,9 @@ TEST_F(RunSequenceTest, WholeJobPrintsFrontsBacksAndResets) {
   EXPECT_EQ(out.substr(0, kHeader.size() + 2), kHeader + "2X");
   // Two sheets, two sides each, one form feed a side; the reset at the end.
   EXPECT_EQ(Count(out, "\f"), 4);
-  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(out.substr(out.size() - 2),
+            "\x1b"
+            "E");
   EXPECT_EQ(Count(out, "page 6 line 66\r\n"), 1);
   EXPECT_EQ(Count(out, "page 1 line 1\r\n"), 1);
 }
@@ -47,7 +76,9 @@ TEST_F(RunSequenceTest, WholeJobPrintsFrontsBacksAndResets) {
 TEST_F(RunSequenceTest, EscOnTheJobFormResetsAReadyPrinterOnly) {
   keys.Press(KeyEsc);
   EXPECT_EQ(Run({"report.txt"}), 0);
-  EXPECT_EQ(out, "\x1b" "E");
+  EXPECT_EQ(out,
+            "\x1b"
+            "E");
 
   out.clear();
   ResetAllRecords();
@@ -79,7 +110,8 @@ TEST_F(RunSequenceTest, FileNotFoundScreen) {
 TEST_F(RunSequenceTest, PageLengthOfTwoLinesIsRefusedBeforeTheScan) {
   WriteFile("report.txt", Pages(1));
   // Line 7 of the settings: 0.3 lines per inch gives 2 lines a page.
-  WriteFile("quirette.cfg", "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n0.3\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n");
+  WriteFile("quirette.cfg",
+            "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n0.3\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n");
   keys.PressExtended(ScanF2);
   EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
   EXPECT_EQ(Screen(1).substr(0, 37), "Lines per page too small to print: 2 ");
@@ -110,7 +142,9 @@ TEST_F(RunSequenceTest, EscAtTheRefeedPromptStopsAfterTheFronts) {
   EXPECT_EQ(Run({"report.txt"}), 0);
   EXPECT_FALSE(keys.KeysLeft());
   EXPECT_EQ(Count(out, "\f"), 2);  // the two front sides
-  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(out.substr(out.size() - 2),
+            "\x1b"
+            "E");
   EXPECT_EQ(Count(out, "page 2 line 1\r\n"), 0);  // a back page
 }
 
@@ -119,8 +153,49 @@ TEST_F(RunSequenceTest, ScanAndPrintMessages) {
   keys.PressExtended(ScanF2);
   // Stop at the re-feed wait and read what the run wrote before it.
   EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
-  EXPECT_EQ(Screen(1).substr(7, 58),
-            "Now wait until the printer finishes.  It will have printed");
+  EXPECT_EQ(Screen(1).substr(7, 58), "Now wait until the printer finishes.  It will have printed");
+}
+
+TEST_F(RunSequenceTest, ScanAndPrintScreenCountsTheSheets) {
+  struct Case {
+    int pages;
+    std::string sheets, lastPrinted;  // front pass: 4, 1 / 8, 1, 6, 3
+  };
+  for (const Case& c : std::vector<Case>{{4, "is 1 sheet.", "1"}, {5, "are 2 sheets.", "3"}}) {
+    SCOPED_TRACE(c.pages);
+    ResetAllRecords();
+    ResetExitState();
+    WriteFile("report.txt", Pages(c.pages));
+    keys.PressExtended(ScanF2);
+    EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+    const ::Screen& shown = keys.atLastWait;  // the front pass, at its end
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 9; ++row) {
+      std::string text = shown.RowText(row);
+      EXPECT_EQ(text.substr(0, 7), std::string(7, ' '));  // the window starts at column 8
+      text = text.substr(7);
+      rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Enter \"Esc\" to abort at any time.", "",
+                                              "Finding page start points",
+                                              "Checking Page:   " + std::to_string(c.pages), "",
+                                              "Beginning print.  There " + c.sheets, "",
+                                              "Printing Page:   " + c.lastPrinted, ""}));
+  }
+}
+
+TEST_F(RunSequenceTest, EscInTheBackPassSkipsTheTitleAndTheCompletionScreen) {
+  WriteFile("report.txt", Pages(5));
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);  // re-feed prompt; nothing more is asked
+  keys.escInBackPass = true;
+  EXPECT_EQ(Run({"report.txt"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_EQ(Count(out, "\f"), 2);  // the fronts; the first back is not ejected
+  EXPECT_EQ(out.find("Prepared by"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 2),
+            "\x1b"
+            "E");
 }
 
 TEST_F(RunSequenceTest, TitleFromTheCommandLineIsPrintedWithoutAQuestion) {

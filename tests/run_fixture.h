@@ -18,7 +18,8 @@
 #include "tests/temp_dir_fixture.h"
 #include "ui/screen_stack.h"
 
-class RunTest : public TempDirTest {
+template <class Backend = HeadlessBackend>
+class RunTestWith : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
@@ -53,6 +54,8 @@ class RunTest : public TempDirTest {
 
   std::string Screen(int row) { return console::screen().RowText(row); }
 
-  HeadlessBackend keys;
+  Backend keys;
   std::string out;
 };
+
+using RunTest = RunTestWith<>;

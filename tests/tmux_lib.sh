@@ -8,6 +8,10 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() { e2e_tmux kill-server >/dev/null 2>&1 || true; }
 trap e2e_cleanup EXIT
+# A script stopped by a signal (a CTest timeout) still runs its EXIT trap.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # e2e_start DIR CMD...: runs CMD in DIR in an 80x25 pane; its exit code goes to DIR/rc.
 e2e_start() {
@@ -47,3 +51,36 @@ e2e_wait_exit() {
 }
 
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+
+# e2e_fail MESSAGE: reports a failed check with the screen, and ends the script.
+e2e_fail() {
+  echo "$*" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  exit 1
+}
+
+# e2e_wait_gone TEXT: waits until TEXT has left the screen, or fails.
+e2e_wait_gone() {
+  local text=$1 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  echo "timed out waiting for this to go: $text" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  return 1
+}
+
+# e2e_record FILE: appends everything the program writes to the terminal to FILE.
+e2e_record() { e2e_tmux pipe-pane -t main -o "cat >> $(printf %q "$1")"; }
+
+# e2e_restart: ends the running server; the next e2e_start gets a server of
+# its own (a server that is still going down would refuse it).
+E2E_RUN=0
+e2e_restart() {
+  e2e_cleanup
+  E2E_RUN=$((E2E_RUN + 1))
+  E2E_SOCKET="quirette-e2e-$$-$RANDOM-$E2E_RUN"
+}

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr std::string_view kTitleLine = "QUIRETTE Booklet Printer, Version " QUIRETTE_VERSION;
+// Written at column 27 on the form and at 28 on the help page: the leading
+// blank keeps the help page from showing the form's first letter twice.
+constexpr std::string_view kTitleLine = " QUIRETTE Booklet Printer, Version " QUIRETTE_VERSION;
 constexpr int kFieldCount = 9;
 constexpr int kCenterLineField = 8;
 constexpr int kBlankPageNoteField = 9;

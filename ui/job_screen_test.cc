@@ -71,7 +71,7 @@ TEST_F(JobScreenTest, DrawsTheFormOverTheFrame) {
   jobOptions.Title = "My Booklet";
   Open();
   const std::string title = "QUIRETTE Booklet Printer, Version 3.11";
-  EXPECT_EQ(console::screen().RowText(4), FrameRow({{27, title}}));
+  EXPECT_EQ(console::screen().RowText(4), FrameRow({{28, title}}));
   EXPECT_EQ(console::screen().RowText(6), FrameRow({{17, "FILE TO PRINT: report.txt"}}));
   EXPECT_EQ(console::screen().RowText(8), FrameRow({{15, "FILE NAME STAMP: N"}}));
   EXPECT_EQ(console::screen().RowText(14), FrameRow({{13, "HOLE PUNCH MARGIN: Y"}}));
@@ -251,8 +251,9 @@ TEST_F(JobScreenTest, HelpPageOverwritesTheFormInPlace) {
   keys.Press(KeyEnter);  // ignored: only Esc leaves the help page
   keys.PressExtended(ScanF2);
   RunUntilKeysRunOut();
+  // One column to the right of the form's title line, and not garbled by it.
   EXPECT_EQ(console::screen().RowText(4),
-            FrameRow({{27, "QQUIRETTE Booklet Printer, Version 3.11"}}));
+            FrameRow({{29, "QUIRETTE Booklet Printer, Version 3.11"}}));
   EXPECT_EQ(
       console::screen().RowText(8),
       FrameRow({{15, "FILE NAME STAMP: \"Y\" = FILE NAME STAMPED ON TOP LINE OF EACH PAGE"}}));

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/file_access.h"
+#include "platform/signals.h"
 #include "platform/text.h"
 
 namespace {
@@ -239,6 +240,30 @@ void EditorStatusHook(uint16_t kind, uint16_t flags) {
   }
 }
 
+namespace {
+
+// The text being edited, for a signal that ends the program meanwhile.
+EditorState* signalledState = nullptr;
+
+void AskToSaveOnSignal(int) {
+  if (signalledState) SaveIfWanted(*signalledState);
+}
+
+// While the editor runs, a signal that ends the program first asks whether
+// to save a changed text, as leaving with Ctrl-K Q does.
+struct SaveQuestionOnSignal {
+  explicit SaveQuestionOnSignal(EditorState& state) {
+    signalledState = &state;
+    SetSignalQuestion(AskToSaveOnSignal);
+  }
+  ~SaveQuestionOnSignal() {
+    SetSignalQuestion(nullptr);
+    signalledState = nullptr;
+  }
+};
+
+}  // namespace
+
 void EditFile(std::string_view name) {
   // The name is kept whole: only what is shown of it may be cut.
   std::string fileName(name);
@@ -251,6 +276,7 @@ void EditFile(std::string_view name) {
   LoadOrDie(state, fileName);
   EditorRewind(state);
   ShowHelpLine();
+  SaveQuestionOnSignal askOnSignal(state);
   bool leave = false;
   while (!leave) {
     DrawEditorFrame(state);

@@ -65,11 +65,22 @@ void SetEmergencyRestore(int fd, const termios* mode) {
 
 int PendingSignal() { return g_pending; }
 
+namespace {
+SignalQuestion g_question = nullptr;
+}  // namespace
+
+void SetSignalQuestion(SignalQuestion question) { g_question = question; }
+
 void ActOnSignal() {
   int sig = g_pending;
   if (sig == 0) return;
   // Taken before the chain runs, so a handler that draws does not end the
   // program a second time.
   g_pending = 0;
+  // After a hang-up there is no terminal left to answer on.
+  if (SignalQuestion question = g_question; question && sig != SIGHUP) {
+    g_question = nullptr;
+    question(sig);
+  }
   Halt(128 + sig);
 }

@@ -19,8 +19,16 @@ void SetEmergencyRestore(int fd, const termios* mode);
 int PendingSignal();
 
 // Ends the program with exit code 128 + signal when a signal is recorded
-// (Halt runs the exit chain); otherwise returns at once.
+// (Halt runs the exit chain); otherwise returns at once. A question set with
+// SetSignalQuestion runs first.
 void ActOnSignal();
+
+// A question to put to the user before a signal ends the program (the editor
+// asks whether to save a changed text); nullptr for none. It runs once, with
+// the signal, and not after a hang-up (the terminal is gone); a second signal
+// while it runs ends the program at once.
+using SignalQuestion = void (*)(int signal);
+void SetSignalQuestion(SignalQuestion question);
 
 // The bytes a crash writes to the terminal: normal colours, cursor shown,
 // main screen back.

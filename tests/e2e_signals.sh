@@ -73,6 +73,12 @@ run_case() {
   pid=$(pgrep -P "$(tmux -L "$SOCKET" display -p -t t '#{pane_pid}')" -f "^$QUIRETTE" || true)
   [ -n "$pid" ] || { fail "$stage/$sig: the program is not running"; return; }
   kill -s "$sig" "$pid"
+  if [ "$stage" = editor ] && [ "$sig" != HUP ]; then
+    # A changed text is not thrown away: the editor asks first. TERM is
+    # answered yes, INT no. After a hang-up there is no one to ask.
+    wait_for "File modified. Save it? (Y/N)" || { fail "$stage/$sig: no save question"; return; }
+    tmux -L "$SOCKET" send-keys -t t "$([ "$sig" = TERM ] && echo y || echo n)"
+  fi
   for _ in $(seq 1 50); do [ -s "$WORK/status" ] && break; sleep 0.1; done
   [ -n "${READER:-}" ] && { kill "$READER" 2>/dev/null; wait "$READER" 2>/dev/null; READER=""; }
   if [ ! -s "$WORK/status" ]; then
@@ -91,10 +97,14 @@ run_case() {
   [ "$flags" = "1 0" ] || fail "$stage/$sig: cursor shown/alternate screen are '$flags', expected '1 0'"
   if [ "$stage" = editor ]; then
     local saved="$WORK/NOTES.TXT"
-    if ! cmp -s "$saved" "$WORK/original.txt"; then
-      # Saved: then whole, with the typed words and the closing Ctrl-Z.
+    if [ "$sig" = TERM ]; then
+      # Saved whole, with the typed words and the closing Ctrl-Z, the old text as the backup.
       grep -q "unsaved words" "$saved" && [ "$(tail -c 1 "$saved" | od -An -tu1 | tr -d ' ')" = 26 ] ||
-        fail "$stage/$sig: the edited file was written half"
+        fail "$stage/$sig: the edited file was not saved whole"
+      cmp -s "$WORK/NOTES.BAK" "$WORK/original.txt" || fail "$stage/$sig: no backup of the old text"
+      rm -f "$WORK/NOTES.BAK"
+    else
+      cmp -s "$saved" "$WORK/original.txt" || fail "$stage/$sig: the file changed without a yes"
     fi
   fi
   echo "ok: $stage $sig"

@@ -94,8 +94,7 @@ void SendLineSpacing() {
   Send(command);
 }
 
-void RestorePageFont(int page) {
-  const PageFontState& state = printRun.pageFont[page];
+void ApplyFontRecord(const PageFontState& state) {
   fontOptions.Typeface = state.typeface;
   fontOptions.Spacing = state.spacing;
   fontOptions.Pitch = state.pitch;
@@ -103,6 +102,11 @@ void RestorePageFont(int page) {
   fontOptions.Italics = state.italics;
   fontOptions.Weight = state.weight;
   fontOptions.MaxCharsPerLine = state.maxCharsPerLine;
+}
+
+void RestorePageFont(int page) {
+  const PageFontState& state = printRun.pageFont[page];
+  ApplyFontRecord(state);
   printRun.underlineOn = state.underline != 0;
   // The page begins as the scan saw it, whatever page was rendered before.
   printRun.continuationPending = state.continuation;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/settings.h"
+
 // Writes page (1..600) on the left or right half. TextFile must stand at the
 // page's pageStart entry. Returns early, writing nothing more, when Esc is
 // pressed while a line is read.
@@ -23,6 +25,10 @@ std::string TrimSpaces(std::string_view text);
 // The steps of RenderPage.
 void SendPageDefaults();
 void SendLineSpacing();
+// Puts a page's recorded font and line length into FontOptions. The scan goes
+// on from each record too, so that a value beyond a byte or a negative line
+// length breaks lines in the scan exactly as on the printed page.
+void ApplyFontRecord(const PageFontState& state);
 void RestorePageFont(int page);
 void SelectPageFont();
 void WritePageHeader(int page, bool leftHalf);

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "print/line_reader.h"
+#include "print/page_render.h"
 #include "print/text_file.h"
 #include "run/settings.h"
 
@@ -30,19 +31,6 @@ PageFontState CurrentPageState() {
   return s;
 }
 
-// The scan goes on from the state as recorded, because each page is printed
-// from its record: a font value beyond a byte, or a negative line length,
-// would otherwise break lines differently in the scan and on paper.
-void ContinueFromRecord(const PageFontState& s) {
-  fontOptions.Typeface = s.typeface;
-  fontOptions.Spacing = s.spacing;
-  fontOptions.Pitch = s.pitch;
-  fontOptions.Height = s.height;
-  fontOptions.Italics = s.italics;
-  fontOptions.Weight = s.weight;
-  fontOptions.MaxCharsPerLine = s.maxCharsPerLine;
-}
-
 void ShowPageNumber(int number) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", number);
@@ -58,7 +46,7 @@ void ScanOnePage() {
   run.pageStart[run.pageCounter] = static_cast<int32_t>(TextFile.Position());
   if (run.pageCounter == 1) {
     run.pageFont[1] = CurrentPageState();
-    ContinueFromRecord(run.pageFont[1]);
+    ApplyFontRecord(run.pageFont[1]);
   }
   run.lineCounter = 2;
   Text<255> line;
@@ -67,7 +55,7 @@ void ScanOnePage() {
     ReadOutputLine(line);
   }
   run.pageFont[run.pageCounter + 1] = CurrentPageState();
-  ContinueFromRecord(run.pageFont[run.pageCounter + 1]);
+  ApplyFontRecord(run.pageFont[run.pageCounter + 1]);
 }
 
 void ScanPageStarts() {

@@ -87,11 +87,11 @@ void CheckPrinted(const std::string& out, const fuzzdir::Mask& mask,
       FuzzCheck(ended && pos == out.size(), "an entry that is no file ends the program at once");
       return;
     }
-    FuzzCheck(!ended, "a readable font file never ends the program");
     if (StartsWith(out, pos, bytes) && StartsWith(out, pos + bytes.size(), kPermanent)) {
       pos += bytes.size() + kPermanent.size();
       continue;
     }
+    FuzzCheck(!ended, "a readable font file never ends the program");
     // Cut short by Esc: a start of the file, then at most the reset of the
     // printer-error message. With a printer always ready only the look at
     // the keyboard before each block can stop it.

@@ -49,6 +49,17 @@ constexpr int kNoMoreFiles = 18;
 
 bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
 
+// Whether the mask's directory part followed by the name leads back to the
+// entry. A DOS name never holds a backslash, but a Linux one may, and then
+// it would read as a directory; "c:x" alone would read as a drive. Such an
+// entry is not listed: whoever chose it would open another file or none.
+bool NameableFrom(std::string_view dir, std::string_view name) {
+  if (name.find('\\') != std::string_view::npos) return false;
+  bool looks_like_drive = name.size() >= 2 && name[1] == ':' &&
+                          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+  return !(dir.empty() && looks_like_drive);
+}
+
 }  // namespace
 
 bool WildcardMatch(std::string_view mask, std::string_view name) {
@@ -90,6 +101,7 @@ int FindFiles(std::string_view mask, std::vector<DirEntry>* out) {
     std::string_view name = e->d_name;
     if (name.empty() || (name[0] == '.' && !IsDotEntry(name))) continue;
     if (pattern.empty() || !WildcardMatch(pattern, name)) continue;
+    if (!NameableFrom(dir, name)) continue;
     DirEntry entry;
     entry.name = std::string(name);
     struct stat st;

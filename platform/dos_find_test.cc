@@ -107,4 +107,21 @@ TEST_F(DosFindTest, BackslashesDrivesAndTheCurrentDirectory) {
   EXPECT_EQ(Names(found), (std::vector<std::string>{"notes.txt"}));
 }
 
+TEST_F(DosFindTest, NamesThatWouldReadAsAPathOrADriveAreNotListed) {
+  dir.File("a\\b.txt");  // would open b.txt in a directory a
+  dir.File("c:x.txt");    // alone, would open x.txt on drive C:
+  std::vector<dosfs::DirEntry> found;
+  ASSERT_EQ(dosfs::FindFiles(dir.Prefix() + "*.TXT", &found), 0);
+  EXPECT_EQ(Names(found), (std::vector<std::string>{"a long name for a file.txt", "c:x.txt",
+                                                    "notes.txt", "Report.TXT", "Sub.TXT"}));
+
+  auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  int rc = dosfs::FindFiles("C*.TXT", &found);
+  int backslash = dosfs::FindFiles("A?B.TXT", &found);
+  std::filesystem::current_path(old);
+  EXPECT_EQ(rc, 18);
+  EXPECT_EQ(backslash, 18);
+}
+
 }  // namespace

@@ -56,8 +56,16 @@ void EditTheText() {
   PushScreen();
   Text<80>& name = jobOptions.FileToPrint;
   if (name.empty()) name = "*.*";
-  if (name.view().find_first_of("*?") != std::string_view::npos)
-    name = (pickFile ? pickFile : PickFile)(name.view());
+  if (name.view().find_first_of("*?") != std::string_view::npos) {
+    std::string chosen = (pickFile ? pickFile : PickFile)(name.view());
+    // A name the field cannot hold is refused: cut short, it would name
+    // another file, which the editor would open or create and F2 would print.
+    if (chosen.size() > Text<80>::kCapacity) {
+      ErrorBeep();
+      chosen.clear();
+    }
+    name = chosen;
+  }
   if (!name.empty()) (editFile ? editFile : EditFile)(name.view());
   PopScreen();
   DrawJobScreen();

@@ -224,7 +224,8 @@ TEST_F(JobScreenTest, F4OpensThePickerForMasksAndTheEditorForNames) {
       {"", "NOTES.TXT", {"*.*"}, {"NOTES.TXT"}, "NOTES.TXT"},
       {"a.txt", "", {}, {"A.TXT"}, "A.TXT"},
       {"*.doc", "", {"*.DOC"}, {}, ""},
-      {"r?.txt", longName.c_str(), {"R?.TXT"}, {longName.substr(0, 80)}, longName.substr(0, 80)},
+      // Longer than the field holds: refused, not cut to the name of another file.
+      {"r?.txt", longName.c_str(), {"R?.TXT"}, {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -48,6 +48,17 @@ void SkipRestOfLine() {
   printRun.endOfText = TextFile.Eof();
 }
 
+// Past the limit the line ends: with wrap on the rest of the source line
+// follows after the prefix, with wrap off it is dropped.
+bool EndAtLimit(const Text<255>& line, int limit, bool wrap) {
+  if (static_cast<int>(line.size()) <= limit) return false;
+  if (wrap)
+    printRun.continuationPending = true;
+  else
+    SkipRestOfLine();
+  return true;
+}
+
 void AppendTab(Text<255>& line) {
   line.append(' ');
   while (line.size() % 5 != 0) line.append(' ');  // 255 is a multiple of 5
@@ -161,14 +172,7 @@ void ReadOutputLine(Text<255>& line) {
       TextFile.Skip(n);
       console::SpendQuietPolls(static_cast<unsigned>(n));
       printRun.endOfText = n == buffered && TextFile.Eof();
-      if (static_cast<int>(line.size()) > limit) {
-        if (wrap)
-          printRun.continuationPending = true;
-        else
-          SkipRestOfLine();
-        return;
-      }
-      if (printRun.endOfText) return;
+      if (EndAtLimit(line, limit, wrap) || printRun.endOfText) return;
       continue;
     }
 
@@ -205,14 +209,9 @@ void ReadOutputLine(Text<255>& line) {
       default:
         if (b == 0 || b >= 32) line.append(static_cast<char>(b));
     }
-    if (static_cast<int>(line.size()) > fontOptions.MaxCharsPerLine + allowance) {
-      if (wrap)
-        printRun.continuationPending = true;
-      else
-        SkipRestOfLine();
+    // The escape command may have changed both the limit and the allowance.
+    if (EndAtLimit(line, fontOptions.MaxCharsPerLine + allowance, wrap) || printRun.endOfText)
       return;
-    }
-    if (printRun.endOfText) return;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
+#include "print/pcl.h"
 #include "printer/printer_ready.h"
 #include "ui/cursor_shape.h"
 #include "ui/field_editor.h"
@@ -18,20 +19,17 @@
 
 namespace {
 
-const std::string kEsc = "\x1b";
-const std::string kPclDeleteAllFonts = kEsc + "*c0F";
-const std::string kPclMakePermanent = kEsc + "*c5F";
-const std::string kPclReset = kEsc + "E";
-std::string PclFontId(int id) { return kEsc + "*c" + std::to_string(id) + "D"; }
+const std::string kPclDeleteAllFonts = std::string(pcl::kEsc) + "*c0F";
+const std::string kPclMakePermanent = std::string(pcl::kEsc) + "*c5F";
+std::string PclFontId(int id) { return std::string(pcl::kEsc) + "*c" + std::to_string(id) + "D"; }
 
 constexpr std::size_t kCopyBlock = 32767;
 constexpr long kSilentPolls = 1000;
-constexpr uint8_t kStatusNotBusy = 0x80;
 constexpr int kChooserMaxRows = 22;  // the frame stays above the bottom line
 
 using SelectedFonts = std::bitset<256>;
 
-void SendCommand(const std::string& command) {
+void SendCommand(std::string_view command) {
   printer::Write(command);
   printer::Flush();
 }
@@ -120,7 +118,7 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
 // reported as an error, and its byte goes without a key press.
 bool WaitUntilReady() {
   for (long polls = 1;; ++polls) {
-    if (printer::Status() & kStatusNotBusy) return true;
+    if (PrinterReady()) return true;
     if (polls <= kSilentPolls) continue;
     console::WriteLn();
     console::Write("\a");
@@ -132,7 +130,7 @@ bool WaitUntilReady() {
       continue;
     }
     if (key == KeyEsc) {
-      if (printer::Status() & kStatusNotBusy) SendCommand(kPclReset);
+      if (PrinterReady()) SendCommand(pcl::kReset);
       return false;
     }
   }
@@ -188,7 +186,7 @@ void DownloadSoftFonts(std::string_view mask, const FileNameList& list,
     console::WriteLn(std::to_string(sent) + " bytes transfered.");
     SendCommand(kPclMakePermanent);
   }
-  SendCommand(kPclReset);
+  SendCommand(pcl::kReset);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -210,6 +213,36 @@ TEST_F(PrinterSinkTest, RetriedSpoolerJobIsSentWholeExactlyOnce) {
   EXPECT_EQ(faults, 1);
   EXPECT_EQ(lastDevice, "LPT1/10");
   EXPECT_EQ(Slurp(out), std::string(300000, 'a') + "end");
+}
+
+// A command that has read its whole job but does not end (a network copy
+// waiting for the printer to hang up) must not keep a SIGTERM from ending the
+// program through the exit chain. Run in a child: the handlers are the
+// program's, not the test binary's.
+TEST_F(PrinterSinkTest, ASignalEndsTheWaitForASpoolerCommandThatGoesOn) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ResetExitState();
+    InstallSignalHandlers();
+    if (!OpenOn("|cat > /dev/null; sleep 3")) _exit(90);
+    printer::Write("job");
+    if (fork() == 0) {  // the signal comes from outside, while the program waits
+      ::usleep(200 * 1000);
+      ::kill(getppid(), SIGTERM);
+      _exit(0);
+    }
+    try {
+      printer::EndJob();
+    } catch (const ProgramExit& e) {
+      _exit(e.code);
+    }
+    _exit(91);  // the wait outlasted the signal
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
 TEST(PrinterStatus, BusyBitFromParallelAndUsbStatus) {

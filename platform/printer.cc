@@ -122,14 +122,16 @@ std::string CommandMessage() {
   return line.empty() ? line : ": " + line;
 }
 
-// A signal ends the program here; what was not sent is dropped, so the exit
-// chain does not wait on the printer again.
+// A signal ends the program here; what was not sent is dropped and a
+// spooler command is left to finish on its own, so the exit chain does not
+// wait on the printer again.
 void EndOnSignal() {
   if (PendingSignal() == 0) return;
   Sink& s = S();
   s.failed = true;
   s.buffer.clear();
   s.job.clear();
+  s.child = -1;
   ActOnSignal();
 }
 
@@ -143,14 +145,11 @@ bool ReapCommand(std::string* why) {
   pid_t r;
   // Polled, so that a signal still ends the program while a command goes on
   // after its input has ended (a network copy waiting for the far end to
-  // hang up). The command is left to finish on its own.
+  // hang up).
   for (;;) {
     r = ::waitpid(s.child, &status, WNOHANG);
     if (r != 0 && !(r < 0 && errno == EINTR)) break;
-    if (PendingSignal() != 0) {
-      s.child = -1;
-      EndOnSignal();
-    }
+    EndOnSignal();
     ::poll(nullptr, 0, 10);
   }
   s.child = -1;

@@ -16,7 +16,9 @@ bool ByteFile::Open(std::string_view name) {
   std::string path;
   int err = 0;
   if (!dosfs::HostPath(name, &path, &err)) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A directory would open and then fail the first read; a FIFO or a
+  // device cannot seek to a page.
+  int fd = dosfs::OpenRegularFile(path);
   if (fd < 0) return false;
   fd_ = fd;
   name_ = std::string(name);

@@ -125,19 +125,25 @@ std::string DriveOf(std::string_view name) {
   return "C:";
 }
 
+int OpenRegularFile(const std::string& path) {
+  // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool ReadWholeFile(std::string_view name, std::string* bytes) {
   std::string path;
   int err = 0;
   if (!HostPath(name, &path, &err)) return false;
-  // Only a regular file is read: a directory or a device by that name is
-  // passed over like a missing file (a stream would throw on a directory).
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(path);
   if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   bytes->clear();
   char block[16384];
   for (;;) {

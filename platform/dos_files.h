@@ -37,6 +37,10 @@ struct DirEntry {
 int FindFiles(std::string_view mask, std::vector<DirEntry>* out);
 
 bool ReadWholeFile(std::string_view name, std::string* bytes);
+// A host path opened for reading when it names a regular file; -1 for
+// anything else (a FIFO is refused without waiting for a writer, a directory
+// or a device like a missing file).
+int OpenRegularFile(const std::string& path);
 bool FileExists(std::string_view name);
 bool RemoveFile(std::string_view name);
 bool RenameFile(std::string_view from, std::string_view to);

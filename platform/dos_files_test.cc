@@ -1,19 +1,24 @@
 #include "platform/dos_files.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/byte_file.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/file_access.h"
 #include "platform/file_faults.h"
 
 namespace fs = std::filesystem;
@@ -267,6 +272,42 @@ TEST_F(DosFilesTest, ReadWholeFileReadsRegularFilesOnly) {
   EXPECT_FALSE(dosfs::ReadWholeFile("C:\\docs", &bytes));
   EXPECT_FALSE(dosfs::ReadWholeFile("/dev/zero", &bytes));
   EXPECT_FALSE(dosfs::ReadWholeFile("C:\\DOCS\\MISSING", &bytes));
+}
+
+}  // namespace
+
+namespace {
+
+// Every reader of a named file: the settings files, the editor's text and
+// the text to print. A FIFO or a directory under such a name must read as a
+// file that cannot be opened, at once. While the test runs a writer keeps
+// knocking on the FIFO, so a reader that waited in open would get an empty
+// file instead of hanging the test.
+TEST_F(DosFilesTest, NamesOfAFifoOrADirectoryCannotBeOpenedAndNeverWait) {
+  const std::string fifo = home_ + "/docs/pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread knocker([&] {
+    while (!done) {
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  for (const char* name : {"C:\\DOCS\\PIPE.TXT", "C:\\DOCS"}) {
+    SCOPED_TRACE(name);
+    std::string bytes;
+    EXPECT_FALSE(dosfs::ReadWholeFile(name, &bytes));
+    EXPECT_EQ(dosfs::ReadFileLimited(name, 1000, &bytes), dosfs::kReadCannotOpen);
+    ByteFile file;
+    EXPECT_FALSE(file.Open(name));
+    EXPECT_FALSE(file.IsOpen());
+  }
+  done = true;
+  knocker.join();
+  ByteFile file;
+  ASSERT_TRUE(file.Open("C:\\DOCS\\REPORT.TXT"));
+  EXPECT_EQ(file.ReadByte(), 'o');
 }
 
 }  // namespace

@@ -14,13 +14,8 @@ ReadLimitedResult ReadFileLimited(std::string_view name, std::size_t limit, std:
   std::string path;
   int err = 0;
   if (!HostPath(name, &path, &err)) return kReadCannotOpen;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(path);
   if (fd < 0) return kReadCannotOpen;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kReadCannotOpen;
-  }
   char block[16384];
   for (;;) {
     ssize_t n = ::read(fd, block, sizeof block);

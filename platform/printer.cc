@@ -122,6 +122,19 @@ std::string CommandMessage() {
   return line.empty() ? line : ": " + line;
 }
 
+// A signal ends the program here; what was not sent is dropped and a
+// spooler command is left to finish on its own, so the exit chain does not
+// wait on the printer again.
+void EndOnSignal() {
+  if (PendingSignal() == 0) return;
+  Sink& s = S();
+  s.failed = true;
+  s.buffer.clear();
+  s.job.clear();
+  s.child = -1;
+  ActOnSignal();
+}
+
 // Collects the spooler command; true when it ended with exit status 0.
 bool ReapCommand(std::string* why) {
   Sink& s = S();
@@ -130,8 +143,15 @@ bool ReapCommand(std::string* why) {
   if (s.child < 0) return true;
   int status = 0;
   pid_t r;
-  do r = ::waitpid(s.child, &status, 0);
-  while (r < 0 && errno == EINTR);
+  // Polled, so that a signal still ends the program while a command goes on
+  // after its input has ended (a network copy waiting for the far end to
+  // hang up).
+  for (;;) {
+    r = ::waitpid(s.child, &status, WNOHANG);
+    if (r != 0 && !(r < 0 && errno == EINTR)) break;
+    EndOnSignal();
+    ::poll(nullptr, 0, 10);
+  }
   s.child = -1;
   if (r < 0) return true;  // already collected elsewhere: nothing to check
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
@@ -179,20 +199,6 @@ bool StartCommand() {
   return true;
 }
 
-// Writes data[*sent..size) to the sink's descriptor, asking the user about
-// every fault; *sent moves on with every byte handed over, so a retry goes on
-// from where the failure stopped.
-// A signal ends the program here; what was not sent is dropped, so the exit
-// chain does not wait on the printer again.
-void EndOnSignal() {
-  if (PendingSignal() == 0) return;
-  Sink& s = S();
-  s.failed = true;
-  s.buffer.clear();
-  s.job.clear();
-  ActOnSignal();
-}
-
 void WaitUntilWritable(int fd) {
   for (;;) {
     EndOnSignal();
@@ -202,6 +208,9 @@ void WaitUntilWritable(int fd) {
   }
 }
 
+// Writes data[*sent..size) to the sink's descriptor, asking the user about
+// every fault; *sent moves on with every byte handed over, so a retry goes on
+// from where the failure stopped.
 void WriteFrom(const char* data, std::size_t size, std::size_t* sent) {
   Sink& s = S();
   while (*sent < size) {

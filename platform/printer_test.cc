@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -210,6 +213,52 @@ TEST_F(PrinterSinkTest, RetriedSpoolerJobIsSentWholeExactlyOnce) {
   EXPECT_EQ(faults, 1);
   EXPECT_EQ(lastDevice, "LPT1/10");
   EXPECT_EQ(Slurp(out), std::string(300000, 'a') + "end");
+}
+
+// A SIGTERM ends the program through the exit chain at once, without
+// waiting for a spooler command that goes on: one that has read its whole
+// job and does not end (a network copy waiting for the printer to hang up),
+// and one that reads nothing while the program writes. Each command marks
+// when it ends; the program must have ended before that. Run in a child:
+// the handlers are the program's, not the test binary's.
+TEST_F(PrinterSinkTest, ASignalEndsTheProgramWithoutWaitingForTheSpoolerCommand) {
+  const fs::path ended = dir / "ended";
+  struct Case {
+    std::string command;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {"|cat > /dev/null; sleep 10; touch '" + ended.string() + "'", 3},
+      {"|sleep 10; touch '" + ended.string() + "'", 4 << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ResetExitState();
+      InstallSignalHandlers();
+      if (!OpenOn(c.command)) _exit(90);
+      printer::Write(std::string(c.bytes, 'x'));
+      if (fork() == 0) {  // the signal comes from outside, while the program waits
+        ::usleep(200 * 1000);
+        ::kill(getppid(), SIGTERM);
+        _exit(0);
+      }
+      try {
+        printer::EndJob();
+        printer::Close();
+      } catch (const ProgramExit& e) {
+        _exit(e.code);
+      }
+      _exit(91);  // the wait outlasted the signal
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_FALSE(fs::exists(ended));
+  }
 }
 
 TEST(PrinterStatus, BusyBitFromParallelAndUsbStatus) {

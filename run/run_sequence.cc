@@ -66,7 +66,6 @@ void StartUp() {
   int error = 0;
   std::string place;
   if (!printer::Open(&error, &place)) RunTimeError(error, place);
-  AddExitHandler([] { printer::Close(); });
   SetDefaultSettings();
   ReadConfigFile();
   ReadGeometryFile();

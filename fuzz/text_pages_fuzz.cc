@@ -31,29 +31,10 @@ bool SameState(const PageFontState& a, const PageFontState& b) {
 }
 
 // The state RenderPage leaves, read back the way the scan records it.
-PageFontState StateNow() {
-  auto low = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
-  PageFontState s;
-  s.typeface = low(fontOptions.Typeface);
-  s.spacing = low(fontOptions.Spacing);
-  s.pitch = low(fontOptions.Pitch);
-  s.height = low(fontOptions.Height);
-  s.italics = low(fontOptions.Italics);
-  s.weight = low(fontOptions.Weight);
-  s.maxCharsPerLine = static_cast<uint8_t>(std::clamp<int>(fontOptions.MaxCharsPerLine, 0, 255));
-  s.underline = printRun.underlineOn;
-  s.continuation = printRun.continuationPending;
-  return s;
-}
+PageFontState StateNow() { return CurrentPageState(); }
 
 void ApplyRecord(const PageFontState& s) {
-  fontOptions.Typeface = s.typeface;
-  fontOptions.Spacing = s.spacing;
-  fontOptions.Pitch = s.pitch;
-  fontOptions.Height = s.height;
-  fontOptions.Italics = s.italics;
-  fontOptions.Weight = s.weight;
-  fontOptions.MaxCharsPerLine = s.maxCharsPerLine;
+  ApplyFontRecord(s);
   printRun.underlineOn = s.underline != 0;
   printRun.continuationPending = s.continuation;
 }

@@ -14,6 +14,16 @@ namespace {
 
 uint8_t LowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
+
+void ShowPageNumber(int number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d", number);
+  console::GotoXY(printRun.statusColumn, printRun.statusRow);
+  console::WriteLn(text);
+}
+
+}  // namespace
+
 PageFontState CurrentPageState() {
   PageFontState s;
   s.typeface = LowByte(fontOptions.Typeface);
@@ -30,15 +40,6 @@ PageFontState CurrentPageState() {
   s.continuation = printRun.continuationPending;
   return s;
 }
-
-void ShowPageNumber(int number) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d", number);
-  console::GotoXY(printRun.statusColumn, printRun.statusRow);
-  console::WriteLn(text);
-}
-
-}  // namespace
 
 void ScanOnePage() {
   PrintRunState& run = printRun;

@@ -3,6 +3,8 @@
 // state it begins in; then fills the sheet table of the booklet.
 #pragma once
 
+#include "run/settings.h"
+
 // The most pages a text may have. The tables hold 600 pages, and the state
 // at the end of page p is kept as the start of page p + 1.
 inline constexpr int kMaxTextPages = 599;
@@ -14,6 +16,9 @@ inline constexpr int kMaxTextPages = 599;
 // printRun.tooManyPages and is scanned no further.
 void ScanPageStarts();
 
+// The state a page begins in, as it is recorded for it: the font fields and
+// the line length each in a byte, underline and the continuation state.
+PageFontState CurrentPageState();
 // Records the start of the next page and reads its lines.
 void ScanOnePage();
 

@@ -1,6 +1,8 @@
 // A headless console and a fresh directory of files for the editor's tests.
 #pragma once
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,11 +24,10 @@ class EditorFixture : public ::testing::Test {
     SetExitMessageSink([](const std::string&) {});
     console::Reset();
     console::SetBackend(&keys);
-    dir = std::filesystem::temp_directory_path() /
-          ("quirette_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // Unique across processes too: ctest runs tests side by side.
+    std::string pattern = (std::filesystem::temp_directory_path() / "quirette_editor_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
   }
   void TearDown() override {
     console::SetBeforeWaitHook(nullptr);

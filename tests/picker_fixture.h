@@ -4,6 +4,8 @@
 // that is gone again by the time the call returns.
 #pragma once
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,14 +45,10 @@ class RecordingBackend : public HeadlessBackend {
 class TempDir {
  public:
   TempDir() {
-    static int serial = 0;
-    path_ =
-        std::filesystem::temp_directory_path() /
-        ("quirette_picker_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + std::to_string(++serial) + "_" +
-         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    // Unique across processes too: ctest runs tests side by side.
+    std::string pattern = (std::filesystem::temp_directory_path() / "quirette_picker_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ec;

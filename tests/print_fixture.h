@@ -3,6 +3,8 @@
 // file written from the test's bytes.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -44,7 +46,7 @@ class PrintTest : public ::testing::Test {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
       std::size_t h =
           std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name());
-      path_ = "/tmp/quirette_print_" + std::to_string(h) + ".txt";
+      path_ = "/tmp/quirette_print_" + std::to_string(h) + "_" + std::to_string(::getpid()) + ".txt";
     }
     std::ofstream(path_, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     ASSERT_TRUE(OpenTextFile(path_));

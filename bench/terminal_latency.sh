@@ -9,8 +9,7 @@ set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/../tests/tmux_lib.sh"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_new_work
 printf 'one line\n' > "$work/a.txt"
 export QUIRETTE_LPT1=/dev/null
 e2e_start "$work" "$bin" a.txt

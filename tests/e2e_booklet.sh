@@ -6,8 +6,7 @@ bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/tmux_lib.sh"
 
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_new_work
 for p in $(seq 1 10); do
   for l in $(seq 1 66); do printf 'Page %d line %d of the end-to-end text.\n' "$p" "$l"; done
 done > "$work/report.txt"

@@ -7,8 +7,7 @@ bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/tmux_lib.sh"
 
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_new_work
 export HOME="$work"
 export QUIRETTE_LPT1="$work/out.pcl"
 

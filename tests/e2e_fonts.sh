@@ -7,8 +7,7 @@ bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/tmux_lib.sh"
 
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_new_work
 printf 'One line.\r\n' > "$work/report.txt"
 # C: is the home directory; keep a real C:\FONTS\A4.Dat out of the run.
 export HOME="$work"

@@ -8,8 +8,7 @@ bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/tmux_lib.sh"
 
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_new_work
 export HOME="$work"
 mkdir "$work/files" "$work/printer"
 for f in a b c d e; do printf '%s\r\n' "$f" > "$work/files/$f.txt"; done

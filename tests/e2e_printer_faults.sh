@@ -8,8 +8,7 @@ bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/tmux_lib.sh"
 
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_new_work
 export HOME="$work"
 for l in $(seq 1 100); do printf 'Line %d of the fault test.\r\n' "$l"; done > "$work/report.txt"
 

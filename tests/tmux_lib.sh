@@ -8,6 +8,13 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 e2e_cleanup() { e2e_tmux kill-server >/dev/null 2>&1 || true; }
 trap e2e_cleanup EXIT
+
+# e2e_new_work: a fresh working directory in $work, removed at the end
+# together with the tmux server.
+e2e_new_work() {
+  work=$(mktemp -d)
+  trap 'e2e_cleanup; rm -rf "$work"' EXIT
+}
 # A script stopped by a signal (a CTest timeout) still runs its EXIT trap.
 trap 'exit 129' HUP
 trap 'exit 130' INT

@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "run/command_line.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Arguments are separated by byte 0, as they are in memory.

@@ -8,8 +8,8 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/screen.h"
-#include "run/settings.h"
-#include "ui/font_options_screen.h"
+#include "settings/settings.h"
+#include "screens/font_options_screen.h"
 #include "ui/screen_stack.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/exit.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 #include "ui/screen_stack.h"
 
 void FuzzCheck(bool ok, const char* what) {

@@ -7,9 +7,9 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "run/settings.h"
-#include "ui/font_options_screen.h"
-#include "ui/job_screen.h"
+#include "settings/settings.h"
+#include "screens/font_options_screen.h"
+#include "screens/job_screen.h"
 #include "ui/screen_stack.h"
 
 namespace {

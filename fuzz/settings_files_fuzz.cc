@@ -6,8 +6,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/exit.h"
-#include "run/settings.h"
-#include "run/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 
 namespace {
 

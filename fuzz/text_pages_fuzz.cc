@@ -17,7 +17,7 @@
 #include "print/page_scan.h"
 #include "print/print_pass.h"
 #include "print/text_file.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/file_faults.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
-#include "run/settings.h"
-#include "run/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "tests/temp_dir_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "print/pcl.h"
 #include "print/text_file.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

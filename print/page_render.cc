@@ -9,7 +9,7 @@
 #include "print/line_reader.h"
 #include "print/pcl.h"
 #include "print/text_file.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

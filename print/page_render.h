@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/settings.h"
+#include "settings/settings.h"
 
 // Writes page (1..600) on the left or right half. TextFile must stand at the
 // page's pageStart entry. Returns early, writing nothing more, when Esc is

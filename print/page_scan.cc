@@ -8,7 +8,7 @@
 #include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/text_file.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

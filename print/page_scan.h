@@ -3,7 +3,7 @@
 // state it begins in; then fills the sheet table of the booklet.
 #pragma once
 
-#include "run/settings.h"
+#include "settings/settings.h"
 
 // The most pages a text may have. The tables hold 600 pages, and the state
 // at the end of page p is kept as the start of page p + 1.

@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "print/page_render.h"
 #include "print/text_file.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

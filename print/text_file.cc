@@ -1,6 +1,6 @@
 #include "print/text_file.h"
 
-#include "run/settings.h"
+#include "settings/settings.h"
 
 ByteFile TextFile;
 

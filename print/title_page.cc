@@ -7,7 +7,7 @@
 #include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/pcl.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

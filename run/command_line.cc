@@ -5,7 +5,7 @@
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/text.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

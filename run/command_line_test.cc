@@ -8,7 +8,7 @@
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/headless_backend.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

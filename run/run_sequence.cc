@@ -15,11 +15,11 @@
 #include "print/title_page.h"
 #include "printer/printer_ready.h"
 #include "run/command_line.h"
-#include "run/settings.h"
-#include "run/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "ui/cursor_shape.h"
 #include "ui/date_text.h"
-#include "ui/job_screen.h"
+#include "screens/job_screen.h"
 #include "ui/screen_stack.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 class EditorFixture : public ::testing::Test {
  protected:

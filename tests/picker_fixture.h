@@ -18,7 +18,7 @@
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 #include "ui/screen_stack.h"
 
 class RecordingBackend : public HeadlessBackend {

@@ -20,7 +20,7 @@
 #include "platform/text.h"
 #include "print/line_reader.h"
 #include "print/text_file.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 class PrintTest : public ::testing::Test {
  protected:

@@ -14,7 +14,7 @@
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
 #include "run/run_sequence.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 #include "tests/temp_dir_fixture.h"
 #include "ui/screen_stack.h"
 

@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 #include "ui/keys.h"
 #include "ui/screen_stack.h"
 

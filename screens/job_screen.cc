@@ -1,13 +1,13 @@
-#include "ui/job_screen.h"
+#include "screens/job_screen.h"
 
 #include <array>
 
 #include "editor/editor_front_end.h"
 #include "platform/console.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
-#include "ui/font_options_screen.h"
+#include "screens/font_options_screen.h"
 #include "ui/form.h"
 #include "ui/screen_stack.h"
 

@@ -1,10 +1,10 @@
-#include "ui/font_options_screen.h"
+#include "screens/font_options_screen.h"
 
 #include <string>
 #include <vector>
 
 #include "tests/ui_fixture.h"
-#include "ui/job_screen.h"
+#include "screens/job_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/font_options_screen.h"
+#include "screens/font_options_screen.h"
 
 #include <array>
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include "platform/console.h"
 #include "printer/soft_font.h"
-#include "run/settings.h"
-#include "run/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "ui/field_editor.h"
 #include "ui/form.h"
 #include "ui/screen_stack.h"

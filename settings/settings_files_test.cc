@@ -1,4 +1,4 @@
-#include "run/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/exit.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 #include "tests/temp_dir_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/job_screen.h"
+#include "screens/job_screen.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "run/settings_reader.h"
+#include "settings/settings_reader.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "run/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include "platform/dos_files.h"
 #include "platform/exit.h"
-#include "run/settings.h"
-#include "run/settings_reader.h"
+#include "settings/settings.h"
+#include "settings/settings_reader.h"
 
 namespace {
 

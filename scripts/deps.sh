@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing (Debian).
+# Usage: deps.sh [EXTRA-PACKAGE ...]: the extra packages are installed too.
 set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev tmux
+  # PDF output: cairo and pango, fonts through fontconfig, the URW base fonts
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35
+  # CUPS destinations; a test's own CUPS server; PDF text for the tests
+  libcups2-dev cups-daemon cups-client cups-filters poppler-utils
+  "$@"
+)
 need=()
-for pkg in cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev tmux; do
+for pkg in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "print/page_render.h"
+#include "print/sheet_order.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
 
@@ -18,6 +19,11 @@ void PrintHalf(int page, bool leftHalf) {
   RenderPage(page, leftHalf);
 }
 
+Pass ThisPass() {
+  if (bookletOptions.Duplex) return Pass::kBothSides;
+  return printRun.frontPass ? Pass::kFronts : Pass::kBacks;
+}
+
 }  // namespace
 
 void PrintPass() {
@@ -28,14 +34,13 @@ void PrintPass() {
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
 
-  const bool reversed = derived.seriesIIOn && !run.frontPass;
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
-  for (int i = 0; i < count; ++i) {
-    run.currentSheet = static_cast<int16_t>(reversed ? count - i : i + 1);
-    const SheetPages& sheet = run.sheetPages[run.currentSheet];
-    PrintHalf(run.frontPass ? sheet.frontLeft : sheet.backLeft, true);
+  for (const SideToPrint& side : PassSides(ThisPass(), count, derived.seriesIIOn)) {
+    run.currentSheet = static_cast<int16_t>(side.sheet);
+    const SheetPages& sheet = run.sheetPages[side.sheet];
+    PrintHalf(side.front ? sheet.frontLeft : sheet.backLeft, true);
     if (run.abortRequested) return;
-    PrintHalf(run.frontPass ? sheet.frontRight : sheet.backRight, false);
+    PrintHalf(side.front ? sheet.frontRight : sheet.backRight, false);
     EjectPage();
     if (run.abortRequested) return;
   }

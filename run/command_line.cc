@@ -31,6 +31,17 @@ void ShowCopies(std::string_view copies) {
   console::TextColor(7);
 }
 
+// /Sn: signatures of n sheets, n the digits that follow (at most two); 0 is
+// one booklet. A count out of range leaves the choice as it was.
+void ApplySignatureSwitch(std::string_view after) {
+  int sheets = 0;
+  std::size_t digits = 0;
+  while (digits < 2 && digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
+    sheets = sheets * 10 + (after[digits++] - '0');
+  if (digits > 0 && sheets <= kMaxSignatureSheets)
+    bookletOptions.SignatureSheets = static_cast<int16_t>(sheets);
+}
+
 void ApplySwitches(const Text<80>& a) {
   for (std::size_t j = 1; j < a.size(); ++j) {
     switch (a[j]) {
@@ -61,6 +72,23 @@ void ApplySwitches(const Text<80>& a) {
       case 'W':
       case 'w':
         jobOptions.HolePunchMargin = "N";
+        break;
+      case 'A':
+      case 'a':
+        bookletOptions.Paper = PaperChoice::kA4;
+        break;
+      case 'L':
+      case 'l':
+        bookletOptions.Paper = PaperChoice::kLetter;
+        break;
+      case 'B':
+      case 'b':
+        bookletOptions.Duplex = true;
+        break;
+      case 'S':
+      case 's':
+        // Its digits are walked over as letters too, as the copies' are.
+        ApplySignatureSwitch(a.view().substr(j + 1));
         break;
       default:
         break;

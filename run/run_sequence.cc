@@ -44,10 +44,12 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
 void SendJobHeader() {
   std::string header;
   header += pcl::kReset;
+  if (derived.paperSize == paper::Size::kA4) header += pcl::kPaperA4;
   header += pcl::kLandscape;
   // The program counts its own lines and ejects its own pages; the printer's
   // perforation skip would eject a full page's last line onto a sheet of its own.
   header += pcl::kPerforationSkipOff;
+  if (bookletOptions.Duplex) header += pcl::kDuplexShortEdge;
   header += pcl::kCopiesPrefix;
   header += jobOptions.Copies.view();
   header += pcl::kCopiesSuffix;
@@ -83,6 +85,7 @@ void StartUp() {
 
 void PrintSequence() {
   DeriveJobFlags();
+  ChoosePageGeometry();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty()
                             ? -1
@@ -132,20 +135,23 @@ void PrintSequence() {
   PrintPass();
   if (printRun.abortRequested) return;
 
-  ShowRefeedInstructions();
-  for (;;) {
-    uint8_t key = console::ReadKey();
-    if (key == 13) break;
-    if (key == 27) {
-      printRun.abortRequested = true;
-      return;
+  // The duplex unit printed the backs with the fronts.
+  if (!bookletOptions.Duplex) {
+    ShowRefeedInstructions();
+    for (;;) {
+      uint8_t key = console::ReadKey();
+      if (key == 13) break;
+      if (key == 27) {
+        printRun.abortRequested = true;
+        return;
+      }
     }
-  }
 
-  printRun.frontPass = false;
-  console::ClrScr();
-  PrintPass();
-  if (printRun.abortRequested) return;
+    printRun.frontPass = false;
+    console::ClrScr();
+    PrintPass();
+    if (printRun.abortRequested) return;
+  }
 
   // The title question waits for the user, but the cover belongs to the back
   // pass's spooler job: it carries on with the font the back pass left.

@@ -162,7 +162,7 @@ run_quirette() {
   RUNS=$((RUNS + 1))
   TMUX_SOCKET="quirette-cups-$$-$RUNS"
   tmux -L "$TMUX_SOCKET" new-session -d -s q -x 80 -y 25 -c "$WORK/run" \
-    "env QUIRETTE_LPT1='$1' CUPS_SERVER='$CUPS_SERVER' HOME='$WORK/run' '$QUIRETTE' report.txt; sleep 30"
+    "env PAPERSIZE=letter QUIRETTE_LPT1='$1' CUPS_SERVER='$CUPS_SERVER' HOME='$WORK/run' '$QUIRETTE' report.txt; sleep 30"
   sleep 0.5
   screen_has "report.txt" || screen_has "REPORT.TXT" ||
     fail "the program showed no job form"

@@ -6,6 +6,7 @@
 
 #include "platform/printer.h"
 #include "platform/text.h"
+#include "print/escape_commands.h"
 #include "print/line_reader.h"
 #include "print/pcl.h"
 #include "print/text_file.h"

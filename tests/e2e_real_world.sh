@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary against what terminals, file systems and limits do to it:
-# a terminal that cannot place the cursor is refused, and a file-size limit
-# on the printer file is a write fault to retry, with nothing lost.
+# a terminal that cannot place the cursor is refused, a file-size limit on
+# the printer file is a write fault to retry, with nothing lost, and the
+# function keys of a terminal description that lacks them still work.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -78,5 +79,18 @@ e2e_wait "OK, you're all done."
 e2e_keys Space
 expect_exit 0
 cmp -s "$work/whole.pcl" "$work/limited.pcl" || e2e_fail "the printer file after the retry is not the whole job"
+
+# --- TERM=linux inside tmux: F1..F4 arrive as "Esc O P".."Esc O S" ----------
+e2e_restart
+rm -f "$work/rc"
+QUIRETTE_LPT1="$work/linux.pcl" e2e_start "$work" env TERM=linux "$bin" REPORT.TXT
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_keys F3
+e2e_wait "TYPEFACE"
+e2e_keys Escape
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+print_through
+expect_exit 0
+cmp -s "$work/whole.pcl" "$work/linux.pcl" || e2e_fail "F2 under TERM=linux did not print the job"
 
 echo "e2e real world: ok"

@@ -1,11 +1,13 @@
 #include "run/command_line.h"
 
+#include <cctype>
 #include <string>
 
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/text.h"
 #include "settings/settings.h"
+#include "ui/field_editor.h"
 
 namespace {
 
@@ -31,9 +33,27 @@ void ShowCopies(std::string_view copies) {
   console::TextColor(7);
 }
 
-// /Sn: signatures of n sheets, n the digits that follow (at most two); 0 is
-// one booklet. A count out of range leaves the choice as it was.
-void ApplySignatureSwitch(std::string_view after) {
+void SetCopies(JobOptions& job, std::string_view after) {
+  Text<2> copies = after;
+  if (ValidCopies(copies)) {
+    job.Copies = copies;
+    ShowCopies(copies);
+  } else {
+    job.Copies = "1";
+  }
+}
+void SetDateStamp(JobOptions& job, std::string_view) { job.DateStamp = "Y"; }
+void SetFileNameStamp(JobOptions& job, std::string_view) { job.FileNameStamp = "Y"; }
+void SetNoPageNumbers(JobOptions& job, std::string_view) { job.NumberPages = "N"; }
+void SetNoHolePunch(JobOptions& job, std::string_view) { job.HolePunchMargin = "N"; }
+
+// The booklet options the job form's F5 shows.
+void SetPaperA4(JobOptions&, std::string_view) { bookletOptions.Paper = PaperChoice::kA4; }
+void SetPaperLetter(JobOptions&, std::string_view) { bookletOptions.Paper = PaperChoice::kLetter; }
+void SetDuplex(JobOptions&, std::string_view) { bookletOptions.Duplex = true; }
+// Signatures of n sheets, n the digits that follow (at most two); 0 is one
+// booklet. A count out of range or missing leaves the choice as it was.
+void SetSignatures(JobOptions&, std::string_view after) {
   int sheets = 0;
   std::size_t digits = 0;
   while (digits < 2 && digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
@@ -42,58 +62,30 @@ void ApplySignatureSwitch(std::string_view after) {
     bookletOptions.SignatureSheets = static_cast<int16_t>(sheets);
 }
 
+// One row per switch letter (upper case; lower case means the same). The
+// action gets the rest of the argument after the letter.
+struct SwitchLetter {
+  char letter;
+  void (*apply)(JobOptions& job, std::string_view after);
+};
+constexpr SwitchLetter kSwitchLetters[] = {
+    {'C', SetCopies},        {'D', SetDateStamp},   {'F', SetFileNameStamp},
+    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch},   {'A', SetPaperA4},
+    {'L', SetPaperLetter},   {'B', SetDuplex},      {'S', SetSignatures},
+};
+
+const SwitchLetter* FindSwitchLetter(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const SwitchLetter& s : kSwitchLetters)
+    if (s.letter == c) return &s;
+  return nullptr;
+}
+
+// Every character after the "/" is looked at in turn, also the digits a
+// letter took as its number; characters that are no letter are passed over.
 void ApplySwitches(const Text<80>& a) {
-  for (std::size_t j = 1; j < a.size(); ++j) {
-    switch (a[j]) {
-      case 'C':
-      case 'c': {
-        Text<2> copies = a.view().substr(j + 1);
-        if (ValidCopies(copies)) {
-          jobOptions.Copies = copies;
-          ShowCopies(copies);
-        } else {
-          jobOptions.Copies = "1";
-        }
-        // The copies digits are walked over as letters too; they match none.
-        break;
-      }
-      case 'D':
-      case 'd':
-        jobOptions.DateStamp = "Y";
-        break;
-      case 'F':
-      case 'f':
-        jobOptions.FileNameStamp = "Y";
-        break;
-      case 'P':
-      case 'p':
-        jobOptions.NumberPages = "N";
-        break;
-      case 'W':
-      case 'w':
-        jobOptions.HolePunchMargin = "N";
-        break;
-      case 'A':
-      case 'a':
-        bookletOptions.Paper = PaperChoice::kA4;
-        break;
-      case 'L':
-      case 'l':
-        bookletOptions.Paper = PaperChoice::kLetter;
-        break;
-      case 'B':
-      case 'b':
-        bookletOptions.Duplex = true;
-        break;
-      case 'S':
-      case 's':
-        // Its digits are walked over as letters too, as the copies' are.
-        ApplySignatureSwitch(a.view().substr(j + 1));
-        break;
-      default:
-        break;
-    }
-  }
+  for (std::size_t j = 1; j < a.size(); ++j)
+    if (const SwitchLetter* s = FindSwitchLetter(a[j])) s->apply(jobOptions, a.view().substr(j + 1));
 }
 
 }  // namespace
@@ -120,4 +112,21 @@ void ParseCommandLine() {
   }
   // Drop the blank put before the first word.
   job.Title.erase(0);
+}
+
+bool LooksLikeUnixOption(std::string_view arg) {
+  if (arg.starts_with("--")) return true;
+  return arg.size() >= 2 && arg[0] == '-' && std::isalpha(static_cast<unsigned char>(arg[1]));
+}
+
+std::string SwitchExample(std::string_view option) {
+  std::size_t start = option.find_first_not_of('-');
+  std::string_view letters = start == std::string_view::npos ? "" : option.substr(start);
+  bool isSwitch = !letters.empty() && FindSwitchLetter(letters.front()) != nullptr;
+  for (char c : letters)
+    if (!FindSwitchLetter(c) && !std::isdigit(static_cast<unsigned char>(c))) isSwitch = false;
+  if (!isSwitch) return "/C2";
+  std::string example = "/" + std::string(letters);
+  UpperCaseText(example);
+  return example;
 }

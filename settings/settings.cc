@@ -57,7 +57,7 @@ void DeriveJobFlags() {
 }
 
 void ChoosePageGeometry() {
-  if (!pageGeometry.fromFile) pageGeometry = BuiltInGeometry(derived.paperSize);
+  if (pageGeometry.ReadFrom.empty()) pageGeometry = BuiltInGeometry(derived.paperSize);
 }
 
 PageGeometry BuiltInGeometry(paper::Size size) {

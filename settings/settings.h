@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/paper_size.h"
 #include "platform/text.h"
@@ -55,8 +56,8 @@ struct PageGeometry {
   int16_t LeftPageRightMargin = 85;
   int16_t RightPageRightMargin = 171;
   double TextLengthInches = 7.4;
-  // Read from A4.Dat; otherwise the built-in geometry of the job's paper.
-  bool fromFile = false;
+  // The A4.Dat the values came from; empty: built in, for the job's paper.
+  std::string ReadFrom;
 };
 
 // The built-in geometry of a paper size: Letter's is the defaults above; A4's

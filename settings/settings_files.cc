@@ -117,7 +117,7 @@ void ReadGeometryFile() {
   }
   ValueReader in(name, bytes);
   PageGeometry& g = pageGeometry;
-  g.fromFile = true;
+  g.ReadFrom = name;
   in.Int(&g.CenterLinePosition);
   in.Int(&g.CenterLineLength);
   in.NextLine();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/charset.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "print/line_reader.h"
@@ -124,7 +125,7 @@ void SelectPageFont() {
 
 void WritePageHeader(int page, bool leftHalf) {
   Text<80> header;
-  const std::string fileName = "File: " + jobOptions.FileToPrint.str();
+  const std::string fileName = "File: " + charset::NameToCells(jobOptions.FileToPrint.view());
   if (leftHalf) {
     if (derived.numberPagesOn) header.append(PageNumberText(page));
     PadTo(header, 18);

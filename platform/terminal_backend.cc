@@ -16,6 +16,7 @@
 #include "platform/exit.h"
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
+#include "platform/terminal_capabilities.h"
 
 namespace {
 
@@ -62,11 +63,16 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
   if (!CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   g_have_saved_mode = ::tcgetattr(fileno(out), &g_saved_mode) == 0;
 
+  const char* name = term ? term : std::getenv("TERM");
+  const std::string refusal =
+      std::string("QUIRETTE cannot work on this terminal (TERM=") + (name ? name : "") + ")";
+  if (const char* missing = MissingTerminalCapability(term, fileno(out))) {
+    *why = refusal + ": it cannot " + missing + ". Try TERM=xterm-256color.";
+    return false;
+  }
   term_ = newterm(term, out, in);
   if (!term_) {
-    const char* name = term ? term : std::getenv("TERM");
-    *why = std::string("QUIRETTE cannot work on this terminal (TERM=") + (name ? name : "") +
-           ").";
+    *why = refusal + ".";
     return false;
   }
   set_term(term_);

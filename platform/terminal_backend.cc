@@ -215,6 +215,7 @@ void TerminalBackend::OnResize() {
 
 void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, bool* got_input) {
   std::vector<TermInput> burst;
+  bool dropped = false;
   int wait = first_wait_ms;
   for (;;) {
     wtimeout(stdscr, wait);
@@ -222,17 +223,24 @@ void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, b
     int rc = wget_wch(stdscr, &ch);
     if (rc == ERR) break;
     wait = 0;  // the rest of the burst is what is already waiting
+    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+      OnResize();
+      continue;
+    }
+    // While the notice hides the program a key would act on a screen the
+    // user cannot see: it is refused with the bell instead.
+    if (TooSmall()) {
+      dropped = true;
+      continue;
+    }
     if (rc == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        OnResize();
-        continue;
-      }
       const char* name = keyname(static_cast<int>(ch));
       burst.push_back({true, static_cast<int>(ch), name ? name : ""});
     } else {
       burst.push_back({false, static_cast<int>(ch), ""});
     }
   }
+  if (dropped) Bell();
   *got_input = !burst.empty();
   DecodeKeys(burst, queue);
 }

@@ -190,13 +190,28 @@ bool FindSequenceKey(const SequenceName (&table)[N], int id, SequenceKey* key) {
   return false;
 }
 
-// A control sequence "Esc [ parameters final" that the terminal description
-// did not name (Ctrl-F10 where the description stops at F12, say). It is one
-// key press or none, never an Esc followed by the characters of the
-// sequence, which would quit a form or end up in the text. Returns the index
-// of the sequence's last input, at the end of the burst when it is cut off.
+// The keypad in application mode sends "Esc O" with these finals: Enter and
+// the characters on its keys.
+struct KeypadKey {
+  int final;
+  uint8_t byte;
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {'M', 13},  {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},
+    {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+};
+
+enum class Introducer { kCsi, kSs3 };  // "Esc [" or "Esc O"
+
+// A control sequence "Esc [ parameters final" or "Esc O final" that the
+// terminal description did not name (Ctrl-F10 where the description stops at
+// F12, F2 as "Esc O Q" under TERM=linux, say). It is one key press or none,
+// never an Esc followed by the characters of the sequence, which would quit
+// a form or end up in the text. Returns the index of the sequence's last
+// input, at the end of the burst when it is cut off.
 std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
-                           std::deque<uint8_t>& out) {
+                           Introducer introducer, std::deque<uint8_t>& out) {
   std::vector<int> params{0};
   bool foreign = false;  // parameter or intermediate bytes of no PC key
   std::size_t i = at;
@@ -218,11 +233,22 @@ std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
   int final = burst[i].value;
   if (final < 0x40 || final > 0x7E) return i - 1;  // no sequence; the input is a key
   if (foreign) return i;
+  if (introducer == Introducer::kSs3 && params.size() == 1 && params[0] == 0) {
+    for (const KeypadKey& k : kKeypadKeys) {
+      if (k.final != final) continue;
+      out.push_back(k.byte);
+      return i;
+    }
+  }
   SequenceKey key;
-  bool known = final == '~' ? FindSequenceKey(kTildeKeys, params[0], &key)
+  bool known = final == '~' ? introducer == Introducer::kCsi &&
+                                  FindSequenceKey(kTildeKeys, params[0], &key)
                             : FindSequenceKey(kLetterKeys, final, &key);
   if (!known) return i;
-  int modifier = params.size() >= 2 ? params[1] : 1;
+  // "Esc [ 1 ; 5 P" and, from older terminals, "Esc O 5 P" are Ctrl-F1.
+  int modifier = params.size() >= 2                              ? params[1]
+                 : introducer == Introducer::kSs3 && params[0] > 1 ? params[0]
+                                                                   : 1;
   uint8_t scan = modifier <= 1   ? key.plain
                  : modifier == 2 ? key.shift
                  : modifier == 3 ? key.alt
@@ -232,14 +258,24 @@ std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
   return i;
 }
 
+// Whether burst[i] is the character c.
+bool IsChar(const std::vector<TermInput>& burst, std::size_t i, int c) {
+  return i < burst.size() && !burst[i].is_key_code && burst[i].value == c;
+}
+
 }  // namespace
 
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out) {
   for (std::size_t i = 0; i < burst.size(); ++i) {
     const TermInput& in = burst[i];
     if (!in.is_key_code && in.value == 27) {
-      if (i + 1 < burst.size() && !burst[i + 1].is_key_code && burst[i + 1].value == '[') {
-        i = DecodeSequence(burst, i + 2, out);
+      if (IsChar(burst, i + 1, '[')) {
+        i = DecodeSequence(burst, i + 2, Introducer::kCsi, out);
+        continue;
+      }
+      // "Esc O" with nothing after it in the burst is the Alt-O chord.
+      if (IsChar(burst, i + 1, 'O') && i + 2 < burst.size() && !burst[i + 2].is_key_code) {
+        i = DecodeSequence(burst, i + 2, Introducer::kSs3, out);
         continue;
       }
       if (i + 1 < burst.size()) {

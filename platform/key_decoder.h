@@ -19,9 +19,10 @@ struct TermInput {
 
 // Decodes one burst (every input that was waiting at one time). An Esc
 // followed in the same burst by a letter, a digit or F1..F10 is the Alt
-// chord; an Esc at the end of a burst is the Esc key itself. An Esc "[" that
-// ncurses passed on as characters is a control sequence: the xterm form of
-// a PC key where it is one, else dropped whole.
+// chord; an Esc at the end of a burst is the Esc key itself. An Esc "[" or
+// an Esc "O" followed by more that ncurses passed on as characters is a
+// control sequence (CSI or SS3): the xterm form of a PC key where it is one,
+// else dropped whole.
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out);
 
 // The code page 437 character a Unicode character stands for; -1 when the

@@ -85,7 +85,8 @@ int CodeForWrite(int err) {
       return kCritWriteProtect;
     case ENOSPC:
     case EDQUOT:
-      // A full disk is no paper tray; free space and retry.
+    case EFBIG:
+      // A full disk (or a file-size limit) is no paper tray; free space and retry.
       return file ? kCritWriteFault : kCritOutOfPaper;
     case EIO:
       return file ? kCritWriteFault : kCritNotReady;

@@ -16,6 +16,7 @@
 #include "platform/exit.h"
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
+#include "platform/terminal_capabilities.h"
 
 namespace {
 
@@ -62,11 +63,16 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
   if (!CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   g_have_saved_mode = ::tcgetattr(fileno(out), &g_saved_mode) == 0;
 
+  const char* name = term ? term : std::getenv("TERM");
+  const std::string refusal =
+      std::string("QUIRETTE cannot work on this terminal (TERM=") + (name ? name : "") + ")";
+  if (const char* missing = MissingTerminalCapability(term, fileno(out))) {
+    *why = refusal + ": it cannot " + missing + ". Try TERM=xterm-256color.";
+    return false;
+  }
   term_ = newterm(term, out, in);
   if (!term_) {
-    const char* name = term ? term : std::getenv("TERM");
-    *why = std::string("QUIRETTE cannot work on this terminal (TERM=") + (name ? name : "") +
-           ").";
+    *why = refusal + ".";
     return false;
   }
   set_term(term_);
@@ -201,6 +207,7 @@ void TerminalBackend::OnResize() {
 
 void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, bool* got_input) {
   std::vector<TermInput> burst;
+  bool dropped = false;
   int wait = first_wait_ms;
   for (;;) {
     wtimeout(stdscr, wait);
@@ -208,17 +215,24 @@ void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, b
     int rc = wget_wch(stdscr, &ch);
     if (rc == ERR) break;
     wait = 0;  // the rest of the burst is what is already waiting
+    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+      OnResize();
+      continue;
+    }
+    // While the notice hides the program a key would act on a screen the
+    // user cannot see: it is refused with the bell instead.
+    if (TooSmall()) {
+      dropped = true;
+      continue;
+    }
     if (rc == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        OnResize();
-        continue;
-      }
       const char* name = keyname(static_cast<int>(ch));
       burst.push_back({true, static_cast<int>(ch), name ? name : ""});
     } else {
       burst.push_back({false, static_cast<int>(ch), ""});
     }
   }
+  if (dropped) Bell();
   *got_input = !burst.empty();
   DecodeKeys(burst, queue);
 }

@@ -1,11 +1,13 @@
 #include "run/command_line.h"
 
+#include <cctype>
 #include <string>
 
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/text.h"
 #include "settings/settings.h"
+#include "ui/field_editor.h"
 
 namespace {
 
@@ -31,41 +33,43 @@ void ShowCopies(std::string_view copies) {
   console::TextColor(7);
 }
 
-void ApplySwitches(const Text<80>& a) {
-  for (std::size_t j = 1; j < a.size(); ++j) {
-    switch (a[j]) {
-      case 'C':
-      case 'c': {
-        Text<2> copies = a.view().substr(j + 1);
-        if (ValidCopies(copies)) {
-          jobOptions.Copies = copies;
-          ShowCopies(copies);
-        } else {
-          jobOptions.Copies = "1";
-        }
-        // The copies digits are walked over as letters too; they match none.
-        break;
-      }
-      case 'D':
-      case 'd':
-        jobOptions.DateStamp = "Y";
-        break;
-      case 'F':
-      case 'f':
-        jobOptions.FileNameStamp = "Y";
-        break;
-      case 'P':
-      case 'p':
-        jobOptions.NumberPages = "N";
-        break;
-      case 'W':
-      case 'w':
-        jobOptions.HolePunchMargin = "N";
-        break;
-      default:
-        break;
-    }
+void SetCopies(JobOptions& job, std::string_view after) {
+  Text<2> copies = after;
+  if (ValidCopies(copies)) {
+    job.Copies = copies;
+    ShowCopies(copies);
+  } else {
+    job.Copies = "1";
   }
+}
+void SetDateStamp(JobOptions& job, std::string_view) { job.DateStamp = "Y"; }
+void SetFileNameStamp(JobOptions& job, std::string_view) { job.FileNameStamp = "Y"; }
+void SetNoPageNumbers(JobOptions& job, std::string_view) { job.NumberPages = "N"; }
+void SetNoHolePunch(JobOptions& job, std::string_view) { job.HolePunchMargin = "N"; }
+
+// One row per switch letter (upper case; lower case means the same). The
+// action gets the rest of the argument after the letter.
+struct SwitchLetter {
+  char letter;
+  void (*apply)(JobOptions& job, std::string_view after);
+};
+constexpr SwitchLetter kSwitchLetters[] = {
+    {'C', SetCopies},        {'D', SetDateStamp},   {'F', SetFileNameStamp},
+    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch},
+};
+
+const SwitchLetter* FindSwitchLetter(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const SwitchLetter& s : kSwitchLetters)
+    if (s.letter == c) return &s;
+  return nullptr;
+}
+
+// Every character after the "/" is looked at in turn, also the digits a
+// letter took as its number; characters that are no letter are passed over.
+void ApplySwitches(const Text<80>& a) {
+  for (std::size_t j = 1; j < a.size(); ++j)
+    if (const SwitchLetter* s = FindSwitchLetter(a[j])) s->apply(jobOptions, a.view().substr(j + 1));
 }
 
 }  // namespace
@@ -92,4 +96,21 @@ void ParseCommandLine() {
   }
   // Drop the blank put before the first word.
   job.Title.erase(0);
+}
+
+bool LooksLikeUnixOption(std::string_view arg) {
+  if (arg.starts_with("--")) return true;
+  return arg.size() >= 2 && arg[0] == '-' && std::isalpha(static_cast<unsigned char>(arg[1]));
+}
+
+std::string SwitchExample(std::string_view option) {
+  std::size_t start = option.find_first_not_of('-');
+  std::string_view letters = start == std::string_view::npos ? "" : option.substr(start);
+  bool isSwitch = !letters.empty() && FindSwitchLetter(letters.front()) != nullptr;
+  for (char c : letters)
+    if (!FindSwitchLetter(c) && !std::isdigit(static_cast<unsigned char>(c))) isSwitch = false;
+  if (!isSwitch) return "/C2";
+  std::string example = "/" + std::string(letters);
+  UpperCaseText(example);
+  return example;
 }

@@ -7,57 +7,16 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
-#include "print/page_scan.h"
 #include "print/pcl.h"
-#include "print/print_pass.h"
-#include "print/prompts.h"
 #include "print/text_file.h"
-#include "print/title_page.h"
 #include "printer/printer_ready.h"
 #include "run/command_line.h"
+#include "screens/job_screen.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "ui/cursor_shape.h"
 #include "ui/date_text.h"
-#include "screens/job_screen.h"
 #include "ui/screen_stack.h"
-
-namespace {
-
-// Reads keys until Esc; every other key is ignored.
-void WaitForEsc() {
-  while (console::ReadKey() != 27) {
-  }
-}
-
-// A notice that stops the run before anything is printed.
-void RefuseWithNotice(const std::string& first_line, const std::string& second_line) {
-  console::ClrScr();
-  console::Write(first_line);
-  console::WriteChar(7);
-  console::WriteLn();
-  if (!second_line.empty()) console::WriteLn(second_line);
-  console::WriteLn("Use ESC to continue");
-  WaitForEsc();
-}
-
-void SendJobHeader() {
-  std::string header;
-  header += pcl::kReset;
-  header += pcl::kLandscape;
-  // The program counts its own lines and ejects its own pages; the printer's
-  // perforation skip would eject a full page's last line onto a sheet of its own.
-  header += pcl::kPerforationSkipOff;
-  header += pcl::kCopiesPrefix;
-  header += jobOptions.Copies.view();
-  header += pcl::kCopiesSuffix;
-  printer::Write(header);
-  printer::Flush();
-  // A spooled job after a wait starts from the printer's defaults again.
-  printer::SetJobPrologue(header);
-}
-
-}  // namespace
 
 void StartUp() {
   InstallCriticalErrorHandler();
@@ -79,82 +38,6 @@ void StartUp() {
   DrawFrame(1, 2, 80, 24, 15, "");
   DrawJobScreen();
   RunJobScreen();
-}
-
-void PrintSequence() {
-  DeriveJobFlags();
-  ComputeLinesPerPage();
-  printRun.escapeByte = fontOptions.EscapeChar.empty()
-                            ? -1
-                            : static_cast<unsigned char>(fontOptions.EscapeChar[0]);
-
-  // A page must hold at least one text line below its two header lines.
-  if (derived.linesPerPage <= 2) {
-    RefuseWithNotice("Lines per page too small to print: " + std::to_string(derived.linesPerPage),
-                     "Set LINES PER INCH higher on the font options screen (F3).");
-    return;
-  }
-  if (!OpenTextFile(jobOptions.FileToPrint.view())) {
-    RefuseWithNotice("File not found", "");
-    return;
-  }
-  if (!PrinterReady() && !PrinterErrorPrompt()) return;
-
-  printRun.pageStart.fill(0);
-  printRun.pageFont.fill(PageFontState{});
-  console::ClrScr();
-  console::Window(8, 1, 80, 25);
-  console::GotoXY(1, 1);
-  console::WriteLn("Enter \"Esc\" to abort at any time.");
-  console::WriteLn();
-  console::WriteLn("Finding page start points");
-  ScanPageStarts();
-  if (printRun.abortRequested) return;
-  if (printRun.tooManyPages) {
-    console::Window(1, 1, 80, 25);
-    RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
-                         " pages, more than a booklet can hold.",
-                     "Nothing was printed. Split the text and print each part.");
-    return;
-  }
-
-  console::WriteLn();
-  console::Write("Beginning print.  There ");
-  if (printRun.sheetCount == 1) {
-    console::WriteLn("is 1 sheet.");
-  } else {
-    console::WriteLn("are " + std::to_string(printRun.sheetCount) + " sheets.");
-  }
-  console::WriteLn();
-
-  printRun.frontPass = true;
-  SendJobHeader();
-  PrintPass();
-  if (printRun.abortRequested) return;
-
-  ShowRefeedInstructions();
-  for (;;) {
-    uint8_t key = console::ReadKey();
-    if (key == 13) break;
-    if (key == 27) {
-      printRun.abortRequested = true;
-      return;
-    }
-  }
-
-  printRun.frontPass = false;
-  console::ClrScr();
-  PrintPass();
-  if (printRun.abortRequested) return;
-
-  // The title question waits for the user, but the cover belongs to the back
-  // pass's spooler job: it carries on with the font the back pass left.
-  printer::KeepJobAcrossWaits(true);
-  PrintTitlePage();
-  printer::Write(pcl::kReset);
-  printer::Flush();
-  printer::KeepJobAcrossWaits(false);
-  ShowCompletionScreen();
 }
 
 void EndSteps() {

@@ -2,11 +2,12 @@
 // end steps, in their fixed order.
 #pragma once
 
+#include "run/print_sequence.h"
+
 // Runs the program on the command line already set (platform/args.h) and
 // returns its exit code. The console backend must be installed.
 int RunProgram();
 
 // The stages, for tests that start part-way.
 void StartUp();
-void PrintSequence();
 [[noreturn]] void EndSteps();

@@ -2,15 +2,20 @@
 
 #include <string_view>
 
+#include "cups/printer_list.h"
+#include "run/command_line.h"
+
 #ifndef QUIRETTE_VERSION
 #define QUIRETTE_VERSION "3.11"
 #endif
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kSynopsis =
     "Usage: quirette [FILE [/SWITCHES] [TITLE WORDS...]]\n"
-    "       quirette --help | --version | --printers\n"
+    "       quirette --help | --version | --printers\n";
+
+constexpr std::string_view kDescription =
     "\n"
     "Prints a text file as a folded booklet on a PCL laser printer: two pages\n"
     "side by side on each landscape sheet, fronts first, then the backs.\n"
@@ -24,6 +29,11 @@ constexpr std::string_view kUsage =
     "  /P    do not number the pages\n"
     "  /W    no wide centre margin for hole punching\n"
     "\n"
+    "Options:\n"
+    "  -h, --help  show this page\n"
+    "  --version   show the version\n"
+    "  --printers  list the CUPS destinations and what each one gets\n"
+    "\n"
     "Environment:\n"
     "  QUIRETTE_LPT1     where printer output goes: \"cups:NAME\" (\"cups:\" for the\n"
     "                    default destination; --printers lists them), a device\n"
@@ -36,20 +46,57 @@ constexpr std::string_view kUsage =
     "                    home directory unless QUIRETTE_DRIVE_C says otherwise\n"
     "\n"
     "Settings: quirette.cfg (font options) and A4.Dat (page geometry) in the\n"
-    "current directory. See quirette(1).";
+    "current directory. See quirette(1).\n";
+
+EarlyAnswer Help() { return {0, std::string(kSynopsis) + std::string(kDescription), ""}; }
+EarlyAnswer Version() { return {0, std::string("quirette ") + QUIRETTE_VERSION + "\n", ""}; }
+EarlyAnswer Printers() {
+  std::string text;
+  int code = cups::ListPrinters(&text);
+  return code == 0 ? EarlyAnswer{0, text, ""} : EarlyAnswer{code, "", text};
+}
+
+// The options a Unix user expects; each is understood wherever it stands,
+// also in the place of the file to print.
+struct UnixOption {
+  std::string_view shortName;  // empty when there is none
+  std::string_view longName;
+  EarlyAnswer (*answer)();
+};
+constexpr UnixOption kUnixOptions[] = {
+    {"-h", "--help", Help},
+    {"", "--version", Version},
+    {"", "--printers", Printers},
+};
+
+const UnixOption* FindUnixOption(std::string_view arg) {
+  for (const UnixOption& o : kUnixOptions)
+    if (arg == o.longName || (!o.shortName.empty() && arg == o.shortName)) return &o;
+  return nullptr;
+}
+
+EarlyAnswer UnknownOption(std::string_view arg) {
+  std::string err = "quirette: unknown option '" + std::string(arg) +
+                    "'; switches begin with /, for example " + SwitchExample(arg) + "\n";
+  err += kSynopsis;
+  err += "Run 'quirette --help' for the switches.\n";
+  return {2, "", err};
+}
 
 }  // namespace
 
-bool InfoRequested(int argc, char** argv, std::string* text) {
-  if (argc != 2 || argv[1] == nullptr) return false;
-  std::string_view arg = argv[1];
-  if (arg == "--help") {
-    *text = kUsage;
-    return true;
+bool AnswerBeforeScreen(const std::vector<std::string>& args, EarlyAnswer* answer) {
+  for (const std::string& arg : args) {
+    if (const UnixOption* o = FindUnixOption(arg)) {
+      *answer = o->answer();
+      return true;
+    }
   }
-  if (arg == "--version") {
-    *text = std::string("quirette ") + QUIRETTE_VERSION;
-    return true;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (LooksLikeUnixOption(args[i])) {
+      *answer = UnknownOption(args[i]);
+      return true;
+    }
   }
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/text.h"
 
@@ -44,6 +45,7 @@ struct PageGeometry {
   int16_t LeftPageRightMargin = 85;
   int16_t RightPageRightMargin = 171;
   double TextLengthInches = 7.4;
+  std::string ReadFrom;  // the A4.Dat the values came from; empty: built in
 };
 
 // The font in force at a page start; each field the low byte of its value.

@@ -1,0 +1,160 @@
+#include "print/escape_commands.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "print/line_reader.h"
+#include "print/pcl.h"
+#include "print/text_file.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int kCR = 13, kLF = 10, kFormFeed = 12;
+
+// The command letters that set one value of the font, each followed by a number.
+struct FontLetter {
+  char letter;
+  int16_t CommandFont::*field;
+};
+constexpr FontLetter kFontLetters[] = {
+    {'T', &CommandFont::typeface}, {'S', &CommandFont::spacing}, {'P', &CommandFont::pitch},
+    {'H', &CommandFont::height},   {'I', &CommandFont::style},   {'W', &CommandFont::weight},
+};
+
+bool IsCommandEnd(int c) { return c == ' ' || c == kCR || c == kLF; }
+
+// A font number in decimal, cut to its first 3 characters.
+template <std::size_t N>
+void AppendNumber(Text<N>& text, int16_t value) {
+  char digits[8];
+  std::size_t length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + 8, value).ptr - digits);
+  text.append(std::string_view(digits, std::min<std::size_t>(length, 3)));
+}
+
+// Built in place, without temporary strings: escape commands are many.
+template <std::size_t N>
+void AppendFontSequence(Text<N>& text, const CommandFont& font) {
+  text.append(pcl::kFontPrefix);
+  AppendNumber(text, font.spacing);
+  text.append('p');
+  AppendNumber(text, font.pitch);
+  text.append('h');
+  AppendNumber(text, font.height);
+  text.append('v');
+  AppendNumber(text, font.style);
+  text.append('s');
+  AppendNumber(text, font.weight);
+  text.append('b');
+  AppendNumber(text, font.typeface);
+  text.append('T');
+}
+
+CommandFont CurrentFont() {
+  return {fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
+          fontOptions.Height,   fontOptions.Italics, fontOptions.Weight};
+}
+
+std::string_view SymbolSet() {
+  return fontOptions.Typeface < 4 ? pcl::kSymbolSetPc8 : pcl::kSymbolSetAscii;
+}
+
+// A selection is kept to 40 characters.
+using Selection = Text<40>;
+
+void AppendSequence(Text<255>& line, int& allowance, const Selection& selection) {
+  line.append(selection.view());
+  allowance += static_cast<int>(selection.size());
+}
+
+}  // namespace
+
+int HandleEscapeCommand(Text<255>& line, int& allowance) {
+  CommandFont font = CurrentFont();
+  bool fontChanged = false, formFeed = false;
+  Text<40> command;  // bytes beyond the 40th are read and dropped
+  int c;
+  for (;;) {
+    c = TextFile.ReadByte();
+    if (c < 0) break;
+    if (c == printRun.escapeByte) return c;  // a doubled escape prints one
+    command.append(static_cast<char>(c));
+    if (IsCommandEnd(c)) break;
+  }
+
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    char letter = command[i];
+    if (IsCommandEnd(static_cast<uint8_t>(letter))) break;
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    switch (letter) {
+      case 'U':
+        printRun.underlineOn = ReadCommandNumber(command, i) == 1;
+        line.append(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
+        allowance += 4;
+        break;
+      case 'R':
+        AppendFontReset(line, allowance);
+        break;
+      case 'M':
+        fontOptions.Spacing = font.spacing;
+        fontOptions.Pitch = font.pitch;
+        fontOptions.Height = font.height;
+        fontOptions.Italics = font.style;
+        fontOptions.Weight = font.weight;
+        fontOptions.Typeface = font.typeface;
+        break;
+      case 'F':
+        formFeed = true;
+        break;
+      case 'L':
+        fontOptions.MaxCharsPerLine = ReadCommandNumber(command, i);
+        break;
+      default:
+        for (const FontLetter& f : kFontLetters) {
+          if (f.letter != letter) continue;
+          font.*f.field = ReadCommandNumber(command, i);
+          fontChanged = true;
+        }
+        break;
+    }
+  }
+
+  if (c == ' ') c = TextFile.ReadByte();  // -1 when the blank was the last byte
+  if (fontChanged) AppendFontSelection(line, allowance, font);
+  if (formFeed) {
+    // The form feed takes the place of this line end; its LF goes with it.
+    if (c == kCR) ConsumeLineFeedAfterCr();
+    return kFormFeed;
+  }
+  return c;
+}
+
+int16_t ReadCommandNumber(std::string_view command, std::size_t& index) {
+  uint16_t value = 0;
+  while (index + 1 < command.size() && command[index + 1] >= '0' && command[index + 1] <= '9') {
+    ++index;
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(command[index] - '0'));
+  }
+  return static_cast<int16_t>(value);
+}
+
+std::string FontSequence(const CommandFont& font) {
+  Text<255> text;
+  AppendFontSequence(text, font);
+  return text.str();
+}
+
+void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& font) {
+  Selection selection = SymbolSet();
+  AppendFontSequence(selection, font);
+  AppendSequence(line, allowance, selection);
+}
+
+void AppendFontReset(Text<255>& line, int& allowance) {
+  Selection selection = SymbolSet();
+  AppendFontSequence(selection, CurrentFont());
+  selection.append(pcl::kUnderlineOff);
+  printRun.underlineOn = false;
+  AppendSequence(line, allowance, selection);
+}

@@ -1,0 +1,36 @@
+// The in-text escape commands: the escape character, then letters each with
+// an optional number, ended by a blank or a line end. They switch the printer
+// font, underline and the line length in the middle of a line, make the
+// font lasting or end the page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+// The font values one escape command works on, starting from FontOptions.
+struct CommandFont {
+  int16_t typeface, spacing, pitch, height, style, weight;
+};
+
+// Called just after the escape byte was read: reads and carries out the rest
+// of the command, appending PCL sequences to line and counting their bytes in
+// allowance. Returns the byte to treat as if read in place of the escape
+// byte, or -1 when the file ended inside the command.
+int HandleEscapeCommand(Text<255>& line, int& allowance);
+
+// The digits after command[index] as a 16-bit number (wrapping as a 16-bit
+// integer does), 0 without digits; index is left on the last digit.
+int16_t ReadCommandNumber(std::string_view command, std::size_t& index);
+
+// ESC "(s" spacing "p" pitch "h" height "v" style "s" weight "b" typeface "T",
+// each number cut to its first 3 characters.
+std::string FontSequence(const CommandFont& font);
+
+// Appends the symbol set for FontOptions.Typeface and the selection of font.
+void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& font);
+// Appends the selection of the FontOptions font and underline off.
+void AppendFontReset(Text<255>& line, int& allowance);

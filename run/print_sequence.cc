@@ -1,0 +1,157 @@
+#include "run/print_sequence.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "print/page_scan.h"
+#include "print/pcl.h"
+#include "print/print_pass.h"
+#include "print/prompts.h"
+#include "print/text_file.h"
+#include "print/title_page.h"
+#include "printer/printer_ready.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
+
+namespace {
+
+
+// Reads keys until Esc; every other key is ignored.
+void WaitForEsc() {
+  while (console::ReadKey() != 27) {
+  }
+}
+
+// A notice that stops the run before anything is printed.
+void RefuseWithNotice(const std::string& first_line, const std::string& second_line) {
+  console::ClrScr();
+  console::Write(first_line);
+  console::WriteChar(7);
+  console::WriteLn();
+  if (!second_line.empty()) console::WriteLn(second_line);
+  console::WriteLn("Use ESC to continue");
+  WaitForEsc();
+}
+
+// What to change when a page holds no text line. No line spacing makes up
+// for a text height under an inch, which only a geometry file can give.
+std::string PageLengthHint() {
+  const PageGeometry& g = pageGeometry;
+  if (g.ReadFrom.empty() || g.TextLengthInches >= 1.0)
+    return "Set LINES PER INCH higher on the font options screen (F3).";
+  char height[32];
+  std::snprintf(height, sizeof height, std::fabs(g.TextLengthInches) < 1e6 ? "%.1f" : "%g",
+                g.TextLengthInches);
+  return "The text height on line 4 of " + g.ReadFrom + " is " + height +
+         ": set it in inches, e.g. 7.4.";
+}
+
+void SendJobHeader() {
+  std::string header;
+  header += pcl::kReset;
+  header += pcl::kLandscape;
+  // The program counts its own lines and ejects its own pages; the printer's
+  // perforation skip would eject a full page's last line onto a sheet of its own.
+  header += pcl::kPerforationSkipOff;
+  header += pcl::kCopiesPrefix;
+  header += jobOptions.Copies.view();
+  header += pcl::kCopiesSuffix;
+  printer::Write(header);
+  printer::Flush();
+  // A spooled job after a wait starts from the printer's defaults again.
+  printer::SetJobPrologue(header);
+}
+
+}  // namespace
+
+bool PrepareJob() {
+  DeriveJobFlags();
+  ComputeLinesPerPage();
+  printRun.escapeByte = fontOptions.EscapeChar.empty()
+                            ? -1
+                            : static_cast<unsigned char>(fontOptions.EscapeChar[0]);
+
+  // A page must hold at least one text line below its two header lines.
+  if (derived.linesPerPage <= 2) {
+    RefuseWithNotice("Lines per page too small to print: " + std::to_string(derived.linesPerPage),
+                     PageLengthHint());
+    return false;
+  }
+  if (!OpenTextFile(jobOptions.FileToPrint.view())) {
+    RefuseWithNotice("File not found", "");
+    return false;
+  }
+  if (!PrinterReady() && !PrinterErrorPrompt()) return false;
+
+  printRun.pageStart.fill(0);
+  printRun.pageFont.fill(PageFontState{});
+  console::ClrScr();
+  console::Window(8, 1, 80, 25);
+  console::GotoXY(1, 1);
+  console::WriteLn("Enter \"Esc\" to abort at any time.");
+  console::WriteLn();
+  console::WriteLn("Finding page start points");
+  ScanPageStarts();
+  if (printRun.abortRequested) return false;
+  if (printRun.tooManyPages) {
+    console::Window(1, 1, 80, 25);
+    RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
+                         " pages, more than a booklet can hold.",
+                     "Nothing was printed. Split the text and print each part.");
+    return false;
+  }
+
+  console::WriteLn();
+  console::Write("Beginning print.  There ");
+  if (printRun.sheetCount == 1) {
+    console::WriteLn("is 1 sheet.");
+  } else {
+    console::WriteLn("are " + std::to_string(printRun.sheetCount) + " sheets.");
+  }
+  console::WriteLn();
+  return true;
+}
+
+bool PrintFrontPass() {
+  printRun.frontPass = true;
+  SendJobHeader();
+  PrintPass();
+  return !printRun.abortRequested;
+}
+
+bool WaitForRefeed() {
+  ShowRefeedInstructions();
+  for (;;) {
+    uint8_t key = console::ReadKey();
+    if (key == 13) return true;
+    if (key == 27) {
+      printRun.abortRequested = true;
+      return false;
+    }
+  }
+}
+
+bool PrintBackPass() {
+  printRun.frontPass = false;
+  console::ClrScr();
+  PrintPass();
+  return !printRun.abortRequested;
+}
+
+void FinishJob() {
+  // The title question waits for the user, but the cover belongs to the back
+  // pass's spooler job: it carries on with the font the back pass left.
+  printer::KeepJobAcrossWaits(true);
+  PrintTitlePage();
+  printer::Write(pcl::kReset);
+  printer::Flush();
+  printer::KeepJobAcrossWaits(false);
+  ShowCompletionScreen();
+}
+
+void PrintSequence() {
+  if (PrepareJob() && PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+}

@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "tests/run_fixture.h"
+#include "tests/capture_sink.h"
 #include "ui/keys.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(RunSequenceTest, EscOnTheJobFormResetsAReadyPrinterOnly) {
 
   out.clear();
   ResetAllRecords();
-  printer::SetCaptureStatusForTest(0x10);  // busy
+  SetCapturedStatus(0x10);  // busy
   keys.Press(KeyEsc);
   EXPECT_EQ(Run({"report.txt"}), 0);
   EXPECT_EQ(out, "");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "critical/critical_error.h"
 #include "platform/args.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -43,6 +44,7 @@ class RunTestWith : public TempDirTest {
     SetExitMessageSink(nullptr);
     // A run stopped by the end of its key script leaves its handlers behind.
     ResetExitState();
+    RestoreCriticalErrorHandler();
     SetCriticalErrorHandler(nullptr);
     TempDirTest::TearDown();
   }

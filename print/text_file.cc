@@ -4,9 +4,9 @@
 
 ByteFile TextFile;
 
-bool OpenTextFile(std::string_view name) {
+bool OpenTextFile(std::string_view name, std::string* why) {
   Text<80> cut = name;
-  bool opened = !cut.empty() && TextFile.Open(cut.view());
+  bool opened = !cut.empty() && TextFile.Open(cut.view(), why);
   printRun.textFileOpen = opened;
   return opened;
 }

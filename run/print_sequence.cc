@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "print/page_scan.h"
@@ -37,10 +38,12 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
   WaitForEsc();
 }
 
-// The notice's second line: what is wrong with the name in the file field.
+// The notice's second line: what is wrong with the name in the file field,
+// as screen cells (the name and the system's words may be UTF-8).
 std::string NotFoundReason(std::string_view name, const std::string& why) {
-  if (Text<80>(name).empty()) return "the file field is empty";
-  return std::string(Text<80>(name).view()) + ": " + why;
+  const Text<80> cut = name;
+  if (cut.empty()) return "the file field is empty";
+  return charset::NameToCells(cut.str() + ": " + why);
 }
 
 // What to change when a page holds no text line. No line spacing makes up

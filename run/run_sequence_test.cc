@@ -119,6 +119,8 @@ TEST_F(RunSequenceTest, FileNotFoundNoticeNamesTheFileAndTheReason) {
       {"notes", "NOTES: is a directory"},
       {"", "the file field is empty"},
       {"pipe", "PIPE: is not a regular file"},
+      // A UTF-8 name shows as its characters (code page 437 cells).
+      {"r\xc3\xa9sum\xc3\xa9.txt", "R\x82SUM\x82.TXT: No such file or directory"},
       {"missing/story.txt", "MISSING/STORY.TXT: No such file or directory"},
       {"D:\\STORY.TXT", "D:\\STORY.TXT: drive D: stands for no directory (set QUIRETTE_DRIVE_D)"},
   };

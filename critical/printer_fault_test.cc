@@ -21,13 +21,13 @@ class PrinterFaultTest : public ::testing::Test {
     ResetExitState();
     SetExitMessageSink([](const std::string&) {});
     SetCriticalErrorHandler(nullptr);
-    printer::ResetForTest();
+    printer::Reset();
     console::Reset();
     console::SetBackend(&keys);
     InstallCriticalErrorHandler();
   }
   void TearDown() override {
-    printer::ResetForTest();
+    printer::Reset();
     RestoreCriticalErrorHandler();
     unsetenv("QUIRETTE_LPT1");
     console::SetBackend(nullptr);

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
 #include "ui/screen_stack.h"
@@ -45,12 +46,12 @@ void StartFuzzRun(FuzzConsole& keys, std::string* printed) {
   console::Reset();
   console::SetBackend(&keys);
   InitScreenStack();
-  printer::CaptureForTest(printed);
+  CapturePrinter(printed);
 }
 
 void EndFuzzRun() {
   console::SetBackend(nullptr);
-  printer::CaptureForTest(nullptr);
+  CapturePrinter(nullptr);
 }
 
 void PaintScreen(uint32_t seed) {

@@ -1,11 +1,31 @@
 #include "platform/critical_hook.h"
 
+#include <string>
+
 namespace {
-CriticalErrorHandlerFn g_handler = nullptr;
+
+struct CriticalHookState {
+  CriticalErrorHandlerFn handler = nullptr;
+  std::string reason;  // of the fault being answered
+};
+
+CriticalHookState& State() {
+  static CriticalHookState state;
+  return state;
 }
 
-void SetCriticalErrorHandler(CriticalErrorHandlerFn handler) { g_handler = handler; }
-CriticalErrorHandlerFn GetCriticalErrorHandler() { return g_handler; }
-bool RaiseCriticalError(int code, std::string_view device) {
-  return g_handler ? g_handler(code, device) : false;
+}  // namespace
+
+void SetCriticalErrorHandler(CriticalErrorHandlerFn handler) { State().handler = handler; }
+CriticalErrorHandlerFn GetCriticalErrorHandler() { return State().handler; }
+
+bool RaiseCriticalError(int code, std::string_view device, std::string_view reason) {
+  CriticalHookState& s = State();
+  if (!s.handler) return false;
+  s.reason = std::string(reason);
+  const bool retry = s.handler(code, device);
+  s.reason.clear();
+  return retry;
 }
+
+std::string_view CriticalErrorReason() { return State().reason; }

@@ -35,7 +35,7 @@ class PrinterSinkTest : public ::testing::Test {
     ResetExitState();
     SetExitMessageSink([](const std::string&) {});
     SetCriticalErrorHandler(nullptr);
-    printer::ResetForTest();
+    printer::Reset();
     console::Reset();
     console::SetBackend(&keys);
     dir = fs::temp_directory_path() / ("quirette-printer-" + std::to_string(::getpid()));
@@ -43,7 +43,7 @@ class PrinterSinkTest : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override {
-    printer::ResetForTest();
+    printer::Reset();
     unsetenv("QUIRETTE_LPT1");
     console::SetBackend(nullptr);
     SetExitMessageSink(nullptr);
@@ -172,7 +172,7 @@ TEST_F(PrinterSinkTest, SpoolerThatFailsIsAWriteFaultNotASilentLoss) {
       {"|/nonexistent/spooler", "exit status 127"},
   };
   for (const Case& c : cases) {
-    printer::ResetForTest();
+    printer::Reset();
     ResetExitState();
     ASSERT_TRUE(OpenOn(c.command));
     printer::Write("job");

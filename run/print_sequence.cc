@@ -1,5 +1,7 @@
 #include "run/print_sequence.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
@@ -34,6 +36,19 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
   WaitForEsc();
 }
 
+// What to change when a page holds no text line. No line spacing makes up
+// for a text height under an inch, which only a geometry file can give.
+std::string PageLengthHint() {
+  const PageGeometry& g = pageGeometry;
+  if (g.ReadFrom.empty() || g.TextLengthInches >= 1.0)
+    return "Set LINES PER INCH higher on the font options screen (F3).";
+  char height[32];
+  std::snprintf(height, sizeof height, std::fabs(g.TextLengthInches) < 1e6 ? "%.1f" : "%g",
+                g.TextLengthInches);
+  return "The text height on line 4 of " + g.ReadFrom + " is " + height +
+         ": set it in inches, e.g. 7.4.";
+}
+
 void SendJobHeader() {
   std::string header;
   header += pcl::kReset;
@@ -62,7 +77,7 @@ bool PrepareJob() {
   // A page must hold at least one text line below its two header lines.
   if (derived.linesPerPage <= 2) {
     RefuseWithNotice("Lines per page too small to print: " + std::to_string(derived.linesPerPage),
-                     "Set LINES PER INCH higher on the font options screen (F3).");
+                     PageLengthHint());
     return false;
   }
   if (!OpenTextFile(jobOptions.FileToPrint.view())) {

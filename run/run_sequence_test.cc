@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "tests/run_fixture.h"
+#include "tests/capture_sink.h"
 #include "ui/keys.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(RunSequenceTest, EscOnTheJobFormResetsAReadyPrinterOnly) {
 
   out.clear();
   ResetAllRecords();
-  printer::SetCaptureStatusForTest(0x10);  // busy
+  SetCapturedStatus(0x10);  // busy
   keys.Press(KeyEsc);
   EXPECT_EQ(Run({"report.txt"}), 0);
   EXPECT_EQ(out, "");
@@ -116,6 +117,42 @@ TEST_F(RunSequenceTest, PageLengthOfTwoLinesIsRefusedBeforeTheScan) {
   EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
   EXPECT_EQ(Screen(1).substr(0, 37), "Lines per page too small to print: 2 ");
   EXPECT_EQ(out, "");
+}
+
+TEST_F(RunSequenceTest, APageLengthTheGeometryFileCausesNamesTheFileAndTheValue) {
+  struct Case {
+    const char* geometry;  // A4.Dat
+    const char* lpi;       // line 7 of quirette.cfg
+    const char* first;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"3800 7344\r\n5 85\r\n91 171\r\n-7.4\r\n", "9.2", "Lines per page too small to print: -68",
+       "The text height on line 4 of A4.Dat is -7.4: set it in inches, e.g. 7.4."},
+      {"3800 7344\r\n5 85\r\n91 171\r\n0\r\n", "9.2", "Lines per page too small to print: 0",
+       "The text height on line 4 of A4.Dat is 0.0: set it in inches, e.g. 7.4."},
+      // Lines missing read as 0.
+      {"3800 7344\r\n5 85\r\n", "9.2", "Lines per page too small to print: 0",
+       "The text height on line 4 of A4.Dat is 0.0: set it in inches, e.g. 7.4."},
+      // A height of an inch or more: the line spacing is what is too coarse.
+      {"3800 7344\r\n5 85\r\n91 171\r\n1.5\r\n", "0.9", "Lines per page too small to print: 1",
+       "Set LINES PER INCH higher on the font options screen (F3)."},
+  };
+  auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+  for (const Case& c : cases) {
+    ResetAllRecords();
+    console::Reset();
+    InitScreenStack();
+    WriteFile("report.txt", Pages(1));
+    WriteFile("A4.Dat", c.geometry);
+    WriteFile("quirette.cfg", std::string("0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n") + c.lpi +
+                                  "\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n");
+    keys.PressExtended(ScanF2);
+    EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+    EXPECT_EQ(trimmed(Screen(1)), c.first) << c.geometry;
+    EXPECT_EQ(trimmed(Screen(2)), c.hint) << c.geometry;
+    EXPECT_EQ(out, "");
+  }
 }
 
 TEST_F(RunSequenceTest, TooManyPagesPrintsNothing) {

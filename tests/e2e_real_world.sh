@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real binary against what terminals, file systems and limits do to it:
-# a terminal that cannot place the cursor is refused, and a file-size limit
-# on the printer file is a write fault to retry, with nothing lost.
+# a terminal that cannot place the cursor is refused, a file-size limit on
+# the printer file is a write fault to retry, with nothing lost, and the
+# function keys of a terminal description that lacks them still work, and
+# keys typed while the terminal is too small are refused, not acted on blind.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -78,5 +80,38 @@ e2e_wait "OK, you're all done."
 e2e_keys Space
 expect_exit 0
 cmp -s "$work/whole.pcl" "$work/limited.pcl" || e2e_fail "the printer file after the retry is not the whole job"
+
+# --- TERM=linux inside tmux: F1..F4 arrive as "Esc O P".."Esc O S" ----------
+e2e_restart
+rm -f "$work/rc"
+QUIRETTE_LPT1="$work/linux.pcl" e2e_start "$work" env TERM=linux "$bin" REPORT.TXT
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_keys F3
+e2e_wait "TYPEFACE"
+e2e_keys Escape
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+print_through
+expect_exit 0
+cmp -s "$work/whole.pcl" "$work/linux.pcl" || e2e_fail "F2 under TERM=linux did not print the job"
+
+# --- Keys typed while the terminal is too small do nothing ------------------
+e2e_restart
+rm -f "$work/rc" "$work/tty.log"
+e2e_start "$work" "$bin" REPORT.TXT
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_record "$work/tty.log"
+e2e_tmux resize-window -t main -x 60 -y 20
+e2e_wait "QUIRETTE needs at least 80 x 25 characters"
+e2e_keys -l "XY"
+e2e_keys F2
+# Refused with the bell, one for each burst of keys.
+for _ in $(seq 1 50); do [ "$(tr -cd '\a' < "$work/tty.log" | wc -c)" -ge 1 ] && break; sleep 0.1; done
+[ "$(tr -cd '\a' < "$work/tty.log" | wc -c)" -ge 1 ] || e2e_fail "no bell for keys typed under the notice"
+e2e_tmux resize-window -t main -x 80 -y 25
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_screen | grep -qF "REPORT.TXTXY" && e2e_fail "keys typed under the notice reached the form"
+e2e_screen | grep -qF "Finding page start points" && e2e_fail "F2 typed under the notice started a print"
+e2e_keys Escape
+expect_exit 0
 
 echo "e2e real world: ok"

@@ -17,6 +17,7 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
 #include "ui/screen_stack.h"
@@ -75,11 +76,11 @@ class PickerFixture : public ::testing::Test {
     console::Reset();
     console::SetBackend(&keys);
     InitScreenStack();
-    printer::CaptureForTest(&out);
+    CapturePrinter(&out);
   }
   void TearDown() override {
     console::SetBackend(nullptr);
-    printer::CaptureForTest(nullptr);
+    CapturePrinter(nullptr);
   }
   RecordingBackend keys;
   std::string out;

@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "platform/text.h"
 #include "print/line_reader.h"
 #include "print/text_file.h"
@@ -28,13 +29,13 @@ class PrintTest : public ::testing::Test {
     ResetAllRecords();
     console::Reset();
     console::SetBackend(&keys);
-    printer::CaptureForTest(&out);
+    CapturePrinter(&out);
     printRun.escapeByte = '\\';
   }
   void TearDown() override {
     CloseTextFile();
     console::SetBackend(nullptr);
-    printer::CaptureForTest(nullptr);
+    CapturePrinter(nullptr);
     if (!path_.empty()) std::remove(path_.c_str());
   }
 

@@ -13,6 +13,7 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "run/run_sequence.h"
 #include "settings/settings.h"
 #include "tests/temp_dir_fixture.h"
@@ -29,15 +30,15 @@ class RunTestWith : public TempDirTest {
     console::Reset();
     console::SetBackend(&keys);
     InitScreenStack();
-    printer::ResetForTest();
-    printer::CaptureForTest(&out);
+    printer::Reset();
+    CapturePrinter(&out);
     LocalTime t{2026, 3, 5, 9, 5, 0};
     SetFixedTimeForTest(&t);
   }
   void TearDown() override {
     console::SetBackend(nullptr);
-    printer::CaptureForTest(nullptr);
-    printer::ResetForTest();
+    CapturePrinter(nullptr);
+    printer::Reset();
     SetFixedTimeForTest(nullptr);
     SetExitMessageSink(nullptr);
     // A run stopped by the end of its key script leaves its handlers behind.

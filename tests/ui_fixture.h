@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "settings/settings.h"
 #include "ui/keys.h"
 #include "ui/screen_stack.h"
@@ -20,11 +21,11 @@ class UiTest : public ::testing::Test {
     console::Reset();
     console::SetBackend(&keys);
     InitScreenStack();
-    printer::CaptureForTest(&printed);
+    CapturePrinter(&printed);
   }
   void TearDown() override {
     console::SetBackend(nullptr);
-    printer::CaptureForTest(nullptr);
+    CapturePrinter(nullptr);
   }
 
   // The refusal beeps sounded so far (880 Hz then 440 Hz each).

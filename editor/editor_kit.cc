@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
@@ -65,10 +66,13 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+// A new text is written in the system's encoding.
 void SetEmptyText(EditorState& state) {
   state.lines.assign(1, std::string());
   state.textBytes = 0;
   state.lineEnd = "\r\n";
+  state.utf8 = true;
+  state.byteOrderMark.clear();
 }
 
 int MapWriteError(int err) { return err == kErrDiskWrite ? kSaveWriteFailed : kSaveCannotCreate; }
@@ -160,7 +164,7 @@ int EditorStart(EditorState& state, uint16_t bufferSize, int left, int top, int 
 
 int EditorLoad(EditorState& state, std::string_view name) {
   state.fileName = std::string(name);
-  state.path = ShownPath(UpperCase(FullPath(name)));
+  state.path = ShownPath(charset::NameToCells(UpperCase(FullPath(name))));
   SetEmptyText(state);
   EditorRewind(state);
   std::string bytes;
@@ -178,12 +182,19 @@ int EditorLoad(EditorState& state, std::string_view name) {
   std::size_t z = bytes.find(static_cast<char>(kCtrlZ), from);
   if (z != std::string::npos) bytes.resize(z);
   if (bytes.size() > state.capacity) return kLoadTooLarge;
+  state.utf8 = charset::IsUtf8Text(bytes) || charset::IsValidUtf8(bytes);
+  if (state.utf8 && bytes.starts_with(charset::kUtf8ByteOrderMark)) {
+    state.byteOrderMark = charset::kUtf8ByteOrderMark;
+    bytes.erase(0, charset::kUtf8ByteOrderMark.size());
+  }
   std::string lineEnd = DetectLineEnd(bytes);
   std::vector<std::string> lines = SplitLines(bytes);
   std::size_t textBytes = 0;
   for (const auto& l : lines) textBytes += l.size();
   // Mixed line ends all become the first kind, which may need more room.
-  if (textBytes + (lines.size() - 1) * lineEnd.size() > state.capacity) return kLoadTooLarge;
+  if (state.byteOrderMark.size() + textBytes + (lines.size() - 1) * lineEnd.size() >
+      state.capacity)
+    return kLoadTooLarge;
   state.lines = std::move(lines);
   state.textBytes = textBytes;
   state.lineEnd = lineEnd;
@@ -201,11 +212,12 @@ void EditorRewind(EditorState& state) {
 bool EditorIsModified(const EditorState& state) { return state.modified; }
 
 std::size_t EditorTextSize(const EditorState& state) {
-  return state.textBytes + (state.lines.size() - 1) * state.lineEnd.size();
+  return state.byteOrderMark.size() + state.textBytes +
+         (state.lines.size() - 1) * state.lineEnd.size();
 }
 
 std::string EditorText(const EditorState& state) {
-  std::string out;
+  std::string out = state.byteOrderMark;
   out.reserve(EditorTextSize(state) + 1);
   for (std::size_t i = 0; i < state.lines.size(); ++i) {
     if (i) out += state.lineEnd;

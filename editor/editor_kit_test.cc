@@ -341,3 +341,85 @@ TEST_F(EditorKitTest, ScreenWriteSwitchesColours) {
 }
 
 }  // namespace
+
+#include "tests/utf8_fixture.h"
+
+namespace {
+
+TEST_F(EditorKitTest, AUtf8TextIsShownAndEditedByCharacters) {
+  WriteFile("u.txt", kUtf8Text);
+  ASSERT_EQ(Load("u.txt"), kLoadOk);
+  EXPECT_TRUE(state.utf8);
+  // Right across "Caf", then Backspace takes the two bytes of the e acute.
+  for (int i = 0; i < 4; ++i) keys.PressExtended(ScanRight);
+  keys.Press(KeyBackspace);
+  F10();
+  EXPECT_EQ(Run(), kEditorOwnExit);
+  // One cell a character; the CJK character has no cell and shows a placeholder.
+  EXPECT_EQ(Row(2).substr(1, 17), "Caf cr\x8Ame, na\x8Bve ");
+  EXPECT_EQ(Row(7).substr(1, 5), "\xE0 \xEA \xFE");
+  EXPECT_EQ(Row(6).substr(1, 11), "\xDA\xC4\xBF \xB3x\xB3 \xC0\xC4\xD9");
+  ASSERT_EQ(EditorSave(state, false), kSaveOk);
+  std::string expected = kUtf8Text;
+  expected.erase(3, 2);
+  EXPECT_EQ(ReadFile("u.txt"), expected + kCtrlZ);
+}
+
+TEST_F(EditorKitTest, DelOverwriteAndTypingKeepWholeUtf8Characters) {
+  WriteFile("u.txt", "\xC3\xBC\xE2\x82\xAC" "ab");  // u umlaut, euro sign, "ab"
+  ASSERT_EQ(Load("u.txt"), kLoadOk);
+  keys.PressExtended(ScanDel);  // the u umlaut
+  keys.PressExtended(ScanIns);  // overwrite: the euro sign becomes x
+  keys.Type("x");
+  keys.PressExtended(ScanIns);
+  keys.Press(0x82);             // e acute as the keyboard gives it
+  keys.PressExtended(0xF8);     // the degree sign, a cell the key codes share
+  F10();
+  Run();
+  EXPECT_EQ(EditorText(state), "x\xC3\xA9\xC2\xB0" "ab");
+  EXPECT_EQ(EditorTextSize(state), 7u);
+}
+
+TEST_F(EditorKitTest, LoadAndSaveWithoutEditsGiveBackTheSameBytes) {
+  const std::string texts[] = {
+      kUtf8Text,
+      kUtf8Bom + kUtf8Text,
+      "DOS text: caf\x82, \xC9\xCD\xBB box\r\n\xB3 \xE1\r\n",  // code page 437
+      "",
+  };
+  for (const std::string& text : texts) {
+    WriteFile("r.txt", text);
+    ASSERT_EQ(Load("r.txt"), kLoadOk);
+    F10();
+    Run();
+    ASSERT_EQ(EditorSave(state, false), kSaveOk);
+    EXPECT_EQ(ReadFile("r.txt"), text + kCtrlZ) << text;
+  }
+}
+
+TEST_F(EditorKitTest, ACodePage437TextIsEditedByteByByte) {
+  WriteFile("d.txt", "caf\x82 \xC3\xA9");  // not UTF-8: the e acute is one byte
+  ASSERT_EQ(Load("d.txt"), kLoadOk);
+  EXPECT_FALSE(state.utf8);
+  keys.PressExtended(ScanEnd);
+  keys.Press(KeyBackspace);
+  keys.Press(0x82);
+  F10();
+  Run();
+  EXPECT_EQ(EditorText(state), "caf\x82 \xC3\x82");
+}
+
+TEST_F(EditorKitTest, TheCapacityCountsTheBytesAsSaved) {
+  Start();
+  std::string text(state.capacity - 3, 'a');
+  text = kUtf8Bom + text;  // three bytes of the capacity
+  WriteFile("c.txt", text);
+  ASSERT_EQ(Load("c.txt"), kLoadOk);
+  EXPECT_EQ(EditorTextSize(state), state.capacity);
+  keys.Press(0x82);  // two bytes more: refused
+  F10();
+  Run();
+  EXPECT_EQ(EditorText(state), text);
+}
+
+}  // namespace

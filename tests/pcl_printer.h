@@ -53,6 +53,14 @@ struct Rule {
 // ESC &l#S: how the sides of the sheets are printed.
 enum class Duplex { kSimplex, kLongEdge, kShortEdge };
 
+// Where a run of characters began on the page (its cells follow one
+// another whatever their pitch): the cursor's position from the logical
+// page's left edge and top, and the spacing then, all in decipoints.
+struct RunStart {
+  double x = 0, y = 0;
+  double hmi = 0, vmi = 0;
+};
+
 struct Side {
   bool landscape = false;
   int copies = 1;
@@ -61,6 +69,7 @@ struct Side {
   // Printed on the back of the sheet the side before went on (duplex only).
   bool back = false;
   std::map<int, std::string> rows;       // row -> characters by column
+  std::map<std::pair<int, int>, RunStart> runStarts;  // (row, column) -> where that run began
   std::map<int, std::string> underline;  // '_' where a cell was underlined
   std::vector<Rule> rules;
   Eject eject = Eject::kFormFeed;

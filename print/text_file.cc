@@ -23,8 +23,7 @@ bool TextIsUtf8() {
 }  // namespace
 
 bool OpenTextFile(std::string_view name) {
-  Text<80> cut = name;
-  bool opened = !cut.empty() && TextFile.Open(cut.view());
+  bool opened = !name.empty() && TextFile.Open(name);
   printRun.textFileOpen = opened;
   printRun.utf8Text = opened && TextIsUtf8();
   printRun.replacedChars = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "platform/file_access.h"
@@ -75,7 +76,10 @@ void SetEmptyText(EditorState& state) {
   state.byteOrderMark.clear();
 }
 
-int MapWriteError(int err) { return err == kErrDiskWrite ? kSaveWriteFailed : kSaveCannotCreate; }
+int MapWriteError(int err) {
+  const int writeFault = static_cast<int>(kErrCriticalBase) + kCritWriteFault;
+  return err == kErrDiskWrite || err == writeFault ? kSaveWriteFailed : kSaveCannotCreate;
+}
 
 }  // namespace
 
@@ -232,17 +236,10 @@ int EditorSave(EditorState& state, bool makeBackup) {
   const std::string name = NameAsOnDisk(state.fileName);
   std::string backup = BackupName(name);
   // A file that is its own backup name (NOTES.BAK) is only replaced.
-  bool rotate = makeBackup && dosfs::FileExists(name) && UpperCase(backup) != UpperCase(name);
-  if (rotate) {
-    dosfs::RemoveFile(backup);
-    if (!dosfs::RenameFile(name, backup)) return kSaveCannotCreate;
-  }
-  int err = dosfs::WriteFileReplacing(name, bytes);
-  if (err != 0) {
-    // The previous version goes back under its own name.
-    if (rotate) dosfs::RenameFile(backup, name);
-    return MapWriteError(err);
-  }
+  if (!makeBackup || UpperCase(backup) == UpperCase(name)) backup.clear();
+  state.saveFailure.clear();
+  int err = dosfs::WriteFileReplacing(name, bytes, backup, &state.saveFailure);
+  if (err != 0) return MapWriteError(err);
   state.modified = false;
   return kSaveOk;
 }

@@ -74,6 +74,7 @@ struct EditorState {
   bool insertMode = true;
   bool autoIndent = true;
   bool modified = false;
+  std::string saveFailure;  // why the last save failed, in the system's words
   bool started = false;
 
   std::vector<std::vector<EditorKey>> exitKeys;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/file_faults.h"
 
@@ -300,6 +305,83 @@ TEST_F(EditorKitTest, WriteFailureAfterBackupPutsPreviousVersionBack) {
   ClearFileFaultsForTest();
   EXPECT_EQ(ReadFile("f.txt"), "previous");
   EXPECT_FALSE(Exists("f.BAK"));
+}
+
+TEST_F(EditorKitTest, ASaveKeepsTheModeOwnerAndLinksOfTheFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    fs::perms mode;
+  };
+  const Case cases[] = {
+      {"private", fs::perms::owner_read | fs::perms::owner_write},
+      {"a script", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                       fs::perms::others_read | fs::perms::others_exec},
+  };
+  for (const Case& c : cases) {
+    WriteFile("t.sh", "old\n");
+    fs::permissions(dir / "t.sh", c.mode);
+    // Where the user may (root here), the owner and group stay too.
+    bool owner = ::geteuid() == 0 && ::chown(PathOf("t.sh").c_str(), 1234, 4321) == 0;
+    ASSERT_EQ(Load("t.sh"), kLoadOk);
+    ASSERT_EQ(EditorSave(state, true), kSaveOk) << c.what;
+    EXPECT_EQ(fs::status(dir / "t.sh").permissions(), c.mode) << c.what;
+    EXPECT_EQ(fs::status(dir / "t.BAK").permissions(), c.mode) << c.what;
+    struct stat st;
+    ASSERT_EQ(::stat(PathOf("t.sh").c_str(), &st), 0);
+    if (owner) {
+      EXPECT_EQ(st.st_uid, 1234u) << c.what;
+      EXPECT_EQ(st.st_gid, 4321u) << c.what;
+    }
+  }
+
+  // A link keeps pointing at its file, which is the one saved.
+  fs::create_directories(dir / "real");
+  WriteFile("real/notes.txt", "old\n");
+  fs::create_symlink("real/notes.txt", dir / "link.txt");
+  ASSERT_EQ(Load("link.txt"), kLoadOk);
+  keys.Type("new ");
+  F10();
+  Run();
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real/notes.txt");
+  EXPECT_EQ(ReadFile("real/notes.txt"), std::string("new old\n") + kCtrlZ);
+  EXPECT_EQ(ReadFile("link.BAK"), "old\n");
+}
+
+TEST_F(EditorKitTest, TheNameAlwaysHoldsAWholeVersionAndKilledSavesLeaveNothing) {
+  WriteFile("f.txt", "previous");
+  WriteFile("f.BAK", "older");
+  // What a save killed half way left: a temporary of a process that is gone.
+  WriteFile(".f.txt.quirette-999999999-0", "half");
+  WriteFile(".f.BAK.quirette-999999999-0", "half");
+  ASSERT_EQ(Load("f.txt"), kLoadOk);
+  state.lines[0] = "next";
+  state.textBytes = 4;
+  // The old version is the backup by a link to it, never by moving the name away.
+  struct stat before;
+  ASSERT_EQ(::stat(PathOf("f.txt").c_str(), &before), 0);
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  struct stat backup;
+  ASSERT_EQ(::stat(PathOf("f.BAK").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile("f.txt"), std::string("next") + kCtrlZ);
+  EXPECT_EQ(ReadFile("f.BAK"), "previous");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"f.BAK", "f.txt"}));
+
+  // A failed write leaves both names as they were.
+  state.lines[0] = "third";
+  state.textBytes = 5;
+  FailFileCallsForTest(FileCall::kWrite, ENOSPC, 1);
+  EXPECT_EQ(EditorSave(state, true), kSaveWriteFailed);
+  ClearFileFaultsForTest();
+  EXPECT_EQ(state.saveFailure, "No space left on device");
+  EXPECT_EQ(ReadFile("f.txt"), std::string("next") + kCtrlZ);
+  EXPECT_EQ(ReadFile("f.BAK"), "previous");
 }
 
 TEST_F(EditorKitTest, PathIsFullUpperCaseAndCutButFileIsTheOneOpened) {

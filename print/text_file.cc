@@ -22,8 +22,8 @@ bool TextIsUtf8() {
 
 }  // namespace
 
-bool OpenTextFile(std::string_view name) {
-  bool opened = !name.empty() && TextFile.Open(name);
+bool OpenTextFile(std::string_view name, std::string* why) {
+  bool opened = !name.empty() && TextFile.Open(name, why);
   printRun.textFileOpen = opened;
   printRun.utf8Text = opened && TextIsUtf8();
   printRun.replacedChars = 0;

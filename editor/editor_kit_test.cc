@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/file_faults.h"
+#include "tests/file_faults.h"
 
 #include "tests/editor_fixture.h"
 #include "ui/keys.h"

@@ -16,7 +16,7 @@
 
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/file_faults.h"
+#include "platform/file_calls.h"
 
 namespace dosfs {
 namespace {
@@ -189,8 +189,7 @@ int WriteFileReplacing(std::string_view name, std::string_view bytes) {
           std::to_string(attempt);
     fd = static_cast<int>(WithWriteProtectRetry(
         [&]() -> long {
-          if (InjectedFileFault(FileCall::kCreate)) return -1;
-          return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+          return Files().Create(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         },
         name, &critical));
     if (fd >= 0) break;
@@ -209,14 +208,7 @@ int WriteFileReplacing(std::string_view name, std::string_view bytes) {
   std::size_t left = bytes.size();
   while (left > 0) {
     long n = WithWriteProtectRetry(
-        [&]() -> long {
-          if (InjectedFileFault(FileCall::kWrite)) return -1;
-          std::size_t room = InjectedWriteRoom(left);
-          if (room == 0) return -1;
-          long n = ::write(fd, p, room);
-          if (n > 0) WriteRoomUsed(static_cast<std::size_t>(n));
-          return n;
-        },
+        [&]() -> long { return Files().Write(fd, p, left); },
         name, &critical);
     if (n < 0 && critical >= 0) return fail(kErrCriticalBase + critical);
     if (n < 0 && errno == EINTR) continue;

@@ -56,7 +56,7 @@ bool FileSink::Open(Fault* fault) {
   std::size_t slash = target_.rfind('/');
   const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   for (int attempt = 0; fd_ < 0; ++attempt) {
-    temp_ = dir + "." + base + ".quirette-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    temp_ = dir + "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     fd_ = Files().Create(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0 && errno == EEXIST && attempt < 100) continue;
     if (fd_ < 0) break;

@@ -23,7 +23,17 @@ struct TermInput {
 // an Esc "O" followed by more that ncurses passed on as characters is a
 // control sequence (CSI or SS3): the xterm form of a PC key where it is one,
 // else dropped whole.
+//
+// A character beyond ASCII is its code page 437 cell. The cells the program's
+// key codes share (234 to 253: Omega, the degree sign ...) arrive as an
+// extended key with the cell as its scan code, which no PC key has, so that
+// a typed degree sign never acts as F8; a character the code page lacks is
+// no key press.
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out);
+// True for a typed character that the code page lacks, refused at once.
+bool IsUntypableCharacter(const TermInput& in);
+
+inline constexpr uint8_t kFirstKeyCell = 234, kLastKeyCell = 253;
 
 // The code page 437 character a Unicode character stands for; -1 when the
 // code page has none.

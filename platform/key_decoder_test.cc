@@ -116,6 +116,16 @@ TEST(KeyDecoderTest, ControlSequencesTheTerminalDescriptionLacksAreOneKey) {
   EXPECT_EQ(Decode(cut), (Bytes{0, 72}));
 }
 
+TEST(KeyDecoderTest, CharactersOfTheKeyCodeCellsComeAsExtendedKeys) {
+  EXPECT_EQ(Decode({Ch(0x00B0)}), (Bytes{0, 248}));  // degree sign, not F8
+  EXPECT_EQ(Decode({Ch(0x03A9)}), (Bytes{0, 234}));  // Omega, not Left
+  EXPECT_EQ(Decode({Ch(0x00E9), Ch(0x2502)}), (Bytes{130, 179}));
+  EXPECT_TRUE(IsUntypableCharacter(Ch(0x4E2D)));
+  EXPECT_TRUE(IsUntypableCharacter(Ch(0x263A)));
+  EXPECT_FALSE(IsUntypableCharacter(Ch(0x00E9)));
+  EXPECT_FALSE(IsUntypableCharacter(Code(KEY_F(1))));
+}
+
 TEST(KeyDecoderTest, ShiftThreeSequencesAreReadWhole) {
   struct Case {
     const char* seq;

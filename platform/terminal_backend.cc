@@ -17,6 +17,7 @@
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
 #include "platform/terminal_capabilities.h"
+#include "platform/terminal_size.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ constexpr int kWaitSliceMs = 50;
 constexpr int kBellGapMs = 50;
 // A lone Esc is known after this long without a following byte.
 constexpr int kEscDelayMs = 25;
+
+// How long a terminal asked to grow has to take its new size.
+constexpr int kGrowWaitMs = 500;
 
 constexpr const char kTooSmall[] = "QUIRETTE needs at least 80 x 25 characters: please enlarge";
 
@@ -42,6 +46,10 @@ int64_t MonotonicMs() {
 void SleepMs(int ms) {
   timespec ts{ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&ts, nullptr);  // a signal cuts it short; the caller looks at it
+}
+
+bool FitsScreen(TerminalSize size) {
+  return size.cols >= Screen::kCols && size.rows >= Screen::kRows;
 }
 
 bool CodesetIsUtf8() {
@@ -230,6 +238,8 @@ void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, b
       burst.push_back({true, static_cast<int>(ch), name ? name : ""});
     } else {
       burst.push_back({false, static_cast<int>(ch), ""});
+      // The field editor's refusal, as a terminal sounds it.
+      if (IsUntypableCharacter(burst.back())) Bell();
     }
   }
   if (dropped) Bell();
@@ -294,26 +304,36 @@ bool TerminalUsable(std::string* why) {
            "not redirected.";
     return false;
   }
-  winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
-      (ws.ws_col < Screen::kCols || ws.ws_row < Screen::kRows)) {
-    *why = "QUIRETTE needs a terminal of at least 80 x 25 characters; this one is " +
-           std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ".";
-    return false;
+  TerminalSize size;
+  if (!ReadTerminalSize(STDOUT_FILENO, &size) || FitsScreen(size)) return true;
+  // Emulators open at 80 x 24: ask for the row more before refusing, but
+  // send no request to a terminal that would print it as text.
+  if (!MissingTerminalCapability(nullptr, STDOUT_FILENO)) {
+    size = GrowTerminal(STDOUT_FILENO, size, Screen::kCols, Screen::kRows, kGrowWaitMs);
+    if (FitsScreen(size)) return true;
+    RestoreTerminalSize();
   }
-  return true;
+  *why = "QUIRETTE needs a terminal of at least 80 x 25 characters; this one is " +
+         std::to_string(size.cols) + " x " + std::to_string(size.rows) +
+         " and did not grow when asked. Make the window larger (for example with "
+         "resize -s 25 80), or set 80 columns and 25 rows in the terminal's profile.";
+  return false;
 }
 
 namespace {
 TerminalBackend* g_terminal = nullptr;
 void ShutdownTerminal() {
   if (g_terminal) g_terminal->Shutdown();
+  RestoreTerminalSize();
 }
 }  // namespace
 
 bool InstallTerminal(std::string* why) {
   static TerminalBackend terminal;
-  if (!terminal.Start(why)) return false;
+  if (!terminal.Start(why)) {
+    RestoreTerminalSize();
+    return false;
+  }
   g_terminal = &terminal;
   InstallSignalHandlers();
   console::SetBackend(&terminal);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/charset.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "print/escape_commands.h"
@@ -157,7 +158,7 @@ void SelectPageFont() {
 
 void WritePageHeader(int page, bool leftHalf) {
   const std::size_t lastColumn = HeaderRoom(leftHalf);
-  const std::string fileName = "File: " + jobOptions.FileToPrint.str();
+  const std::string fileName = "File: " + charset::NameToCells(jobOptions.FileToPrint.view());
   std::string header;
   if (leftHalf) {
     if (derived.numberPagesOn) header += PageNumberText(page);

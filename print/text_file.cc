@@ -1,13 +1,33 @@
 #include "print/text_file.h"
 
+#include "platform/charset.h"
 #include "settings/settings.h"
 
 ByteFile TextFile;
+
+namespace {
+
+// Reads the whole text once and goes back to its start.
+bool TextIsUtf8() {
+  charset::Utf8Detector detector;
+  while (!TextFile.Eof()) {
+    std::size_t count;
+    const uint8_t* bytes = TextFile.Buffered(&count);
+    detector.Feed(bytes, count);
+    TextFile.Skip(count);
+  }
+  TextFile.Seek(0);
+  return detector.IsUtf8();
+}
+
+}  // namespace
 
 bool OpenTextFile(std::string_view name) {
   Text<80> cut = name;
   bool opened = !cut.empty() && TextFile.Open(cut.view());
   printRun.textFileOpen = opened;
+  printRun.utf8Text = opened && TextIsUtf8();
+  printRun.replacedChars = 0;
   return opened;
 }
 

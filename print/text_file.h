@@ -9,7 +9,8 @@
 extern ByteFile TextFile;
 
 // Opens name (cut to 80 characters) for reading; false for an empty name or a
-// file that cannot be opened. The result is kept in printRun.textFileOpen.
+// file that cannot be opened. The result is kept in printRun.textFileOpen,
+// and whether the text is read as UTF-8 in printRun.utf8Text.
 bool OpenTextFile(std::string_view name);
 // Closes the text file when it is open.
 void CloseTextFile();

@@ -94,6 +94,8 @@ struct PrintRunState {
   bool endOfText = false;
   bool abortRequested = false;
   bool tooManyPages = false;  // the scan found more pages than the tables hold
+  bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
+  int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
 };
 
 extern JobOptions jobOptions;

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -108,17 +109,28 @@ std::string DriveOf(std::string_view name) {
   return "C:";
 }
 
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, std::string* why) {
   // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    if (why) *why = std::strerror(errno);
+    return -1;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (why) *why = S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file";
     ::close(fd);
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+std::string NoHostPathReason(std::string_view name) {
+  if (!HasDrive(name)) return std::strerror(ENOENT);
+  const char letter = DriveLetter(name[0]);
+  return std::string("drive ") + letter + ": stands for no directory (set QUIRETTE_DRIVE_" +
+         letter + ")";
 }
 
 bool ReadWholeFile(std::string_view name, std::string* bytes) {

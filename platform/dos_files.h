@@ -39,8 +39,12 @@ int FindFiles(std::string_view mask, std::vector<DirEntry>* out);
 bool ReadWholeFile(std::string_view name, std::string* bytes);
 // A host path opened for reading when it names a regular file; -1 for
 // anything else (a FIFO is refused without waiting for a writer, a directory
-// or a device like a missing file).
-int OpenRegularFile(const std::string& path);
+// or a device like a missing file), with *why, when given, the reason in the
+// system's words ("No such file or directory", "is a directory").
+int OpenRegularFile(const std::string& path, std::string* why = nullptr);
+// Why a DOS-style name has no host path, for a notice: the drive it names
+// stands for no directory.
+std::string NoHostPathReason(std::string_view name);
 bool FileExists(std::string_view name);
 bool RemoveFile(std::string_view name);
 bool RenameFile(std::string_view from, std::string_view to);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "print/page_scan.h"
@@ -16,6 +17,7 @@
 #include "printer/printer_ready.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
+#include "ui/screen_stack.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
   if (!second_line.empty()) console::WriteLn(second_line);
   console::WriteLn("Use ESC to continue");
   WaitForEsc();
+}
+
+// The notice's second line: what is wrong with the name in the file field,
+// as screen cells (the name and the system's words may be UTF-8).
+std::string NotFoundReason(std::string_view name, const std::string& why) {
+  const Text<80> cut = name;
+  if (cut.empty()) return "the file field is empty";
+  return charset::NameToCells(cut.str() + ": " + why);
 }
 
 // What to change when a page holds no text line. No line spacing makes up
@@ -67,7 +77,8 @@ void SendJobHeader() {
 
 }  // namespace
 
-bool PrepareJob() {
+Prepared PrepareJob() {
+  std::string why;
   DeriveJobFlags();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty()
@@ -78,18 +89,21 @@ bool PrepareJob() {
   if (derived.linesPerPage <= 2) {
     RefuseWithNotice("Lines per page too small to print: " + std::to_string(derived.linesPerPage),
                      PageLengthHint());
-    return false;
+    return Prepared::kStopped;
   }
-  if (!OpenTextFile(jobOptions.FileToPrint.view())) {
-    RefuseWithNotice("File not found", "");
-    return false;
+  if (!OpenTextFile(jobOptions.FileToPrint.view(), &why)) {
+    // The form comes back as it was, so the name can be put right.
+    PushScreen();
+    RefuseWithNotice("File not found", NotFoundReason(jobOptions.FileToPrint.view(), why));
+    PopScreen();
+    return Prepared::kBackToForm;
   }
   if (!printer::Where().empty() && TextFile.IsFileAt(printer::Where())) {
     RefuseWithNotice("The printer output file is the text to print: " + printer::Where(),
                      "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
-    return false;
+    return Prepared::kStopped;
   }
-  if (!PrinterReady() && !PrinterErrorPrompt()) return false;
+  if (!PrinterReady() && !PrinterErrorPrompt()) return Prepared::kStopped;
 
   printRun.pageStart.fill(0);
   printRun.pageFont.fill(PageFontState{});
@@ -100,13 +114,13 @@ bool PrepareJob() {
   console::WriteLn();
   console::WriteLn("Finding page start points");
   ScanPageStarts();
-  if (printRun.abortRequested) return false;
+  if (printRun.abortRequested) return Prepared::kStopped;
   if (printRun.tooManyPages) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
                          " pages, more than a booklet can hold.",
                      "Nothing was printed. Split the text and print each part.");
-    return false;
+    return Prepared::kStopped;
   }
 
   console::WriteLn();
@@ -117,7 +131,7 @@ bool PrepareJob() {
     console::WriteLn("are " + std::to_string(printRun.sheetCount) + " sheets.");
   }
   console::WriteLn();
-  return true;
+  return Prepared::kReady;
 }
 
 bool PrintFrontPass() {
@@ -160,6 +174,15 @@ void FinishJob() {
   ShowCompletionScreen();
 }
 
-void PrintSequence() {
-  if (PrepareJob() && PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+JobEnd PrintSequence() {
+  switch (PrepareJob()) {
+    case Prepared::kBackToForm:
+      return JobEnd::kBackToForm;
+    case Prepared::kStopped:
+      return JobEnd::kOver;
+    case Prepared::kReady:
+      break;
+  }
+  if (PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+  return JobEnd::kOver;
 }

@@ -149,7 +149,8 @@ void RestorePageFont(int page) {
 
 void SelectPageFont() {
   SendLineSpacing();
-  std::string s(pcl::kSymbolSetAscii);
+  std::string s(fontOptions.Typeface >= 4 && printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1
+                                                                : pcl::kSymbolSetAscii);
   s += FontSequence({fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
                      fontOptions.Height, fontOptions.Italics, fontOptions.Weight});
   if (fontOptions.Typeface < 4) s += pcl::kSymbolSetPc8;

@@ -86,6 +86,26 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
   return n;
 }
 
+// Carries out the escape command whose escape byte was just read and puts
+// its printer codes into the line, but only whole: codes that would pass
+// the line's 255 characters end the line before the command, which is read
+// again to begin the next line (a command carried out twice leaves the
+// state it left once). Returns the byte to go on with, or -1 when the line
+// ends here.
+int CarryOutCommand(Text<255>& line, int& allowance) {
+  const int64_t start = TextFile.Position() - 1;
+  Text<255> codes;
+  int added = 0;
+  const int b = HandleEscapeCommand(codes, added);
+  if (!line.empty() && codes.size() > Text<255>::kCapacity - line.size()) {
+    TextFile.Seek(start);
+    return -1;
+  }
+  line.append(codes.view());
+  allowance += added;
+  return b;
+}
+
 }  // namespace
 
 void ConsumeLineFeedAfterCr() {
@@ -128,7 +148,7 @@ void ReadOutputLine(Text<255>& line) {
       return;
     }
     if (b == printRun.escapeByte) {
-      b = HandleEscapeCommand(line, allowance);
+      b = CarryOutCommand(line, allowance);
       printRun.endOfText = TextFile.Eof();
       if (b < 0) return;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/printer.h"
@@ -97,6 +98,18 @@ TEST_F(PdfSinkRunTest, AStoppedRunKeepsTheSidesPrintedSoFarTitledByTheFileName) 
   ASSERT_EQ(RunIntoPdf({"BOOK.TXT"}), 0);
   EXPECT_EQ(Info(pdf_, "Pages"), "2");
   EXPECT_EQ(Info(pdf_, "Title"), "BOOK.TXT");
+}
+
+TEST_F(PdfSinkRunTest, ARunThatPrintsNothingLeavesThePreviousPdf) {
+  WriteFile("booklet.pdf", "the previous run's PDF");
+  WriteText(1);
+  keys.Press(KeyEsc);  // quit at the job form
+  ASSERT_EQ(RunIntoPdf({"BOOK.TXT"}), 0);
+  EXPECT_EQ(ReadFile("booklet.pdf"), "the previous run's PDF");
+  // Nothing is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find("booklet.pdf."), std::string::npos)
+        << entry.path();
 }
 
 }  // namespace

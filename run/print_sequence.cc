@@ -10,6 +10,7 @@
 #include "print/page_scan.h"
 #include "print/pcl.h"
 #include "print/print_pass.h"
+#include "print/printer_output.h"
 #include "print/prompts.h"
 #include "print/text_file.h"
 #include "print/title_page.h"
@@ -41,9 +42,8 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
 // The notice's second line: what is wrong with the name in the file field,
 // as screen cells (the name and the system's words may be UTF-8).
 std::string NotFoundReason(std::string_view name, const std::string& why) {
-  const Text<80> cut = name;
-  if (cut.empty()) return "the file field is empty";
-  return charset::NameToCells(cut.str() + ": " + why);
+  if (name.empty()) return "the file field is empty";
+  return charset::NameToCells(std::string(name) + ": " + why);
 }
 
 // What to change when a page holds no text line. No line spacing makes up
@@ -69,8 +69,7 @@ void SendJobHeader() {
   header += pcl::kCopiesPrefix;
   header += jobOptions.Copies.view();
   header += pcl::kCopiesSuffix;
-  printer::Write(header);
-  printer::Flush();
+  SendGroup(header);
   // A spooled job after a wait starts from the printer's defaults again.
   printer::SetJobPrologue(header);
 }
@@ -97,6 +96,11 @@ Prepared PrepareJob() {
     RefuseWithNotice("File not found", NotFoundReason(jobOptions.FileToPrint.view(), why));
     PopScreen();
     return Prepared::kBackToForm;
+  }
+  if (!printer::Where().empty() && TextFile.IsFileAt(printer::Where())) {
+    RefuseWithNotice("The printer output file is the text to print: " + printer::Where(),
+                     "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
+    return Prepared::kStopped;
   }
   if (!PrinterReady() && !PrinterErrorPrompt()) return Prepared::kStopped;
 
@@ -138,12 +142,14 @@ Prepared PrepareJob() {
 
 bool PrintFrontPass() {
   printRun.frontPass = true;
+  printer::BeginJob(JobFor(printer::Pass::kFront));
   SendJobHeader();
   PrintPass();
   return !printRun.abortRequested;
 }
 
 bool WaitForRefeed() {
+  if (!HandOverJob()) return false;
   ShowRefeedInstructions();
   for (;;) {
     uint8_t key = console::ReadKey();
@@ -158,6 +164,7 @@ bool WaitForRefeed() {
 bool PrintBackPass() {
   printRun.frontPass = false;
   console::ClrScr();
+  printer::BeginJob(JobFor(printer::Pass::kBack));
   PrintPass();
   return !printRun.abortRequested;
 }
@@ -167,9 +174,9 @@ void FinishJob() {
   // pass's spooler job: it carries on with the font the back pass left.
   printer::KeepJobAcrossWaits(true);
   PrintTitlePage();
-  printer::Write(pcl::kReset);
-  printer::Flush();
+  SendGroup(pcl::kReset);
   printer::KeepJobAcrossWaits(false);
+  if (!HandOverJob()) return;
   ShowCompletionScreen();
 }
 

@@ -11,6 +11,7 @@
 
 #include "tests/pcl_printer.h"
 #include "settings/settings.h"
+#include "tests/capture_sink.h"
 #include "tests/run_fixture.h"
 #include "ui/keys.h"
 
@@ -243,6 +244,7 @@ TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
     SCOPED_TRACE(holePunch ? "hole punch margin" : "no hole punch margin");
     ResetAllRecords();
     out.clear();
+    CapturePrinter(&out);  // the run before closed the printer at its end
     WriteFile("A.TXT", "left and right\r\n");
     keys.PressExtended(ScanF2);
     keys.Press(KeyEnter);

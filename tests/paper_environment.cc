@@ -1,17 +1,20 @@
-// Every test starts on Letter paper, whatever paper the machine names; a
-// test that wants another size sets PAPERSIZE itself and puts it back.
+// Every test starts on Letter paper, whatever paper the machine names and
+// whatever the test before set; a test that wants another size sets
+// PAPERSIZE in its own set-up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace {
 
-class LetterPaperEnvironment : public ::testing::Environment {
+class LetterPaperForEveryTest : public ::testing::EmptyTestEventListener {
  public:
-  void SetUp() override { ::setenv("PAPERSIZE", "letter", 1); }
+  void OnTestStart(const ::testing::TestInfo&) override { ::setenv("PAPERSIZE", "letter", 1); }
 };
 
-const ::testing::Environment* const kLetterPaper =
-    ::testing::AddGlobalTestEnvironment(new LetterPaperEnvironment);
+const bool kLetterPaper = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LetterPaperForEveryTest);
+  return true;
+}();
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
+#include "platform/program_state.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
 #include "ui/screen_stack.h"
@@ -39,12 +40,10 @@ void FuzzConsole::Delay(int ms) {
 }
 
 void StartFuzzRun(FuzzConsole& keys, std::string* printed) {
-  ResetAllRecords();
-  ResetExitState();
+  ResetProgramState();
+  printer::ResetForTest();
   SetExitMessageSink([](const std::string&) {});
-  console::Reset();
   console::SetBackend(&keys);
-  InitScreenStack();
   printer::CaptureForTest(printed);
 }
 

@@ -1,11 +1,16 @@
 #include "platform/critical_hook.h"
 
-namespace {
-CriticalErrorHandlerFn g_handler = nullptr;
-}
+#include "platform/program_state.h"
 
-void SetCriticalErrorHandler(CriticalErrorHandlerFn handler) { g_handler = handler; }
-CriticalErrorHandlerFn GetCriticalErrorHandler() { return g_handler; }
+namespace {
+struct HookState {
+  CriticalErrorHandlerFn handler = nullptr;
+};
+CriticalErrorHandlerFn& Handler() { return ModuleState<HookState>().handler; }
+}  // namespace
+
+void SetCriticalErrorHandler(CriticalErrorHandlerFn handler) { Handler() = handler; }
+CriticalErrorHandlerFn GetCriticalErrorHandler() { return Handler(); }
 bool RaiseCriticalError(int code, std::string_view device) {
-  return g_handler ? g_handler(code, device) : false;
+  return Handler() ? Handler()(code, device) : false;
 }

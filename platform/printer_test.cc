@@ -17,6 +17,7 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/signals.h"
+#include "tests/program_test.h"
 
 namespace {
 
@@ -29,26 +30,14 @@ std::string Slurp(const fs::path& p) {
   return ss.str();
 }
 
-class PrinterSinkTest : public ::testing::Test {
+class PrinterSinkTest : public ProgramTest {
  protected:
   void SetUp() override {
-    ResetExitState();
+    ProgramTest::SetUp();
     SetExitMessageSink([](const std::string&) {});
-    SetCriticalErrorHandler(nullptr);
-    printer::ResetForTest();
-    console::Reset();
     console::SetBackend(&keys);
-    dir = fs::temp_directory_path() / ("quirette-printer-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    dir = dir_ / "printer";
     fs::create_directories(dir);
-  }
-  void TearDown() override {
-    printer::ResetForTest();
-    unsetenv("QUIRETTE_LPT1");
-    console::SetBackend(nullptr);
-    SetExitMessageSink(nullptr);
-    ResetExitState();
-    fs::remove_all(dir);
   }
   bool OpenOn(const std::string& target) {
     setenv("QUIRETTE_LPT1", target.c_str(), 1);

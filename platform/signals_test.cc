@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/exit.h"
+#include "tests/program_test.h"
 
 namespace {
+
+class SignalsTest : public ProgramTest {};
 
 struct ChildResult {
   int status = 0;
@@ -38,7 +41,7 @@ ChildResult RunInChild(Body body) {
   return r;
 }
 
-TEST(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
+TEST_F(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     ChildResult r = RunInChild([sig](int report) {
       ResetExitState();
@@ -60,7 +63,7 @@ TEST(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
   }
 }
 
-TEST(SignalsTest, NoSignalMeansNoEnd) {
+TEST_F(SignalsTest, NoSignalMeansNoEnd) {
   ChildResult r = RunInChild([](int) {
     InstallSignalHandlers();
     ActOnSignal();
@@ -69,7 +72,7 @@ TEST(SignalsTest, NoSignalMeansNoEnd) {
   EXPECT_EQ(WEXITSTATUS(r.status), 0);
 }
 
-TEST(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
+TEST_F(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
     int fds[2];
@@ -83,7 +86,7 @@ TEST(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
   EXPECT_EQ(r.output, "EPIPE");
 }
 
-TEST(SignalsTest, ACrashWritesTheResetStringAndStillDies) {
+TEST_F(SignalsTest, ACrashWritesTheResetStringAndStillDies) {
   for (int sig : {SIGSEGV, SIGABRT}) {
     ChildResult r = RunInChild([sig](int report) {
       InstallSignalHandlers();

@@ -7,6 +7,7 @@
 #include "platform/exit.h"
 #include "platform/printer.h"
 #include "platform/program_state.h"
+#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
 #include "ui/screen_stack.h"
@@ -41,15 +42,15 @@ void FuzzConsole::Delay(int ms) {
 
 void StartFuzzRun(FuzzConsole& keys, std::string* printed) {
   ResetProgramState();
-  printer::ResetForTest();
+  printer::Reset();
   SetExitMessageSink([](const std::string&) {});
   console::SetBackend(&keys);
-  printer::CaptureForTest(printed);
+  CapturePrinter(printed);
 }
 
 void EndFuzzRun() {
   console::SetBackend(nullptr);
-  printer::CaptureForTest(nullptr);
+  CapturePrinter(nullptr);
 }
 
 void PaintScreen(uint32_t seed) {

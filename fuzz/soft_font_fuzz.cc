@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "printer/soft_font.h"
 #include "ui/cursor_shape.h"
@@ -146,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } else if (!always_ready) {
       ready = true;  // the bits ran out: a printer that came back
     }
-    printer::SetCaptureStatusForTest(ready ? 0x90 : 0x10);
+    SetCapturedStatus(ready ? 0x90 : 0x10);
   };
   set_status();
   fuzzdir::LoadListKeys(keys, in);
@@ -169,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzCheck(console::CursorShape() == SavedCursorShape(), "the start-up cursor shape is back");
   }
   CheckPrinted(out, mask, list, ended, always_ready);
-  printer::SetCaptureStatusForTest(0x90);
+  SetCapturedStatus(0x90);
   EndFuzzRun();
   return 0;
 }

@@ -11,14 +11,17 @@
 #include "platform/exit.h"
 #include "platform/file_faults.h"
 
-bool ByteFile::Open(std::string_view name) {
+bool ByteFile::Open(std::string_view name, std::string* why) {
   Close();
   std::string path;
   int err = 0;
-  if (!dosfs::HostPath(name, &path, &err)) return false;
+  if (!dosfs::HostPath(name, &path, &err)) {
+    if (why) *why = dosfs::NoHostPathReason(name);
+    return false;
+  }
   // A directory would open and then fail the first read; a FIFO or a
   // device cannot seek to a page.
-  int fd = dosfs::OpenRegularFile(path);
+  int fd = dosfs::OpenRegularFile(path, why);
   if (fd < 0) return false;
   fd_ = fd;
   name_ = std::string(name);

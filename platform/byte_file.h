@@ -13,8 +13,9 @@ class ByteFile {
   ByteFile(const ByteFile&) = delete;
   ByteFile& operator=(const ByteFile&) = delete;
 
-  // Opens a DOS-style name for reading; false when it cannot (no report).
-  bool Open(std::string_view name);
+  // Opens a DOS-style name for reading; false when it cannot (no report),
+  // with *why, when given, the reason in the system's words.
+  bool Open(std::string_view name, std::string* why = nullptr);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 

@@ -28,5 +28,8 @@ using CriticalErrorHandlerFn = bool (*)(int code, std::string_view device);
 void SetCriticalErrorHandler(CriticalErrorHandlerFn handler);
 CriticalErrorHandlerFn GetCriticalErrorHandler();
 // True: try the request again. An abort makes the request fail with
-// run-time error 150 + code.
-bool RaiseCriticalError(int code, std::string_view device);
+// run-time error 150 + code. reason: the system's own words for the fault
+// ("No such device"), for the handler to show; empty when there are none.
+bool RaiseCriticalError(int code, std::string_view device, std::string_view reason = {});
+// While the handler answers: the reason RaiseCriticalError was given.
+std::string_view CriticalErrorReason();

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "platform/charset.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 
@@ -27,14 +29,36 @@ void SplitName(std::string_view name, std::string_view* base, std::string_view* 
   *ext = name.substr(dot + 1);
 }
 
+// The characters of a name: a valid UTF-8 name's characters, else its bytes.
+std::vector<std::string_view> Characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  const bool utf8 = charset::IsUtf8Text(text);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t ch;
+    std::size_t n = utf8 ? charset::DecodeUtf8(bytes + i, text.size() - i, &ch) : 1;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+bool SameCharacter(std::string_view a, std::string_view b) {
+  if (a.size() != 1 || b.size() != 1) return a == b;
+  return Upper(a[0]) == Upper(b[0]);
+}
+
 // One part of an 8.3 match, widened to any length. DOS pads both sides with
 // blanks: "?" also matches a blank, "*" turns the rest of the part into "?",
 // and a name character facing the mask's blank padding fails.
-bool PartMatches(std::string_view mask, std::string_view part) {
+// A "?" stands for one character, which in a UTF-8 name may be several bytes.
+bool PartMatches(std::string_view mask_text, std::string_view part_text) {
+  const std::vector<std::string_view> mask = Characters(mask_text);
+  const std::vector<std::string_view> part = Characters(part_text);
   for (std::size_t i = 0; i < mask.size(); ++i) {
-    if (mask[i] == '*') return true;
-    if (mask[i] == '?') continue;
-    if (i >= part.size() || Upper(mask[i]) != Upper(part[i])) return false;
+    if (mask[i] == "*") return true;
+    if (mask[i] == "?") continue;
+    if (i >= part.size() || !SameCharacter(mask[i], part[i])) return false;
   }
   return part.size() <= mask.size();
 }

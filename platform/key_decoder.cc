@@ -5,43 +5,9 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+#include "platform/charset.h"
 
-// Code page 437 as Unicode, the control range as the PC shows it.
-constexpr std::array<uint16_t, 256> kCp437 = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,  // 28
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,  // 38
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,  // 40
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,  // 48
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,  // 50
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,  // 58
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,  // 60
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,  // 68
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  // 78
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
-};
+namespace {
 
 struct CodeKey {
   int code;      // ncurses key code
@@ -139,8 +105,14 @@ void DecodeCharacter(int c, std::deque<uint8_t>& out) {
   } else if (c >= 0 && c < 128) {
     out.push_back(static_cast<uint8_t>(c));
   } else {
-    int b = UnicodeToCp437(c);
-    if (b >= 0) out.push_back(static_cast<uint8_t>(b));
+    int cell = UnicodeToCp437(c);
+    if (cell < 0) {
+      // The terminal backend refuses it with the bell.
+    } else if (cell >= kFirstKeyCell && cell <= kLastKeyCell) {
+      Extended(out, static_cast<uint8_t>(cell));
+    } else {
+      out.push_back(static_cast<uint8_t>(cell));
+    }
   }
 }
 
@@ -190,13 +162,28 @@ bool FindSequenceKey(const SequenceName (&table)[N], int id, SequenceKey* key) {
   return false;
 }
 
-// A control sequence "Esc [ parameters final" that the terminal description
-// did not name (Ctrl-F10 where the description stops at F12, say). It is one
-// key press or none, never an Esc followed by the characters of the
-// sequence, which would quit a form or end up in the text. Returns the index
-// of the sequence's last input, at the end of the burst when it is cut off.
+// The keypad in application mode sends "Esc O" with these finals: Enter and
+// the characters on its keys.
+struct KeypadKey {
+  int final;
+  uint8_t byte;
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {'M', 13},  {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},
+    {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+};
+
+enum class Introducer { kCsi, kSs3 };  // "Esc [" or "Esc O"
+
+// A control sequence "Esc [ parameters final" or "Esc O final" that the
+// terminal description did not name (Ctrl-F10 where the description stops at
+// F12, F2 as "Esc O Q" under TERM=linux, say). It is one key press or none,
+// never an Esc followed by the characters of the sequence, which would quit
+// a form or end up in the text. Returns the index of the sequence's last
+// input, at the end of the burst when it is cut off.
 std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
-                           std::deque<uint8_t>& out) {
+                           Introducer introducer, std::deque<uint8_t>& out) {
   std::vector<int> params{0};
   bool foreign = false;  // parameter or intermediate bytes of no PC key
   std::size_t i = at;
@@ -218,11 +205,22 @@ std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
   int final = burst[i].value;
   if (final < 0x40 || final > 0x7E) return i - 1;  // no sequence; the input is a key
   if (foreign) return i;
+  if (introducer == Introducer::kSs3 && params.size() == 1 && params[0] == 0) {
+    for (const KeypadKey& k : kKeypadKeys) {
+      if (k.final != final) continue;
+      out.push_back(k.byte);
+      return i;
+    }
+  }
   SequenceKey key;
-  bool known = final == '~' ? FindSequenceKey(kTildeKeys, params[0], &key)
+  bool known = final == '~' ? introducer == Introducer::kCsi &&
+                                  FindSequenceKey(kTildeKeys, params[0], &key)
                             : FindSequenceKey(kLetterKeys, final, &key);
   if (!known) return i;
-  int modifier = params.size() >= 2 ? params[1] : 1;
+  // "Esc [ 1 ; 5 P" and, from older terminals, "Esc O 5 P" are Ctrl-F1.
+  int modifier = params.size() >= 2                              ? params[1]
+                 : introducer == Introducer::kSs3 && params[0] > 1 ? params[0]
+                                                                   : 1;
   uint8_t scan = modifier <= 1   ? key.plain
                  : modifier == 2 ? key.shift
                  : modifier == 3 ? key.alt
@@ -232,14 +230,24 @@ std::size_t DecodeSequence(const std::vector<TermInput>& burst, std::size_t at,
   return i;
 }
 
+// Whether burst[i] is the character c.
+bool IsChar(const std::vector<TermInput>& burst, std::size_t i, int c) {
+  return i < burst.size() && !burst[i].is_key_code && burst[i].value == c;
+}
+
 }  // namespace
 
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out) {
   for (std::size_t i = 0; i < burst.size(); ++i) {
     const TermInput& in = burst[i];
     if (!in.is_key_code && in.value == 27) {
-      if (i + 1 < burst.size() && !burst[i + 1].is_key_code && burst[i + 1].value == '[') {
-        i = DecodeSequence(burst, i + 2, out);
+      if (IsChar(burst, i + 1, '[')) {
+        i = DecodeSequence(burst, i + 2, Introducer::kCsi, out);
+        continue;
+      }
+      // "Esc O" with nothing after it in the burst is the Alt-O chord.
+      if (IsChar(burst, i + 1, 'O') && i + 2 < burst.size() && !burst[i + 2].is_key_code) {
+        i = DecodeSequence(burst, i + 2, Introducer::kSs3, out);
         continue;
       }
       if (i + 1 < burst.size()) {
@@ -260,14 +268,10 @@ void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out) {
   }
 }
 
-int UnicodeToCp437(int ch) {
-  if (ch >= 32 && ch < 127) return ch;
-  if (ch == 0x03B2) return 0xE1;  // beta, often typed for the sharp s it looks like
-  // Only the upper half: a typed glyph of the control range must not act as
-  // a Ctrl key.
-  for (int i = 127; i < 256; ++i)
-    if (kCp437[i] == ch) return i;
-  return -1;
+bool IsUntypableCharacter(const TermInput& in) {
+  return !in.is_key_code && in.value >= 128 && UnicodeToCp437(in.value) < 0;
 }
 
-int Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }
+int UnicodeToCp437(int ch) { return ch < 0 ? -1 : charset::UnicodeToCp437(static_cast<char32_t>(ch)); }
+
+int Cp437ToUnicode(uint8_t ch) { return static_cast<int>(charset::Cp437ToUnicode(ch)); }

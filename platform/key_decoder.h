@@ -19,10 +19,21 @@ struct TermInput {
 
 // Decodes one burst (every input that was waiting at one time). An Esc
 // followed in the same burst by a letter, a digit or F1..F10 is the Alt
-// chord; an Esc at the end of a burst is the Esc key itself. An Esc "[" that
-// ncurses passed on as characters is a control sequence: the xterm form of
-// a PC key where it is one, else dropped whole.
+// chord; an Esc at the end of a burst is the Esc key itself. An Esc "[" or
+// an Esc "O" followed by more that ncurses passed on as characters is a
+// control sequence (CSI or SS3): the xterm form of a PC key where it is one,
+// else dropped whole.
+//
+// A character beyond ASCII is its code page 437 cell. The cells the program's
+// key codes share (234 to 253: Omega, the degree sign ...) arrive as an
+// extended key with the cell as its scan code, which no PC key has, so that
+// a typed degree sign never acts as F8; a character the code page lacks is
+// no key press.
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out);
+// True for a typed character that the code page lacks, refused at once.
+bool IsUntypableCharacter(const TermInput& in);
+
+inline constexpr uint8_t kFirstKeyCell = 234, kLastKeyCell = 253;
 
 // The code page 437 character a Unicode character stands for; -1 when the
 // code page has none.

@@ -116,6 +116,48 @@ TEST(KeyDecoderTest, ControlSequencesTheTerminalDescriptionLacksAreOneKey) {
   EXPECT_EQ(Decode(cut), (Bytes{0, 72}));
 }
 
+TEST(KeyDecoderTest, CharactersOfTheKeyCodeCellsComeAsExtendedKeys) {
+  EXPECT_EQ(Decode({Ch(0x00B0)}), (Bytes{0, 248}));  // degree sign, not F8
+  EXPECT_EQ(Decode({Ch(0x03A9)}), (Bytes{0, 234}));  // Omega, not Left
+  EXPECT_EQ(Decode({Ch(0x00E9), Ch(0x2502)}), (Bytes{130, 179}));
+  EXPECT_TRUE(IsUntypableCharacter(Ch(0x4E2D)));
+  EXPECT_TRUE(IsUntypableCharacter(Ch(0x263A)));
+  EXPECT_FALSE(IsUntypableCharacter(Ch(0x00E9)));
+  EXPECT_FALSE(IsUntypableCharacter(Code(KEY_F(1))));
+}
+
+TEST(KeyDecoderTest, ShiftThreeSequencesAreReadWhole) {
+  struct Case {
+    const char* seq;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"\x1bOP", {0, 59}},    // F1
+      {"\x1bOQ", {0, 60}},    // F2 as TERM=linux inside tmux delivers it
+      {"\x1bOR", {0, 61}},    // F3
+      {"\x1bOS", {0, 62}},    // F4
+      {"\x1bOA", {0, 72}},    // Up in application cursor mode
+      {"\x1bOB", {0, 80}},    // Down
+      {"\x1bOC", {0, 77}},    // Right
+      {"\x1bOD", {0, 75}},    // Left
+      {"\x1bOH", {0, 71}},    // Home
+      {"\x1bOF", {0, 79}},    // End
+      {"\x1bOM", {13}},       // keypad Enter
+      {"\x1bOq", {'1'}},      // keypad 1
+      {"\x1bO5P", {0, 94}},   // Ctrl-F1 from older terminals
+      {"\x1bO1;5Q", {0, 95}}, // Ctrl-F2
+      {"\x1bOZ", {}},         // unknown: dropped whole
+      {"\x1bO~", {}},
+      {"\x1bO2", {}},         // cut off at the end of the burst
+      {"\x1bO", {0, 24}},     // nothing follows: Alt-O
+      {"\x1bo", {0, 24}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(Chars(c.seq)), c.want) << c.seq + 1;
+  EXPECT_EQ(Decode(Chars("a\x1bOQb")), (Bytes{'a', 0, 60, 'b'}));
+  // Alt-O followed by a key of its own.
+  EXPECT_EQ(Decode({Ch(27), Ch('O'), Code(KEY_UP)}), (Bytes{0, 24, 0, 72}));
+}
+
 TEST(KeyDecoderTest, ABurstKeepsItsOrder) {
   EXPECT_EQ(Decode({Ch('a'), Code(KEY_LEFT), Ch(11), Ch('q')}), (Bytes{'a', 0, 75, 11, 'q'}));
 }

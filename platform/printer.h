@@ -1,55 +1,86 @@
 // The printer device "lpt1": one sink per process. Every open of "lpt1" and
-// every byte the program prints go into it, in order.
+// every byte the program prints go into it, in order. The facade buffers the
+// bytes, hands them on at the printer's pace, offers its faults to the user
+// and dispatches to the one current Sink (platform/printer_sink.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/printer_sink.h"
+
 namespace printer {
 
-// Opens the sink named by QUIRETTE_LPT1 (a device, FIFO, file or "|command"),
-// else the file lpt1.pcl in the current directory. False with a run-time
-// error number and a description of the failing step when it cannot.
+// Opens the sink named by QUIRETTE_LPT1 (a registered kind, a device, FIFO,
+// file or "|command"), else the file lpt1.pcl in the current directory.
+// False with a run-time error number and a description of the failing step
+// when it cannot. True at once when a sink is already in place.
 bool Open(int* error, std::string* place);
 bool IsOpen();
+
+// Puts a sink in place as if opened (tests, and a caller that builds its own);
+// it gets no wait hooks and no exit handler. nullptr: no sink.
+void Install(std::unique_ptr<Sink> sink);
+// Closes any sink without asking anything and forgets everything.
+void Reset();
 
 // Appends bytes; a failure that the user does not retry ends the program
 // with the run-time error report.
 void Write(std::string_view bytes);
-// A group of commands is complete. Bytes are handed on in large blocks;
-// everything is handed on before the program waits for the user (Drain).
+// A group of commands is complete. Bytes are handed on in blocks, never
+// more than one block ahead of what the printer has taken.
 void Flush();
-// Hands every buffered byte to the device now.
+// Hands every buffered byte to the printer now.
 void Drain();
 // The BIOS printer status byte; bit 7 set means not busy.
 uint8_t Status();
-// Drains and closes the sink (at program end).
+// Drains, ends the job and the run, and closes the sink (at program end).
 void Close();
 
+// The jobs that begin from now on carry this (a job begins at its first byte).
+void BeginJob(const JobInfo& job);
 // Ends the print job now: for a spooler command its input is closed, so the
 // job prints, and its exit status is checked; other sinks are drained. Runs
-// by itself before every wait for the user once the sink is open.
-void EndJob();
+// by itself before every wait for the user once the sink is open. False when
+// the user stopped a wait for it (Esc at the spooler wait).
+bool EndJob();
+// The user stopped the job under way: what the printer has not taken is
+// dropped and the sink told; the next byte begins a new job.
+void AbandonJob();
 // While kept, waits do not end the spooler job: set it around the title
 // question, whose page belongs to the back pass's job (a new job would reset
 // the font the back pass left), and clear it before the completion screen.
 void KeepJobAcrossWaits(bool keep);
-// Bytes sent at the start of every spooler job that begins after this call
-// (not the one under way), since a spooled job starts from the printer's
-// defaults: set it right after sending the job header.
+// Bytes sent at the start of every fresh job (a spooler's) that begins after
+// this call (not the one under way), since such a job starts from the
+// printer's defaults: set it right after sending the job header.
 void SetJobPrologue(std::string_view bytes);
+
+// The full path of the file the output goes to; empty for a device or command.
+std::string Where();
+// True when the output would go to the file at path (the same file, by any name).
+bool WritesTo(const std::string& path);
+
+// Bytes written so far, and bytes the printer has taken of them; a caller
+// that marks where its pages begin can show the page being handed over.
+uint64_t BytesWritten();
+uint64_t BytesTaken();
+
+// Called at least every 50 ms while the facade waits for the printer (room
+// for bytes, the end of a spooler job), while it is set. Returns true to stop
+// waiting: the user pressed Esc. The facade then hands on nothing more until
+// AbandonJob or the next BeginJob.
+using WaitHook = std::function<bool()>;
+void SetWaitHook(WaitHook hook);
+// True while the facade waits for a spooler command to finish its job, for
+// a wait hook that tells the user so.
+bool WaitingForJobEnd();
 
 // The BIOS status byte for a printer port status read with LPGETSTATUS from
 // a device of the given major number (6: parallel port, 180: USB printer).
 uint8_t StatusFromDevice(unsigned major, int raw);
-
-// For tests: closes any sink without asking anything and forgets it all.
-void ResetForTest();
-
-// For tests: print into a string instead of a device; Open is then not needed.
-void CaptureForTest(std::string* out);
-// For tests: the status byte Status reports while capturing.
-void SetCaptureStatusForTest(uint8_t status);
 
 }  // namespace printer

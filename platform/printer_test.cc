@@ -161,7 +161,7 @@ TEST_F(PrinterSinkTest, SpoolerThatFailsIsAWriteFaultNotASilentLoss) {
       {"|/nonexistent/spooler", "exit status 127"},
   };
   for (const Case& c : cases) {
-    printer::ResetForTest();
+    printer::Reset();
     ResetExitState();
     ASSERT_TRUE(OpenOn(c.command));
     printer::Write("job");

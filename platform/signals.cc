@@ -10,6 +10,10 @@
 
 const char kTerminalResetString[] = "\033[0m\033[?25h\033[?1049l\r\n";
 
+const int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGUSR1,   SIGUSR2, SIGALRM,  SIGVTALRM,
+                              SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
+const std::size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+
 namespace {
 
 // The handlers read and write it, so it lives at a fixed place, initialised
@@ -69,10 +73,13 @@ void InstallSignalHandlers() {
   if (State().installed) return;
   State().installed = true;
   // No SA_RESTART: a wait for a key wakes up and sees the signal at once.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) Install(sig, RecordSignal, 0);
+  for (int sig : kEndingSignals) Install(sig, RecordSignal, 0);
   // A printer command that dies must give a write error the program reports,
-  // not a silent death that leaves the terminal raw.
+  // not a silent death that leaves the terminal raw. A file-size limit
+  // likewise makes the write fail (EFBIG), and the fault is offered for a
+  // retry instead of killing a save half way.
   Install(SIGPIPE, SIG_IGN, 0);
+  Install(SIGXFSZ, SIG_IGN, 0);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT})
     Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
 }

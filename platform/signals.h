@@ -1,13 +1,17 @@
-// Signals: an interrupt, terminate or hang-up only records the signal, and
-// the program acts on it at its next look at the keyboard or the screen,
+// Signals: an interrupt, terminate, hang-up or any other signal that ends a
+// process by default (the user signals, timers, I/O, power, a CPU limit) only
+// records the signal, and the program acts on it at its next look at the keyboard or the screen,
 // ending through the exit chain (so the terminal comes back first). A crash
 // signal restores the terminal with a fixed reset string and then dies.
 #pragma once
 
 #include <termios.h>
 
+#include <cstddef>
+
 // Installs the handlers (once; later calls do nothing more). A broken pipe
-// is ignored, so that writing to it fails with an error instead.
+// and a file-size limit are ignored, so that the write fails with an error
+// (EPIPE, EFBIG) instead.
 void InstallSignalHandlers();
 
 // What a crash writes to fd before dying: the fixed reset string, and the
@@ -29,6 +33,10 @@ void ActOnSignal();
 // while it runs ends the program at once.
 using SignalQuestion = void (*)(int signal);
 void SetSignalQuestion(SignalQuestion question);
+
+// The signals that are recorded and end the program with 128 + signal.
+extern const int kEndingSignals[];
+extern const std::size_t kEndingSignalCount;
 
 // The bytes a crash writes to the terminal: normal colours, cursor shown,
 // main screen back.

@@ -2,10 +2,14 @@
 
 #include <errno.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "platform/exit.h"
 #include "tests/program_test.h"
@@ -42,7 +46,8 @@ ChildResult RunInChild(Body body) {
 }
 
 TEST_F(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (std::size_t i = 0; i < kEndingSignalCount; ++i) {
+    int sig = kEndingSignals[i];
     ChildResult r = RunInChild([sig](int report) {
       ResetExitState();
       SetExitMessageSink([](const std::string&) {});
@@ -84,6 +89,39 @@ TEST_F(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
   });
   EXPECT_TRUE(WIFEXITED(r.status));
   EXPECT_EQ(r.output, "EPIPE");
+}
+
+TEST_F(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
+  // A signal left at its default would kill the program with the terminal raw.
+  ChildResult r = RunInChild([](int report) {
+    InstallSignalHandlers();
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+                    SIGPWR, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGPIPE}) {
+      struct sigaction sa;
+      if (sigaction(sig, nullptr, &sa) != 0 || sa.sa_handler == SIG_DFL) {
+        std::string name = std::string(strsignal(sig)) + ";";
+        (void)!write(report, name.data(), name.size());
+      }
+    }
+    _exit(0);
+  });
+  EXPECT_EQ(r.output, "") << "left at their default";
+}
+
+TEST_F(SignalsTest, AFileSizeLimitIsAWriteErrorNotADeath) {
+  ChildResult r = RunInChild([](int report) {
+    InstallSignalHandlers();
+    rlimit limit{4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(98);
+    FILE* f = tmpfile();
+    if (!f) _exit(97);
+    bool failed = write(fileno(f), "0123456789", 10) == 4 && write(fileno(f), "x", 1) < 0 &&
+                  errno == EFBIG;
+    (void)!write(report, failed ? "EFBIG" : "?", failed ? 5 : 1);
+    _exit(0);
+  });
+  EXPECT_TRUE(WIFEXITED(r.status));
+  EXPECT_EQ(r.output, "EFBIG");
 }
 
 TEST_F(SignalsTest, ACrashWritesTheResetStringAndStillDies) {

@@ -18,6 +18,8 @@
 #include "platform/key_decoder.h"
 #include "platform/program_state.h"
 #include "platform/signals.h"
+#include "platform/terminal_capabilities.h"
+#include "platform/terminal_size.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ constexpr int kWaitSliceMs = 50;
 constexpr int kBellGapMs = 50;
 // A lone Esc is known after this long without a following byte.
 constexpr int kEscDelayMs = 25;
+
+// How long a terminal asked to grow has to take its new size.
+constexpr int kGrowWaitMs = 500;
 
 constexpr const char kTooSmall[] = "QUIRETTE needs at least 80 x 25 characters: please enlarge";
 
@@ -43,6 +48,10 @@ int64_t MonotonicMs() {
 void SleepMs(int ms) {
   timespec ts{ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&ts, nullptr);  // a signal cuts it short; the caller looks at it
+}
+
+bool FitsScreen(TerminalSize size) {
+  return size.cols >= Screen::kCols && size.rows >= Screen::kRows;
 }
 
 bool CodesetIsUtf8() {
@@ -62,11 +71,16 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
   termios saved_mode;
   const bool have_saved_mode = ::tcgetattr(fileno(out), &saved_mode) == 0;
 
+  const char* name = term ? term : std::getenv("TERM");
+  const std::string refusal =
+      std::string("QUIRETTE cannot work on this terminal (TERM=") + (name ? name : "") + ")";
+  if (const char* missing = MissingTerminalCapability(term, fileno(out))) {
+    *why = refusal + ": it cannot " + missing + ". Try TERM=xterm-256color.";
+    return false;
+  }
   term_ = newterm(term, out, in);
   if (!term_) {
-    const char* name = term ? term : std::getenv("TERM");
-    *why = std::string("QUIRETTE cannot work on this terminal (TERM=") + (name ? name : "") +
-           ").";
+    *why = refusal + ".";
     return false;
   }
   set_term(term_);
@@ -201,6 +215,7 @@ void TerminalBackend::OnResize() {
 
 void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, bool* got_input) {
   std::vector<TermInput> burst;
+  bool dropped = false;
   int wait = first_wait_ms;
   for (;;) {
     wtimeout(stdscr, wait);
@@ -208,17 +223,26 @@ void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, b
     int rc = wget_wch(stdscr, &ch);
     if (rc == ERR) break;
     wait = 0;  // the rest of the burst is what is already waiting
+    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+      OnResize();
+      continue;
+    }
+    // While the notice hides the program a key would act on a screen the
+    // user cannot see: it is refused with the bell instead.
+    if (TooSmall()) {
+      dropped = true;
+      continue;
+    }
     if (rc == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        OnResize();
-        continue;
-      }
       const char* name = keyname(static_cast<int>(ch));
       burst.push_back({true, static_cast<int>(ch), name ? name : ""});
     } else {
       burst.push_back({false, static_cast<int>(ch), ""});
+      // The field editor's refusal, as a terminal sounds it.
+      if (IsUntypableCharacter(burst.back())) Bell();
     }
   }
+  if (dropped) Bell();
   *got_input = !burst.empty();
   DecodeKeys(burst, queue);
 }
@@ -280,14 +304,20 @@ bool TerminalUsable(std::string* why) {
            "not redirected.";
     return false;
   }
-  winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
-      (ws.ws_col < Screen::kCols || ws.ws_row < Screen::kRows)) {
-    *why = "QUIRETTE needs a terminal of at least 80 x 25 characters; this one is " +
-           std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) + ".";
-    return false;
+  TerminalSize size;
+  if (!ReadTerminalSize(STDOUT_FILENO, &size) || FitsScreen(size)) return true;
+  // Emulators open at 80 x 24: ask for the row more before refusing, but
+  // send no request to a terminal that would print it as text.
+  if (!MissingTerminalCapability(nullptr, STDOUT_FILENO)) {
+    size = GrowTerminal(STDOUT_FILENO, size, Screen::kCols, Screen::kRows, kGrowWaitMs);
+    if (FitsScreen(size)) return true;
+    RestoreTerminalSize();
   }
-  return true;
+  *why = "QUIRETTE needs a terminal of at least 80 x 25 characters; this one is " +
+         std::to_string(size.cols) + " x " + std::to_string(size.rows) +
+         " and did not grow when asked. Make the window larger (for example with "
+         "resize -s 25 80), or set 80 columns and 25 rows in the terminal's profile.";
+  return false;
 }
 
 namespace {
@@ -301,6 +331,7 @@ TerminalState& State() { return ModuleState<TerminalState>(); }
 
 void ShutdownTerminal() {
   if (State().terminal) State().terminal->Shutdown();
+  RestoreTerminalSize();
 }
 
 }  // namespace
@@ -308,7 +339,10 @@ void ShutdownTerminal() {
 bool InstallTerminal(std::string* why) {
   TerminalState& s = State();
   if (!s.terminal) s.terminal = std::make_unique<TerminalBackend>();
-  if (!s.terminal->Start(why)) return false;
+  if (!s.terminal->Start(why)) {
+    RestoreTerminalSize();
+    return false;
+  }
   InstallSignalHandlers();
   console::SetBackend(s.terminal.get());
   AddExitHandler(ShutdownTerminal);

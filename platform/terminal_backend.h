@@ -60,7 +60,8 @@ class TerminalBackend : public ConsoleBackend {
 bool TerminalUsable(std::string* why);
 
 // Starts the terminal backend for the program: console output goes to it,
-// SIGINT, SIGTERM and SIGHUP end the program through the exit chain, and the
+// SIGINT, SIGTERM, SIGHUP and the other ending signals end the program
+// through the exit chain, and the
 // terminal is given back at every end (an exit handler, an atexit handler
 // and, for a crash, an emergency reset). False with a one-line reason.
 bool InstallTerminal(std::string* why);

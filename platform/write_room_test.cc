@@ -26,14 +26,14 @@ class WriteRoomTest : public ProgramTest {
     ResetAllRecords();
     ResetExitState();
     SetExitMessageSink([](const std::string&) {});
-    printer::ResetForTest();
+    printer::Reset();
     console::Reset();
     console::SetBackend(&keys);
   }
   void TearDown() override {
     ClearFileFaultsForTest();
     SetCriticalErrorHandler(nullptr);
-    printer::ResetForTest();
+    printer::Reset();
     unsetenv("QUIRETTE_LPT1");
     console::SetBackend(nullptr);
     SetExitMessageSink(nullptr);

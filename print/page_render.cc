@@ -1,9 +1,11 @@
 #include "print/page_render.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/charset.h"
 #include "platform/printer.h"
 #include "platform/program_state.h"
 #include "platform/text.h"
@@ -33,9 +35,44 @@ std::string PageNumberText(int page) {
   return Text<5>(text).str();
 }
 
-template <std::size_t N>
-void PadTo(Text<N>& text, std::size_t width) {
-  while (text.size() < width) text.append(' ');
+void PadTo(std::string& text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+}
+
+// The print columns of a half, from its left margin to its right margin.
+struct HalfMargins {
+  int left, right;
+};
+HalfMargins MarginsOf(bool leftHalf) {
+  const bool holePunch = derived.lineLengthLimit != 80;
+  if (leftHalf)
+    return {pageGeometry.LeftPageLeftMargin,
+            pageGeometry.LeftPageRightMargin - (holePunch ? 10 : 0)};
+  return {pageGeometry.RightPageLeftMargin + (holePunch ? 10 : 0),
+          pageGeometry.RightPageRightMargin};
+}
+
+// How many characters of the stamp line a half prints: the printer keeps
+// both margin columns and drops what passes the right one; the line itself
+// holds at most 80.
+std::size_t HeaderRoom(bool leftHalf) {
+  const HalfMargins m = MarginsOf(leftHalf);
+  const int columns = m.right - m.left + 1;
+  return static_cast<std::size_t>(std::clamp(columns, 0, 80));
+}
+
+// Appends the date stamp. A stamp that would end past column lastColumn
+// moves left to end there, but not left of column floor, over what stands
+// in its way, with a blank before it to keep it apart from a cut file name.
+void AppendDateStamp(std::string& header, std::size_t lastColumn, std::size_t floor) {
+  const std::string_view date = printRun.dateStampText.view();
+  if (header.size() + date.size() > lastColumn) {
+    std::size_t at = lastColumn > date.size() ? lastColumn - date.size() : 0;
+    at = std::min(std::max(at, floor), header.size());
+    header.resize(at);
+    if (at > 0 && header.back() != ' ') header.back() = ' ';
+  }
+  header += date;
 }
 
 }  // namespace
@@ -130,25 +167,26 @@ void SelectPageFont() {
 }
 
 void WritePageHeader(int page, bool leftHalf) {
-  Text<80> header;
-  const std::string fileName = "File: " + jobOptions.FileToPrint.str();
+  const std::size_t lastColumn = HeaderRoom(leftHalf);
+  const std::string fileName = "File: " + charset::NameToCells(jobOptions.FileToPrint.view());
+  std::string header;
   if (leftHalf) {
-    if (derived.numberPagesOn) header.append(PageNumberText(page));
+    if (derived.numberPagesOn) header += PageNumberText(page);
     PadTo(header, 18);
-    if (derived.fileNameStampOn) header.append(fileName);
+    if (derived.fileNameStampOn) header += fileName;
     PadTo(header, 48);
-    if (derived.dateStampOn) header.append(printRun.dateStampText.view());
+    if (derived.dateStampOn) AppendDateStamp(header, lastColumn, 18);
   } else {
-    if (derived.fileNameStampOn) header.append(fileName);
+    const std::string number = PageNumberText(page);
+    const std::size_t numberWidth = derived.numberPagesOn ? 9 + number.size() : 0;
+    if (derived.fileNameStampOn) header += fileName;
     PadTo(header, 27);
-    if (derived.dateStampOn) header.append(printRun.dateStampText.view());
+    if (derived.dateStampOn)
+      AppendDateStamp(header, lastColumn > numberWidth ? lastColumn - numberWidth : 0, 0);
     PadTo(header, 59);
-    if (derived.numberPagesOn) {
-      header.append("         ");
-      header.append(PageNumberText(page));
-    }
+    if (derived.numberPagesOn) header += "         " + number;
   }
-  std::string s(header.view());
+  std::string s(Text<80>(header).view());
   s += pcl::kLineEnd;
   s += pcl::kLineEnd;
   Send(s);
@@ -170,18 +208,10 @@ void RenderPage(int page, bool leftHalf) {
   SendPageDefaults();
   if (!leftHalf) DrawCenterRule();
 
-  int left, right;
-  const bool holePunch = derived.lineLengthLimit != 80;
-  if (leftHalf) {
-    left = pageGeometry.LeftPageLeftMargin;
-    right = pageGeometry.LeftPageRightMargin - (holePunch ? 10 : 0);
-  } else {
-    left = pageGeometry.RightPageLeftMargin + (holePunch ? 10 : 0);
-    right = pageGeometry.RightPageRightMargin;
-  }
+  const HalfMargins m = MarginsOf(leftHalf);
   std::string margins(pcl::kClearMargins);
   margins += pcl::kCursorPrefix;
-  margins += "r" + FormatOneDecimal(left) + "l" + FormatOneDecimal(right) + "M";
+  margins += "r" + FormatOneDecimal(m.left) + "l" + FormatOneDecimal(m.right) + "M";
   margins += pcl::kCarriageReturn;
   Send(margins);
 

@@ -1,6 +1,7 @@
 #include "print/page_render.h"
 
 #include "print/page_scan.h"
+#include "tests/pcl_printer.h"
 #include "tests/print_fixture.h"
 
 namespace {
@@ -88,13 +89,93 @@ TEST_F(PageRenderTest, HeaderLines) {
     WritePageHeader(c.page, c.left);
     EXPECT_EQ(out, c.header + "\r\n\r\n");
   }
-  // A long name is cut with the whole line at 80 characters.
+  // A long name is cut with the whole line at 80 characters, and the date
+  // stamp keeps the last columns, a blank apart from the name.
   SetJob("Y", "Y", "Y", "N");
   DeriveJobFlags();
   jobOptions.FileToPrint = std::string(80, 'n');
   out.clear();
   WritePageHeader(1, true);
-  EXPECT_EQ(out, "  1" + std::string(15, ' ') + "File: " + std::string(56, 'n') + "\r\n\r\n");
+  EXPECT_EQ(out, "  1" + std::string(15, ' ') + "File: " + std::string(52, 'n') + " Mon\r\n\r\n");
+}
+
+// Every stamp combination on both halves, with and without the hole-punch
+// margin (71 or 81 print columns, of which a line holds 80): a stamp line
+// that would pass the last column moves its date stamp left to end there.
+TEST_F(PageRenderTest, StampLineFitsItsHalf) {
+  auto sp = [](int n) { return std::string(n, ' '); };
+  const std::string f = "File: REPORT.TXT";
+  const std::string d = "December 22, 2026     0502";
+  struct Case {
+    const char *number, *file, *date, *punch;
+    bool left;
+    std::string header;
+  };
+  const Case cases[] = {
+      {"N", "N", "N", "N", true, sp(48)},
+      {"N", "N", "N", "Y", true, sp(48)},
+      {"Y", "N", "N", "N", true, "  1" + sp(45)},
+      {"Y", "N", "N", "Y", true, "  1" + sp(45)},
+      {"N", "Y", "N", "N", true, sp(18) + f + sp(14)},
+      {"N", "Y", "N", "Y", true, sp(18) + f + sp(14)},
+      {"N", "N", "Y", "N", true, sp(48) + d},
+      {"N", "N", "Y", "Y", true, sp(45) + d},
+      {"Y", "Y", "N", "N", true, "  1" + sp(15) + f + sp(14)},
+      {"Y", "Y", "N", "Y", true, "  1" + sp(15) + f + sp(14)},
+      {"Y", "N", "Y", "N", true, "  1" + sp(45) + d},
+      {"Y", "N", "Y", "Y", true, "  1" + sp(42) + d},
+      {"N", "Y", "Y", "N", true, sp(18) + f + sp(14) + d},
+      {"N", "Y", "Y", "Y", true, sp(18) + f + sp(11) + d},
+      {"Y", "Y", "Y", "N", true, "  1" + sp(15) + f + sp(14) + d},
+      {"Y", "Y", "Y", "Y", true, "  1" + sp(15) + f + sp(11) + d},
+      // A right half's stamps fit in 71 columns: nothing moves.
+      {"N", "N", "N", "N", false, sp(59)},
+      {"N", "N", "N", "Y", false, sp(59)},
+      {"Y", "N", "N", "N", false, sp(68) + "  1"},
+      {"Y", "N", "N", "Y", false, sp(68) + "  1"},
+      {"N", "Y", "N", "N", false, f + sp(43)},
+      {"N", "Y", "N", "Y", false, f + sp(43)},
+      {"N", "N", "Y", "N", false, sp(27) + d + sp(6)},
+      {"N", "N", "Y", "Y", false, sp(27) + d + sp(6)},
+      {"Y", "Y", "N", "N", false, f + sp(43) + sp(9) + "  1"},
+      {"Y", "Y", "N", "Y", false, f + sp(43) + sp(9) + "  1"},
+      {"Y", "N", "Y", "N", false, sp(27) + d + sp(6) + sp(9) + "  1"},
+      {"Y", "N", "Y", "Y", false, sp(27) + d + sp(6) + sp(9) + "  1"},
+      {"N", "Y", "Y", "N", false, f + sp(11) + d + sp(6)},
+      {"N", "Y", "Y", "Y", false, f + sp(11) + d + sp(6)},
+      {"Y", "Y", "Y", "N", false, f + sp(11) + d + sp(6) + sp(9) + "  1"},
+      {"Y", "Y", "Y", "Y", false, f + sp(11) + d + sp(6) + sp(9) + "  1"},
+  };
+  jobOptions.FileToPrint = "REPORT.TXT";
+  printRun.dateStampText = d;
+  fontOptions.StartingPageNum = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.left ? "left" : "right") + " number " + c.number + " file " +
+                 c.file + " date " + c.date + " punch " + c.punch);
+    SetJob(c.number, c.file, c.date, c.punch);
+    DeriveJobFlags();
+    out.clear();
+    WritePageHeader(1, c.left);
+    EXPECT_EQ(out, c.header + "\r\n\r\n");
+  }
+
+  // A long name on a right half: the date moves left over the name's end so
+  // that the page number still ends in the last column.
+  jobOptions.FileToPrint = std::string(30, 'n');
+  SetJob("Y", "Y", "Y", "Y");
+  DeriveJobFlags();
+  out.clear();
+  WritePageHeader(1, false);
+  EXPECT_EQ(out, "File: " + std::string(26, 'n') + " " + d + sp(9) + "  1\r\n\r\n");
+
+  // On paper the left page keeps the whole time within its margins.
+  jobOptions.FileToPrint = "REPORT.TXT";
+  SetJob("Y", "Y", "Y", "Y");
+  Prepare("one\r\n");
+  RenderPage(1, true);
+  testprinter::Job job = testprinter::Read(out);
+  ASSERT_EQ(job.sides.size(), 1u);
+  EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), sp(5) + "  1" + sp(15) + f + sp(11) + d);
 }
 
 TEST_F(PageRenderTest, PagesBeyondTheTextCarryTheNote) {

@@ -19,9 +19,11 @@ inline constexpr std::string_view kFormFeed = "\x0c";
 inline constexpr std::string_view kCarriageReturn = "\r";
 inline constexpr std::string_view kLineEnd = "\r\n";
 
-// Symbol sets: PC-8 goes with typefaces below 4, ASCII with the others.
+// Symbol sets: PC-8 goes with typefaces below 4, ASCII with the others;
+// a UTF-8 text takes Windows Latin 1 in place of ASCII, which has no accents.
 inline constexpr std::string_view kSymbolSetPc8 = "\x1b(10U";
 inline constexpr std::string_view kSymbolSetAscii = "\x1b(0U";
+inline constexpr std::string_view kSymbolSetWindowsLatin1 = "\x1b(19U";
 
 // The fixed font and page setting every page starts from.
 inline constexpr std::string_view kFixedSpacing = "\x1b(s0P";

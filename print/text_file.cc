@@ -1,18 +1,36 @@
 #include "print/text_file.h"
 
+#include "platform/charset.h"
 #include "platform/program_state.h"
 #include "settings/settings.h"
 
 ByteFile TextFile;
 
 namespace {
+
 const bool textFileResetRegistered = (RegisterStateReset(CloseTextFile), true);
+
+// Reads the whole text once and goes back to its start.
+bool TextIsUtf8() {
+  charset::Utf8Detector detector;
+  while (!TextFile.Eof()) {
+    std::size_t count;
+    const uint8_t* bytes = TextFile.Buffered(&count);
+    detector.Feed(bytes, count);
+    TextFile.Skip(count);
+  }
+  TextFile.Seek(0);
+  return detector.IsUtf8();
+}
+
 }  // namespace
 
-bool OpenTextFile(std::string_view name) {
+bool OpenTextFile(std::string_view name, std::string* why) {
   Text<80> cut = name;
-  bool opened = !cut.empty() && TextFile.Open(cut.view());
+  bool opened = !cut.empty() && TextFile.Open(cut.view(), why);
   printRun.textFileOpen = opened;
+  printRun.utf8Text = opened && TextIsUtf8();
+  printRun.replacedChars = 0;
   return opened;
 }
 

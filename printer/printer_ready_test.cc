@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/picker_fixture.h"
+#include "tests/capture_sink.h"
 #include "ui/keys.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST_F(PrinterReadyTest, OnlyTheNotBusyBitCounts) {
                {0xFF, true}, {0x00, false}, {0x10, false},
                {0x7F, false}};
   for (const Case& c : cases) {
-    printer::SetCaptureStatusForTest(c.status);
+    SetCapturedStatus(c.status);
     EXPECT_EQ(PrinterReady(), c.ready) << int(c.status);
   }
   EXPECT_TRUE(keys.waits.empty());  // no pop-up

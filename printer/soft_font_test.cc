@@ -6,6 +6,7 @@
 
 #include "tests/picker_fixture.h"
 #include "ui/cursor_shape.h"
+#include "tests/capture_sink.h"
 #include "ui/keys.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(SoftFontTest, EmptyFileFromTheCurrentDirectory) {
 }
 
 TEST_F(SoftFontTest, PrinterNotReadyAndEscSendsNothing) {
-  printer::SetCaptureStatusForTest(0x10);
+  SetCapturedStatus(0x10);
   console::Write("font options");
   Screen before = console::screen();
   keys.Press(KeyEsc);
@@ -189,7 +190,7 @@ TEST_F(SoftFontTest, OnlyArrowsActAmongExtendedKeys) {
 }
 
 TEST_F(SoftFontTest, ABusyPrinterAsksAfterAThousandReads) {
-  printer::SetCaptureStatusForTest(0x10);
+  SetCapturedStatus(0x10);
   keys.Press('x');  // go on at the printer error box
   keys.Press('n');
   keys.Press(' ');

@@ -1,7 +1,10 @@
 #include "run/print_sequence.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "print/page_scan.h"
@@ -13,6 +16,7 @@
 #include "printer/printer_ready.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
+#include "ui/screen_stack.h"
 
 namespace {
 
@@ -34,6 +38,27 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
   WaitForEsc();
 }
 
+// The notice's second line: what is wrong with the name in the file field,
+// as screen cells (the name and the system's words may be UTF-8).
+std::string NotFoundReason(std::string_view name, const std::string& why) {
+  const Text<80> cut = name;
+  if (cut.empty()) return "the file field is empty";
+  return charset::NameToCells(cut.str() + ": " + why);
+}
+
+// What to change when a page holds no text line. No line spacing makes up
+// for a text height under an inch, which only a geometry file can give.
+std::string PageLengthHint() {
+  const PageGeometry& g = pageGeometry;
+  if (g.ReadFrom.empty() || g.TextLengthInches >= 1.0)
+    return "Set LINES PER INCH higher on the font options screen (F3).";
+  char height[32];
+  std::snprintf(height, sizeof height, std::fabs(g.TextLengthInches) < 1e6 ? "%.1f" : "%g",
+                g.TextLengthInches);
+  return "The text height on line 4 of " + g.ReadFrom + " is " + height +
+         ": set it in inches, e.g. 7.4.";
+}
+
 void SendJobHeader() {
   std::string header;
   header += pcl::kReset;
@@ -52,7 +77,8 @@ void SendJobHeader() {
 
 }  // namespace
 
-bool PrepareJob() {
+Prepared PrepareJob() {
+  std::string why;
   DeriveJobFlags();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty()
@@ -62,14 +88,17 @@ bool PrepareJob() {
   // A page must hold at least one text line below its two header lines.
   if (derived.linesPerPage <= 2) {
     RefuseWithNotice("Lines per page too small to print: " + std::to_string(derived.linesPerPage),
-                     "Set LINES PER INCH higher on the font options screen (F3).");
-    return false;
+                     PageLengthHint());
+    return Prepared::kStopped;
   }
-  if (!OpenTextFile(jobOptions.FileToPrint.view())) {
-    RefuseWithNotice("File not found", "");
-    return false;
+  if (!OpenTextFile(jobOptions.FileToPrint.view(), &why)) {
+    // The form comes back as it was, so the name can be put right.
+    PushScreen();
+    RefuseWithNotice("File not found", NotFoundReason(jobOptions.FileToPrint.view(), why));
+    PopScreen();
+    return Prepared::kBackToForm;
   }
-  if (!PrinterReady() && !PrinterErrorPrompt()) return false;
+  if (!PrinterReady() && !PrinterErrorPrompt()) return Prepared::kStopped;
 
   printRun.pageStart.fill(0);
   printRun.pageFont.fill(PageFontState{});
@@ -80,13 +109,13 @@ bool PrepareJob() {
   console::WriteLn();
   console::WriteLn("Finding page start points");
   ScanPageStarts();
-  if (printRun.abortRequested) return false;
+  if (printRun.abortRequested) return Prepared::kStopped;
   if (printRun.tooManyPages) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
                          " pages, more than a booklet can hold.",
                      "Nothing was printed. Split the text and print each part.");
-    return false;
+    return Prepared::kStopped;
   }
 
   console::WriteLn();
@@ -97,7 +126,7 @@ bool PrepareJob() {
     console::WriteLn("are " + std::to_string(printRun.sheetCount) + " sheets.");
   }
   console::WriteLn();
-  return true;
+  return Prepared::kReady;
 }
 
 bool PrintFrontPass() {
@@ -137,6 +166,15 @@ void FinishJob() {
   ShowCompletionScreen();
 }
 
-void PrintSequence() {
-  if (PrepareJob() && PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+JobEnd PrintSequence() {
+  switch (PrepareJob()) {
+    case Prepared::kBackToForm:
+      return JobEnd::kBackToForm;
+    case Prepared::kStopped:
+      return JobEnd::kOver;
+    case Prepared::kReady:
+      break;
+  }
+  if (PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+  return JobEnd::kOver;
 }

@@ -11,6 +11,7 @@
 #include "print/text_file.h"
 #include "printer/printer_ready.h"
 #include "run/command_line.h"
+#include "run/print_sequence.h"
 #include "screens/job_screen.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
@@ -55,7 +56,7 @@ int RunProgram() {
   try {
     try {
       StartUp();
-      if (!printRun.abortRequested) PrintSequence();
+      while (!printRun.abortRequested && PrintSequence() == JobEnd::kBackToForm) RunJobScreen();
       if (printRun.abortRequested) console::ClrScr();
       EndSteps();
     } catch (const std::bad_alloc&) {

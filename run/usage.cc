@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "cups/printer_list.h"
 #include "run/command_line.h"
 
 #ifndef QUIRETTE_VERSION
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "Usage: quirette [FILE [/SWITCHES] [TITLE WORDS...]]\n"
-    "       quirette --help | --version\n";
+    "       quirette --help | --version | --printers\n";
 
 constexpr std::string_view kDescription =
     "\n"
@@ -31,11 +32,16 @@ constexpr std::string_view kDescription =
     "Options:\n"
     "  -h, --help  show this page\n"
     "  --version   show the version\n"
+    "  --printers  list the CUPS destinations and what each one gets\n"
     "\n"
     "Environment:\n"
-    "  QUIRETTE_LPT1     where printer output goes: a device (/dev/usb/lp0), a\n"
-    "                    FIFO, a file, or \"|command\" fed on its standard input;\n"
-    "                    unset, the file lpt1.pcl in the current directory\n"
+    "  QUIRETTE_LPT1     where printer output goes: \"cups:NAME\" (\"cups:\" for the\n"
+    "                    default destination; --printers lists them), a device\n"
+    "                    (/dev/usb/lp0), a FIFO, a file, or \"|command\" fed on its\n"
+    "                    standard input; unset, the file lpt1.pcl in the current\n"
+    "                    directory\n"
+    "  QUIRETTE_FORMAT   pcl or pdf: what a CUPS destination gets (else PCL for a\n"
+    "                    raw queue, PDF for every other)\n"
     "  QUIRETTE_DRIVE_X  the directory that drive X: stands for; C: is the\n"
     "                    home directory unless QUIRETTE_DRIVE_C says otherwise\n"
     "\n"
@@ -44,6 +50,11 @@ constexpr std::string_view kDescription =
 
 EarlyAnswer Help() { return {0, std::string(kSynopsis) + std::string(kDescription), ""}; }
 EarlyAnswer Version() { return {0, std::string("quirette ") + QUIRETTE_VERSION + "\n", ""}; }
+EarlyAnswer Printers() {
+  std::string text;
+  int code = cups::ListPrinters(&text);
+  return code == 0 ? EarlyAnswer{0, text, ""} : EarlyAnswer{code, "", text};
+}
 
 // The options a Unix user expects; each is understood wherever it stands,
 // also in the place of the file to print.
@@ -55,6 +66,7 @@ struct UnixOption {
 constexpr UnixOption kUnixOptions[] = {
     {"-h", "--help", Help},
     {"", "--version", Version},
+    {"", "--printers", Printers},
 };
 
 const UnixOption* FindUnixOption(std::string_view arg) {

@@ -1,5 +1,5 @@
 // What the command line settles before the screen is touched: the Unix
-// options (-h, --help, --version) and options the program does not know.
+// options (-h, --help, --version, --printers) and options the program does not know.
 #pragma once
 
 #include <string>

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kSynopsis =
     "Usage: quirette [FILE [/SWITCHES] [TITLE WORDS...]]\n"
-    "       quirette --help | --version\n";
+    "       quirette --help | --version | --printers\n";
 
 std::string Refusal(const std::string& option, const std::string& example) {
   return "quirette: unknown option '" + option + "'; switches begin with /, for example " +
@@ -75,7 +75,8 @@ TEST(UsageTest, HelpNamesEverySwitchOptionAndVariable) {
   EarlyAnswer answer;
   ASSERT_TRUE(AnswerBeforeScreen({"--help"}, &answer));
   for (const char* part :
-       {"/C", "/D", "/F", "/P", "/W", "-h, --help", "--version", "QUIRETTE_LPT1", "QUIRETTE_DRIVE_X"})
+       {"/C", "/D", "/F", "/P", "/W", "-h, --help", "--version", "--printers", "QUIRETTE_LPT1", "cups:NAME",
+        "QUIRETTE_FORMAT", "QUIRETTE_DRIVE_X"})
     EXPECT_NE(answer.out.find(part), std::string::npos) << part;
   EXPECT_EQ(answer.out.back(), '\n');
 }

@@ -29,7 +29,7 @@ using FD = FieldDraw;
 const std::array<FormField, kFieldCount>& JobFields() {
   JobOptions& j = jobOptions;
   static const std::array<FormField, kFieldCount> fields{{
-      {"FILE TO PRINT: ", 17, 6, j.FileToPrint, 32, 6, 40, FE::Upper, FD::Padded},
+      {"FILE TO PRINT: ", 17, 6, j.FileToPrint, 32, 6, 40, FE::FileName, FD::Padded},
       {"FILE NAME STAMP: ", 15, 8, j.FileNameStamp, 32, 8, 1, FE::Upper, FD::Padded},
       {"DATE STAMP: ", 20, 10, j.DateStamp, 32, 10, 1, FE::Upper, FD::Padded},
       {"NUMBER PAGES: ", 18, 12, j.NumberPages, 32, 12, 1, FE::Upper, FD::Padded},

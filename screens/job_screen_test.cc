@@ -286,3 +286,56 @@ TEST_F(JobScreenTest, FieldNoteStandsThreeColumnsRightAndLeavesTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names on disk are UTF-8; the form shows them as code page 437 cells.
+TEST_F(JobScreenTest, FileNamesShowAsCharactersAndKeepTheRealName) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<uint8_t> typed;  // after End in the file field
+    std::string shown, kept;
+  };
+  const Case cases[] = {
+      {"accents shown, left as they were", "r\xC3\xA9sum\xC3\xA9.txt", {},
+       "R\x82SUM\x82.TXT", "R\xC3\xA9SUM\xC3\xA9.TXT"},
+      {"a character the screen lacks", "\xE5\xB1\xA5\xE6\xAD\xB4.txt", {}, "??.TXT",
+       "\xE5\xB1\xA5\xE6\xAD\xB4.TXT"},
+      {"typed with an accent", "caf", {0x82, '.', 't'}, "CAF\x82.T", "CAF\xC3\xA9.T"},
+      {"a DOS name byte for byte", "caf\x82.txt", {}, "CAF\x82.TXT", "CAF\x82.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console::Reset();
+    jobOptions.FileToPrint = c.name;
+    Open();
+    keys.PressExtended(ScanEnd);
+    for (uint8_t k : c.typed) keys.Press(k);
+    keys.PressExtended(ScanF2);
+    RunJobScreen();
+    EXPECT_EQ(jobOptions.FileToPrint.str(), c.kept);
+    EXPECT_EQ(Cells(32, 6, static_cast<int>(c.shown.size()) + 1), c.shown + " ");
+  }
+}
+
+}  // namespace
+
+#include "print/title_page.h"
+
+namespace {
+
+TEST_F(JobScreenTest, AnAccentTypedInTheTitleIsPrintedOnTheCover) {
+  Open();
+  for (int i = 0; i < 5; ++i) keys.Press(KeyEnter);  // down to the title
+  for (uint8_t k : {0x43, 0x61, 0x66, 0x82}) keys.Press(k);  // "Caf" and e acute
+  keys.PressExtended(ScanF2);
+  RunJobScreen();
+  EXPECT_EQ(jobOptions.Title.str(), "Caf\x82");
+  EXPECT_EQ(Cells(32, 16, 4), "Caf\x82");
+  PrintTitlePage();
+  // PC-8 is code page 437: the byte of the cell is the printed letter.
+  EXPECT_NE(printed.find("\xBA Caf\x82 \xBA"), std::string::npos);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/text.h"
 
@@ -44,6 +45,7 @@ struct PageGeometry {
   int16_t LeftPageRightMargin = 85;
   int16_t RightPageRightMargin = 171;
   double TextLengthInches = 7.4;
+  std::string ReadFrom;  // the A4.Dat the values came from; empty: built in
 };
 
 // The font in force at a page start; each field the low byte of its value.
@@ -92,6 +94,8 @@ struct PrintRunState {
   bool endOfText = false;
   bool abortRequested = false;
   bool tooManyPages = false;  // the scan found more pages than the tables hold
+  bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
+  int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
 };
 
 extern JobOptions jobOptions;

@@ -117,6 +117,7 @@ void ReadGeometryFile() {
   }
   ValueReader in(name, bytes);
   PageGeometry& g = pageGeometry;
+  g.ReadFrom = name;
   in.Int(&g.CenterLinePosition);
   in.Int(&g.CenterLineLength);
   in.NextLine();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: SIGTERM, SIGHUP and SIGINT reach the real program in tmux on
 # the job form, in the editor and while a pass waits on a printer that takes
-# no bytes. Each time the program must end with 128 + the signal and leave
+# no bytes; the other signals that end a process by default reach it on the
+# job form. Each time the program must end with 128 + the signal and leave
 # the terminal usable: cooked mode with echo, the cursor shown, the main
 # screen back; an edited file is either untouched or saved whole.
 # Usage: e2e_signals.sh PATH/TO/quirette
@@ -113,4 +114,6 @@ run_case() {
 for stage in form editor pass; do
   for sig in TERM HUP INT; do run_case "$stage" "$sig"; done
 done
+# Every other signal that ends a process by default ends the program the same way.
+for sig in USR1 USR2 ALRM VTALRM PROF IO PWR STKFLT XCPU; do run_case form "$sig"; done
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }

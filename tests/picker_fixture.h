@@ -15,6 +15,7 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
 #include "tests/program_test.h"
@@ -66,7 +67,7 @@ class PickerFixture : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     console::SetBackend(&keys);
-    printer::CaptureForTest(&out);
+    CapturePrinter(&out);
     dir.Create(dir_ / "files");
   }
   RecordingBackend keys;

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "platform/text.h"
 #include "print/line_reader.h"
 #include "print/text_file.h"
@@ -24,7 +25,7 @@ class PrintTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     console::SetBackend(&keys);
-    printer::CaptureForTest(&out);
+    CapturePrinter(&out);
     printRun.escapeByte = '\\';
   }
 

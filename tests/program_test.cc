@@ -49,7 +49,7 @@ void SetTestEnvironment(const std::filesystem::path& dir, const std::filesystem:
 
 void ResetEverything() {
   ResetProgramState();
-  printer::ResetForTest();
+  printer::Reset();
   ClearFileFaultsForTest();
   LimitWriteRoomForTest(-1);
 }

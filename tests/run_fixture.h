@@ -13,6 +13,7 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "run/run_sequence.h"
 #include "settings/settings.h"
 #include "tests/program_test.h"
@@ -25,7 +26,7 @@ class RunTestWith : public ProgramTest {
     ProgramTest::SetUp();
     SetExitMessageSink([](const std::string&) {});
     console::SetBackend(&keys);
-    printer::CaptureForTest(&out);
+    CapturePrinter(&out);
     LocalTime t{2026, 3, 5, 9, 5, 0};
     SetFixedTimeForTest(&t);
   }

@@ -20,13 +20,14 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# e2e_start DIR CMD...: runs CMD in DIR in an 80x25 pane; its exit code goes to DIR/rc.
+# e2e_start DIR CMD...: runs CMD in DIR in an 80x25 pane (E2E_COLS x
+# E2E_ROWS when set); its exit code goes to DIR/rc.
 e2e_start() {
   local dir=$1
   shift
   local cmd
   printf -v cmd '%q ' "$@"
-  e2e_tmux new-session -d -s main -x 80 -y 25 \
+  e2e_tmux new-session -d -s main -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" \
     "cd $(printf %q "$dir") && TERM=screen $cmd; echo \$? > rc; sleep 600"
 }
 

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/capture_sink.h"
 #include "settings/settings.h"
 #include "tests/program_test.h"
 #include "ui/keys.h"
@@ -19,7 +20,7 @@ class UiTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     console::SetBackend(&keys);
-    printer::CaptureForTest(&printed);
+    CapturePrinter(&printed);
   }
 
   // The refusal beeps sounded so far (880 Hz then 440 Hz each).

@@ -1,6 +1,7 @@
 #include "ui/field_editor.h"
 
 #include "platform/console.h"
+#include "platform/key_decoder.h"
 #include "platform/screen.h"
 
 namespace {
@@ -22,6 +23,12 @@ const ExtendedKey* FindScanCode(uint8_t scan) {
   for (const ExtendedKey& k : kExtendedKeys)
     if (k.scan == scan) return &k;
   return nullptr;
+}
+
+// A field takes ASCII and the letters, signs, Greek and maths of code page
+// 437; the shades and line-drawing cells (176 to 223) belong to frames.
+bool IsFieldCharacter(uint8_t code) {
+  return (code >= 32 && code <= 126) || (code >= 128 && code <= 175) || code >= 224;
 }
 
 }  // namespace
@@ -76,17 +83,21 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
   for (;;) {
     PlaceCursor(col, row, pos);
     code = console::ReadKey();
+    // A plain code from 234 on is the key of that code; a character of those
+    // cells typed on the terminal comes as an extended key.
+    bool character = code < kFirstKeyCell || code > kLastKeyCell;
     if (code == 0) {
       uint8_t scan = console::ReadKey();
+      character = scan >= kFirstKeyCell && scan <= kLastKeyCell;
       // Keys the table does not know are refused rather than typed as the
       // character their scan code happens to equal.
-      if (!FindScanCode(scan)) {
+      if (!FindScanCode(scan) && !character) {
         ErrorBeep();
         continue;
       }
-      code = TranslateScanCode(scan);
+      code = character ? scan : TranslateScanCode(scan);
     }
-    if (code >= 32 && code <= 126) {
+    if (character && IsFieldCharacter(code)) {
       if (pos >= w) {
         ErrorBeep();
       } else {

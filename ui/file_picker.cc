@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
@@ -115,8 +116,9 @@ void SortByName(FileNameList& list, int count) {
 void SortByExtension(FileNameList& list, int count) { BubbleSort(list, count, ExtensionKey); }
 
 std::string DisplayName(std::string_view name) {
-  std::string shown(name.substr(0, 12));
-  if (name.size() > 12) shown = shown.substr(0, 11) + "~";
+  const std::string cells = charset::NameToCells(name);
+  std::string shown = cells.substr(0, 12);
+  if (cells.size() > 12) shown = shown.substr(0, 11) + "~";
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
   return shown;

@@ -50,7 +50,7 @@ void SortByExtension(FileNameList& list, int count);
 // An entry scrolled out of view is not drawn.
 void ShowFileEntry(const FileNameList& list, const FileListView& view, int index, char marker);
 // What the list shows for a name: at most 12 characters, a long name cut to
-// 11 and "~", control characters as "?".
+// 11 and "~", control characters and characters the screen lacks as "?".
 std::string DisplayName(std::string_view name);
 // The mask up to and including its last "\" or "/" (or its drive, "C:"),
 // to stand before a listed name.

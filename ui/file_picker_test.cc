@@ -188,3 +188,18 @@ TEST_F(FilePickerTest, MoreThanTwoHundredMatchesKeepTheFirstTwoHundred) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilePickerTest, NamesBeyondAsciiShowAsCharactersAndOpenAsTheyAre) {
+  const std::string cjk = "\xE5\xB1\xA5\xE6\xAD\xB4.txt";  // two CJK characters
+  dir.File("R\xC3\xA9sum\xC3\xA9.txt");
+  dir.File(cjk);
+  EXPECT_EQ(Pick(dir.Prefix() + "*.TXT", {ScanDown}, KeyEnter), dir.Prefix() + cjk);
+  // The list inside its frame, from column 9: two names in one row.
+  EXPECT_EQ(keys.Last().Text(9, 2, 29), "R\x82sum\x82.txt     ??.txt        ");
+  EXPECT_EQ(Pick(dir.Prefix() + "R?SUM?.TXT", {}, KeyEnter),
+            dir.Prefix() + "R\xC3\xA9sum\xC3\xA9.txt");
+}
+
+}  // namespace

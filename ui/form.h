@@ -32,7 +32,14 @@ class TextRef {
   void (*set_)(void*, std::string_view);
 };
 
-enum class FieldEditing { Plain, Upper };
+enum class FieldEditing {
+  Plain,
+  Upper,
+  // Upper, for a name as the system spells it: shown and edited as screen
+  // cells, and kept as it was (but for upper case) unless the user changed
+  // it, so a character the screen cannot show still names the real file.
+  FileName,
+};
 
 // How a form draws a field's text after its label.
 enum class FieldDraw {

@@ -1,0 +1,265 @@
+#include "cups/cups_destination.h"
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+
+#include "platform/critical_hook.h"
+
+namespace cups {
+namespace {
+
+constexpr int kConnectMs = 30000;
+
+const char* const kPrinterAttributes[] = {
+    "printer-make-and-model", "document-format-supported", "printer-state",
+    "printer-state-reasons", "printer-state-message"};
+const char* const kJobAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
+                                      "job-printer-state-message"};
+
+Fault LastFault() { return RequestFault(cupsLastError(), cupsLastErrorString()); }
+
+std::vector<std::string> Strings(ipp_t* response, const char* name) {
+  std::vector<std::string> values;
+  ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  for (int i = 0; attr && i < ippGetCount(attr); ++i) {
+    const char* v = ippGetString(attr, i, nullptr);
+    if (v) values.emplace_back(v);
+  }
+  return values;
+}
+
+std::string String(ipp_t* response, const char* name) {
+  std::vector<std::string> values = Strings(response, name);
+  return values.empty() ? std::string() : values.front();
+}
+
+int Integer(ipp_t* response, const char* name, int fallback) {
+  ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_ENUM);
+  return attr ? ippGetInteger(attr, 0) : fallback;
+}
+
+// A Get-Printer-Attributes request for the printer at uri.
+bool AskPrinter(http_t* http, const std::string& uri, const std::string& resource,
+                PrinterInfo* info) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kPrinterAttributes)), nullptr, kPrinterAttributes);
+  ipp_t* response = cupsDoRequest(http, request, resource.c_str());
+  if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(response);
+    return false;
+  }
+  info->makeAndModel = String(response, "printer-make-and-model");
+  info->formats = Strings(response, "document-format-supported");
+  info->state.state = Integer(response, "printer-state", kPrinterIdle);
+  info->state.reasons = Strings(response, "printer-state-reasons");
+  info->state.message = String(response, "printer-state-message");
+  ippDelete(response);
+  return true;
+}
+
+std::string UriOf(cups_dest_t* dest) {
+  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  if (uri) return uri;
+  char assembled[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, assembled, sizeof assembled, "ipp", nullptr, "localhost",
+                   ippPort(), "/printers/%s", dest->name);
+  return assembled;
+}
+
+// A connection to the server libcups finds; nullptr when it does not answer.
+http_t* ConnectServer() {
+  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
+                      nullptr);
+}
+
+Fault NoServer() {
+  Fault f;
+  f.code = kCritNotReady;
+  f.reason = "the CUPS server " + ServerName() + " does not answer";
+  return f;
+}
+
+}  // namespace
+
+std::string ServerName() {
+  std::string server = cupsServer();
+  if (!server.starts_with("/")) server += ":" + std::to_string(ippPort());
+  return server;
+}
+
+std::string_view MediaName(paper::Size size) {
+  return size == paper::Size::kA4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in";
+}
+
+Destination::~Destination() { Release(); }
+
+void Destination::Release() {
+  if (info_) cupsFreeDestInfo(info_);
+  if (http_) httpClose(http_);
+  if (dest_) cupsFreeDests(1, dest_);
+  info_ = nullptr;
+  http_ = nullptr;
+  dest_ = nullptr;
+}
+
+Fault Destination::Find(std::string_view name) {
+  Release();
+  std::string wanted(name);
+  http_t* server = ConnectServer();
+  if (!server) return NoServer();
+  dest_ = cupsGetNamedDest(server, wanted.empty() ? nullptr : wanted.c_str(), nullptr);
+  httpClose(server);
+  if (!dest_) {
+    Fault f = LastFault();
+    f.code = kCritNotReady;
+    return f;
+  }
+  name_ = dest_->name;
+  uri_ = UriOf(dest_);
+  Fault f;
+  if (!Connect(&f)) {
+    cupsFreeDests(1, dest_);
+    dest_ = nullptr;
+  }
+  return f;
+}
+
+bool Destination::Connect(Fault* fault) {
+  char resource[1024] = "";
+  http_ = cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, resource,
+                          sizeof resource, nullptr, nullptr);
+  if (!http_) {
+    *fault = LastFault();
+    fault->code = kCritNotReady;
+    return false;
+  }
+  resource_ = resource;
+  info_ = cupsCopyDestInfo(http_, dest_);
+  if (!info_) {
+    *fault = LastFault();
+    fault->code = kCritNotReady;
+    return false;
+  }
+  return true;
+}
+
+Fault Destination::QueryPrinter(PrinterInfo* info) {
+  if (!AskPrinter(http_, uri_, resource_, info)) return LastFault();
+  return {};
+}
+
+Fault Destination::CreateJob(const JobSettings& settings, int* jobId) {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  // The pages are drawn at the paper's size and carry their own copies.
+  count = cupsAddOption("copies", "1", count, &options);
+  count = cupsAddOption("number-up", "1", count, &options);
+  count = cupsAddOption("sides", settings.duplex ? "two-sided-short-edge" : "one-sided", count,
+                        &options);
+  if (settings.format == DocumentFormat::kPdf) {
+    count = cupsAddOption("print-scaling", "none", count, &options);
+    count = cupsAddOption("media", std::string(MediaName(settings.media)).c_str(), count, &options);
+  }
+  ipp_status_t status = cupsCreateDestJob(http_, dest_, info_, jobId, settings.title.c_str(),
+                                          count, options);
+  cupsFreeOptions(count, options);
+  if (status > IPP_STATUS_OK_CONFLICTING || *jobId <= 0) return LastFault();
+  return {};
+}
+
+Fault Destination::StartDocument(int jobId, const JobSettings& settings) {
+  std::string format(MimeType(settings.format));
+  if (cupsStartDestDocument(http_, dest_, info_, jobId, settings.title.c_str(), format.c_str(), 0,
+                            nullptr, 1) != HTTP_STATUS_CONTINUE) {
+    return LastFault();
+  }
+  return {};
+}
+
+Fault Destination::WriteDocument(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+    Fault f = LastFault();
+    f.code = kCritWriteFault;
+    return f;
+  }
+  return {};
+}
+
+Fault Destination::FinishDocument() {
+  if (cupsFinishDestDocument(http_, dest_, info_) > IPP_STATUS_OK_CONFLICTING) return LastFault();
+  return {};
+}
+
+Fault Destination::QueryJob(int jobId, JobState* job) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kJobAttributes)), nullptr, kJobAttributes);
+  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+  if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(response);
+    return LastFault();
+  }
+  job->state = Integer(response, "job-state", kJobPending);
+  job->reasons = Strings(response, "job-state-reasons");
+  job->message = String(response, "job-state-message");
+  job->printerMessage = String(response, "job-printer-state-message");
+  ippDelete(response);
+  return {};
+}
+
+void Destination::CancelJob(int jobId) { cupsCancelDestJob(http_, dest_, jobId); }
+
+Fault Destination::RestartJob(int jobId) {
+  ipp_t* request = ippNewRequest(IPP_OP_RESTART_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippDelete(cupsDoRequest(http_, request, resource_.c_str()));
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return LastFault();
+  return {};
+}
+
+bool ListDestinations(std::vector<DestinationSummary>* list, std::string* error) {
+  http_t* server = ConnectServer();
+  if (!server) {
+    *error = NoServer().reason;
+    return false;
+  }
+  cups_dest_t* dests = nullptr;
+  int count = cupsGetDests2(server, &dests);
+  httpClose(server);
+  if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+      cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    *error = cupsLastErrorString();
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    DestinationSummary line;
+    line.name = dests[i].name;
+    if (dests[i].instance) line.name += std::string("/") + dests[i].instance;
+    line.isDefault = dests[i].is_default;
+    char resource[1024] = "";
+    http_t* http = cupsConnectDest(&dests[i], CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, resource,
+                                   sizeof resource, nullptr, nullptr);
+    if (http) {
+      line.reachable = AskPrinter(http, UriOf(&dests[i]), resource, &line.info);
+      httpClose(http);
+    }
+    if (!line.reachable) line.info.state.message = cupsLastErrorString();
+    list->push_back(std::move(line));
+  }
+  cupsFreeDests(count, dests);
+  return true;
+}
+
+}  // namespace cups

@@ -1,0 +1,95 @@
+// One CUPS destination as libcups finds it (CUPS_SERVER, client.conf,
+// lpoptions), and the requests the program makes of its server: the
+// printer's state, a job with one document streamed into it, the job's
+// state, cancel and restart.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cups/cups_format.h"
+#include "cups/cups_state.h"
+#include "platform/paper_size.h"
+
+typedef struct cups_dest_s cups_dest_t;
+typedef struct _cups_dinfo_s cups_dinfo_t;
+typedef struct _http_s http_t;
+
+namespace cups {
+
+// What the printer is and takes, besides its state.
+struct PrinterInfo {
+  std::string makeAndModel;
+  std::vector<std::string> formats;  // document-format-supported
+  PrinterState state;
+};
+
+// How a job is to be printed. Nothing in it changes the layout: the page
+// goes to paper as drawn.
+struct JobSettings {
+  std::string title;  // job-name
+  DocumentFormat format = DocumentFormat::kPcl;
+  paper::Size media = paper::Size::kLetter;  // for PDF
+  bool duplex = false;                       // two-sided, turned on the short edge
+};
+
+class Destination {
+ public:
+  Destination() = default;
+  ~Destination();
+  Destination(const Destination&) = delete;
+  Destination& operator=(const Destination&) = delete;
+
+  // Looks up NAME, or the user's default destination for an empty name, and
+  // connects to its server. A not-ready fault with CUPS's words when it
+  // cannot.
+  Fault Find(std::string_view name);
+  bool Found() const { return dest_ != nullptr; }
+  // The destination's own name (for the default too).
+  const std::string& Name() const { return name_; }
+
+  Fault QueryPrinter(PrinterInfo* info);
+
+  // A job of one document: Create, Start, Write as often as needed, Finish.
+  Fault CreateJob(const JobSettings& settings, int* jobId);
+  Fault StartDocument(int jobId, const JobSettings& settings);
+  Fault WriteDocument(std::string_view bytes);
+  Fault FinishDocument();
+
+  Fault QueryJob(int jobId, JobState* job);
+  void CancelJob(int jobId);
+  // Asks the server to print a job again from the document it keeps.
+  Fault RestartJob(int jobId);
+
+ private:
+  void Release();
+  bool Connect(Fault* fault);
+
+  cups_dest_t* dest_ = nullptr;
+  cups_dinfo_t* info_ = nullptr;
+  http_t* http_ = nullptr;
+  std::string name_;
+  std::string resource_;
+  std::string uri_;
+};
+
+// One line of the destination list.
+struct DestinationSummary {
+  std::string name;
+  bool isDefault = false;
+  bool reachable = false;  // the attributes below were read
+  PrinterInfo info;
+};
+
+// Every destination libcups finds, in its order. False with CUPS's words
+// when the server cannot be asked.
+bool ListDestinations(std::vector<DestinationSummary>* list, std::string* error);
+
+// The server libcups talks to: host and port, or its local socket.
+std::string ServerName();
+
+// The IPP media name of a paper size.
+std::string_view MediaName(paper::Size size);
+
+}  // namespace cups

@@ -1,0 +1,75 @@
+// Characters between the system's encoding (UTF-8) and the program's code
+// pages: code page 437 for the screen, the PC-8 symbol set and DOS texts,
+// code page 1252 for the Windows Latin 1 symbol set of the scalable
+// typefaces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace charset {
+
+inline constexpr char32_t kByteOrderMark = 0xFEFF;
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// Shown or written where a character has no form in the code page.
+inline constexpr char kReplacement = '?';
+
+// The length of the valid UTF-8 character that starts bytes (1 to 4, with
+// its value in *ch), 0 when none starts there (a stray continuation byte, an
+// overlong form, a surrogate, a value past U+10FFFF, or a character cut off
+// by the end of the bytes).
+std::size_t DecodeUtf8(const uint8_t* bytes, std::size_t count, char32_t* ch);
+std::string EncodeUtf8(char32_t ch);
+
+// Decides what a text is read as, from all its bytes fed in order in pieces
+// of any size: UTF-8 when they begin with the byte-order mark, or are valid
+// UTF-8 and hold at least one character of more than one byte.
+class Utf8Detector {
+ public:
+  void Feed(const uint8_t* bytes, std::size_t count);
+  // Only after the last piece.
+  bool IsUtf8() const;
+  bool IsValid() const { return valid_ && carried_ == 0; }
+
+ private:
+  bool valid_ = true;
+  bool multiByte_ = false;
+  std::size_t head_ = 0;  // bytes of the text compared with the byte-order mark
+  bool bom_ = false;
+  uint8_t carry_[4] = {};  // the start of a character cut by a piece's end
+  std::size_t carried_ = 0;
+};
+// The decision for one whole text.
+bool IsUtf8Text(std::string_view bytes);
+// Whether bytes are valid UTF-8 (plain ASCII, and nothing, are).
+bool IsValidUtf8(std::string_view bytes);
+
+// The code page 437 character a Unicode character stands for, -1 when the
+// code page has none; the control range of the code page is never chosen.
+int UnicodeToCp437(char32_t ch);
+// The Unicode character shown for a code page 437 character (the control
+// range shows its PC glyphs: 1 a face, 3 a heart ...; 0 shows a blank).
+char32_t Cp437ToUnicode(uint8_t ch);
+
+enum class CodePage { k437, k1252 };
+
+// The bytes that print ch in the code page: its own byte, else its closest
+// form as the C library's transliteration gives it ("EUR" for the euro sign
+// in code page 437), else kReplacement. *replaced tells whether it was not
+// its own byte. Never empty.
+std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced);
+
+// A name as the screen shows it: a valid UTF-8 name with characters of more
+// than one byte one cell a character (kReplacement where code page 437 has
+// none); any other name byte for byte, as ever.
+std::string NameToCells(std::string_view name);
+// Screen cells as the system names them: each code page 437 character in
+// UTF-8.
+std::string CellsToName(std::string_view cells);
+// The most bytes of text, at most max, that end on a character boundary of
+// a valid UTF-8 text (any other text is cut at max).
+std::size_t CutUtf8(std::string_view text, std::size_t max);
+
+}  // namespace charset

@@ -1,0 +1,27 @@
+// A printer on a character device: a parallel port (/dev/lp0) or a USB
+// printer (/dev/usb/lp0), with its status lines.
+#pragma once
+
+#include <string>
+
+#include "platform/printer_sink.h"
+
+namespace printer {
+
+class DeviceSink : public Sink {
+ public:
+  explicit DeviceSink(std::string path) : path_(std::move(path)) {}
+  ~DeviceSink() override;
+
+  bool Open(Fault* fault) override;
+  long Write(const char* data, std::size_t size, Fault* fault) override;
+  int RoomFd() const override { return fd_; }
+  uint8_t Status() override;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  unsigned major_ = 0;  // the driver: parallel port or USB printer
+};
+
+}  // namespace printer

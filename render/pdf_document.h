@@ -1,0 +1,57 @@
+// A PDF file drawn side by side with cairo: each sheet side one page at its
+// own size, fonts embedded as subsets, the file's bytes handed to a writer
+// as each page is done, so that no more than one side is ever held.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "render/font_library.h"
+#include "render/side_drawing.h"
+
+namespace render {
+
+// Takes the next bytes of the PDF; false when they could not be written.
+using WriteBytes = std::function<bool(std::string_view bytes)>;
+
+struct PdfInfo {
+  std::string title;
+  std::string creator;
+  std::string created;  // ISO 8601 ("2026-12-22T06:00:00"); empty: now
+};
+
+class PdfDocument {
+ public:
+  PdfDocument(WriteBytes write, const PdfInfo& info, FontLibrary& fonts);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  // Draws one page.
+  void Draw(const SideDrawing& side);
+  // Writes the rest of the file. False, with error() saying why, when a
+  // write failed or cairo could not make the file.
+  bool Finish();
+  int pages() const { return pages_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  static cairo_status_t WriteCallback(void* closure, const unsigned char* data,
+                                      unsigned int length);
+  void DrawRun(const TextRun& run);
+
+  WriteBytes write_;
+  FontLibrary& fonts_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  int pages_ = 0;
+  bool writeFailed_ = false;
+  bool finished_ = false;
+  std::string error_;
+  std::vector<cairo_glyph_t> glyphs_;  // reused for every run
+};
+
+}  // namespace render

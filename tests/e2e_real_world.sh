@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The real binary against what terminals, file systems and limits do to it:
+# a terminal that cannot place the cursor is refused, a file-size limit on
+# the printer file is a write fault to retry, with nothing lost, and the
+# function keys of a terminal description that lacks them still work, and
+# keys typed while the terminal is too small are refused, not acted on blind;
+# an editor save that the limit stops keeps the text and the file whole.
+set -euo pipefail
+bin=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+source "$here/tmux_lib.sh"
+
+e2e_new_work
+export HOME="$work" LANG=C.UTF-8 PAPERSIZE=a4
+for l in $(seq 1 3000); do printf 'Line %d of the real-world test.\r\n' "$l"; done > "$work/report.txt"
+
+expect_exit() {
+  local rc
+  rc=$(e2e_wait_exit "$work")
+  [ "$rc" = "$1" ] || e2e_fail "exit code $rc, expected $1"
+}
+
+# program_pid: the program running in the pane (the child of its shell).
+program_pid() { pgrep -P "$(e2e_tmux display -p -t main '#{pane_pid}')" | head -n 1; }
+
+# press_until_gone KEY TEXT: presses KEY each second until TEXT has left
+# the screen (the retry box throws away keys typed while its tune plays).
+press_until_gone() {
+  local i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    e2e_screen | grep -qF -- "$2" || return 0
+    ((i % 10 == 0)) && e2e_keys "$1"
+    sleep 0.1
+  done
+  e2e_fail "$2 stayed on the screen after $1"
+}
+
+# print_through: F2, Enter at the re-feed prompt, no title page, done.
+print_through() {
+  e2e_keys F2
+  e2e_wait "press the <ENTER> key"
+  e2e_keys Enter
+  e2e_wait "Do you want a title page? (Y/N)"
+  e2e_keys n
+  e2e_wait "OK, you're all done."
+  e2e_keys Space
+}
+
+# --- TERM=dumb: refused with the missing capability -------------------------
+e2e_restart
+rm -f "$work/rc"
+e2e_start "$work" env TERM=dumb "$bin" REPORT.TXT
+expect_exit 2
+e2e_tmux capture-pane -p -J -t main | grep -qxF -- \
+  "quirette: QUIRETTE cannot work on this terminal (TERM=dumb): it cannot move the cursor (no cursor_address, cup). Try TERM=xterm-256color." ||
+  e2e_fail "no refusal naming the missing capability"
+
+# --- A file-size limit on the printer file: retry after it is raised --------
+e2e_restart
+rm -f "$work/rc"
+QUIRETTE_LPT1="$work/whole.pcl" e2e_start "$work" "$bin" REPORT.TXT
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+print_through
+expect_exit 0
+
+e2e_restart
+rm -f "$work/rc"
+# A soft limit of 16 KiB, which the program may raise again.
+QUIRETTE_LPT1="$work/limited.pcl" e2e_start "$work" bash -c 'ulimit -S -f 16; exec "$0" REPORT.TXT' "$bin"
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_keys F2
+e2e_wait "Problem is Write fault"
+e2e_wait "or the SPACE BAR to try again."
+prlimit --pid "$(program_pid)" --fsize=unlimited:unlimited
+press_until_gone Space "Problem is Write fault"
+e2e_wait "press the <ENTER> key"
+e2e_keys Enter
+e2e_wait "Do you want a title page? (Y/N)"
+e2e_keys n
+e2e_wait "OK, you're all done."
+e2e_keys Space
+expect_exit 0
+cmp -s "$work/whole.pcl" "$work/limited.pcl" || e2e_fail "the printer file after the retry is not the whole job"
+
+# --- TERM=linux inside tmux: F1..F4 arrive as "Esc O P".."Esc O S" ----------
+e2e_restart
+rm -f "$work/rc"
+QUIRETTE_LPT1="$work/linux.pcl" e2e_start "$work" env TERM=linux "$bin" REPORT.TXT
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_keys F3
+e2e_wait "TYPEFACE"
+e2e_keys Escape
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+print_through
+expect_exit 0
+cmp -s "$work/whole.pcl" "$work/linux.pcl" || e2e_fail "F2 under TERM=linux did not print the job"
+
+# --- Keys typed while the terminal is too small do nothing ------------------
+e2e_restart
+rm -f "$work/rc" "$work/tty.log"
+e2e_start "$work" "$bin" REPORT.TXT
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_record "$work/tty.log"
+e2e_tmux resize-window -t main -x 60 -y 20
+e2e_wait "QUIRETTE needs at least 80 x 25 characters"
+e2e_keys -l "XY"
+e2e_keys F2
+# Refused with the bell, one for each burst of keys.
+for _ in $(seq 1 50); do [ "$(tr -cd '\a' < "$work/tty.log" | wc -c)" -ge 1 ] && break; sleep 0.1; done
+[ "$(tr -cd '\a' < "$work/tty.log" | wc -c)" -ge 1 ] || e2e_fail "no bell for keys typed under the notice"
+e2e_tmux resize-window -t main -x 80 -y 25
+e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_screen | grep -qF "REPORT.TXTXY" && e2e_fail "keys typed under the notice reached the form"
+e2e_screen | grep -qF "Finding page start points" && e2e_fail "F2 typed under the notice started a print"
+e2e_keys Escape
+expect_exit 0
+
+# --- A file-size limit on an editor save: retry or give up, the text stays --
+e2e_restart
+rm -f "$work/rc"
+for l in $(seq 1 400); do printf 'Note %d to keep.\r\n' "$l"; done > "$work/notes.txt"
+cp "$work/notes.txt" "$work/notes.orig"
+chmod 600 "$work/notes.txt"
+e2e_start "$work" bash -c 'ulimit -S -f 4; exec "$0" NOTES.TXT' "$bin"
+e2e_wait "FILE TO PRINT: NOTES.TXT"
+e2e_keys F4
+e2e_wait "QUIRETTE Editor"
+e2e_keys -l "Typed before the save. "
+e2e_keys F10
+e2e_wait "Problem is Write fault"
+press_until_gone a "Problem is Write fault"
+e2e_wait "Error while writing output to"
+e2e_wait "(File too large)"
+e2e_wait "Typed before the save. Note 1 to keep."
+cmp -s "$work/notes.txt" "$work/notes.orig" || e2e_fail "the file changed after a failed save"
+prlimit --pid "$(program_pid)" --fsize=unlimited:unlimited
+e2e_keys F10
+e2e_wait "FILE TO PRINT: NOTES.TXT"
+{ printf 'Typed before the save. '; cat "$work/notes.orig"; printf '\032'; } > "$work/notes.want"
+cmp -s "$work/notes.txt" "$work/notes.want" || e2e_fail "the saved text is not whole"
+cmp -s "$work/notes.BAK" "$work/notes.orig" || e2e_fail "the backup is not the old text"
+[ "$(stat -c %a "$work/notes.txt")" = 600 ] || e2e_fail "the saved file lost its mode"
+ls -a "$work" | grep -q quirette- && e2e_fail "a temporary file is left"
+e2e_keys Escape
+expect_exit 0
+
+echo "e2e real world: ok"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "editor/editor_kit.h"
-#include "platform/file_faults.h"
+#include "tests/file_faults.h"
 #include "tests/editor_fixture.h"
 #include "ui/keys.h"
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/file_faults.h"
+#include "tests/file_faults.h"
 
 #include "tests/editor_fixture.h"
 #include "ui/keys.h"

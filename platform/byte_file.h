@@ -40,6 +40,8 @@ class ByteFile {
   int64_t Position() const { return file_offset_ - (end_ - pos_); }
   void Seek(int64_t offset);
   const std::string& Name() const { return name_; }
+  // True when the open file is the file at path, by whatever name.
+  bool IsFileAt(const std::string& path) const;
 
  private:
   bool Refill();

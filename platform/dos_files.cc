@@ -17,7 +17,6 @@
 
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/file_faults.h"
 
 namespace dosfs {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
-#include "platform/file_faults.h"
+#include "platform/file_calls.h"
 
 namespace dosfs {
 namespace {
@@ -99,8 +99,7 @@ int CreateTemporary(const Place& place, std::string_view name, std::string* tmp,
            std::to_string(attempt);
     int fd = static_cast<int>(WithWriteFaultRetry(
         [&]() -> long {
-          if (InjectedFileFault(FileCall::kCreate)) return -1;
-          return ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+          return Files().Create(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         },
         name, &critical));
     if (fd >= 0) return fd;
@@ -122,14 +121,7 @@ int WriteAll(int fd, std::string_view bytes, std::string_view name) {
   std::size_t left = bytes.size();
   while (left > 0) {
     long n = WithWriteFaultRetry(
-        [&]() -> long {
-          if (InjectedFileFault(FileCall::kWrite)) return -1;
-          std::size_t room = InjectedWriteRoom(left);
-          if (room == 0) return -1;
-          long n = ::write(fd, p, room);
-          if (n > 0) WriteRoomUsed(static_cast<std::size_t>(n));
-          return n;
-        },
+        [&]() -> long { return Files().Write(fd, p, left); },
         name, &critical);
     if (n < 0 && critical >= 0) return kErrCriticalBase + critical;
     if (n < 0 && errno == EINTR) continue;

@@ -10,6 +10,7 @@
 #include "print/page_scan.h"
 #include "print/pcl.h"
 #include "print/print_pass.h"
+#include "print/printer_output.h"
 #include "print/prompts.h"
 #include "print/text_file.h"
 #include "print/title_page.h"
@@ -69,8 +70,7 @@ void SendJobHeader() {
   header += pcl::kCopiesPrefix;
   header += jobOptions.Copies.view();
   header += pcl::kCopiesSuffix;
-  printer::Write(header);
-  printer::Flush();
+  SendGroup(header);
   // A spooled job after a wait starts from the printer's defaults again.
   printer::SetJobPrologue(header);
 }
@@ -98,6 +98,11 @@ Prepared PrepareJob() {
     PopScreen();
     return Prepared::kBackToForm;
   }
+  if (!printer::Where().empty() && TextFile.IsFileAt(printer::Where())) {
+    RefuseWithNotice("The printer output file is the text to print: " + printer::Where(),
+                     "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
+    return Prepared::kStopped;
+  }
   if (!PrinterReady() && !PrinterErrorPrompt()) return Prepared::kStopped;
 
   printRun.pageStart.fill(0);
@@ -119,6 +124,13 @@ Prepared PrepareJob() {
   }
 
   console::WriteLn();
+  // The job goes on: the reader learns why some characters look different.
+  if (printRun.replacedChars == 1) {
+    console::WriteLn("1 character prints as a close form or ?");
+  } else if (printRun.replacedChars > 1) {
+    console::WriteLn(std::to_string(printRun.replacedChars) +
+                     " characters print as a close form or ?");
+  }
   console::Write("Beginning print.  There ");
   if (printRun.sheetCount == 1) {
     console::WriteLn("is 1 sheet.");
@@ -131,12 +143,14 @@ Prepared PrepareJob() {
 
 bool PrintFrontPass() {
   printRun.frontPass = true;
+  printer::BeginJob(JobFor(printer::Pass::kFront));
   SendJobHeader();
   PrintPass();
   return !printRun.abortRequested;
 }
 
 bool WaitForRefeed() {
+  if (!HandOverJob()) return false;
   ShowRefeedInstructions();
   for (;;) {
     uint8_t key = console::ReadKey();
@@ -151,6 +165,7 @@ bool WaitForRefeed() {
 bool PrintBackPass() {
   printRun.frontPass = false;
   console::ClrScr();
+  printer::BeginJob(JobFor(printer::Pass::kBack));
   PrintPass();
   return !printRun.abortRequested;
 }
@@ -160,9 +175,9 @@ void FinishJob() {
   // pass's spooler job: it carries on with the font the back pass left.
   printer::KeepJobAcrossWaits(true);
   PrintTitlePage();
-  printer::Write(pcl::kReset);
-  printer::Flush();
+  SendGroup(pcl::kReset);
   printer::KeepJobAcrossWaits(false);
+  if (!HandOverJob()) return;
   ShowCompletionScreen();
 }
 

@@ -314,3 +314,32 @@ TEST_F(RunSequenceTest, TitleFromTheCommandLineIsPrintedWithoutAQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
+  struct Case {
+    std::string text, note;
+  };
+  const Case cases[] = {
+      {"\xE2\x80\x9C" "caf\xC3\xA9\xE2\x80\x9D\r\n", "2 characters print as a close form or ?"},
+      {"5 \xE2\x82\xAC\r\n", "1 character prints as a close form or ?"},
+      {"caf\xC3\xA9\r\n", ""},  // every character in PC-8: no line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetAllRecords();
+    ResetExitState();
+    WriteFile("report.txt", c.text);
+    keys.PressExtended(ScanF2);
+    EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+    const ::Screen& shown = keys.atLastWait;
+    std::string expected = c.note.empty() ? "Beginning print.  There is 1 sheet." : c.note;
+    EXPECT_EQ(shown.RowText(6).substr(7, expected.size()), expected);
+    if (!c.note.empty()) {
+      EXPECT_EQ(shown.RowText(7).substr(7, 35), "Beginning print.  There is 1 sheet.");
+    }
+  }
+}
+
+}  // namespace

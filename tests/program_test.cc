@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/file_faults.h"
 #include "platform/printer.h"
 #include "platform/program_state.h"
+#include "tests/file_faults.h"
 
 extern char** environ;
 
@@ -51,7 +51,6 @@ void ResetEverything() {
   ResetProgramState();
   printer::Reset();
   ClearFileFaultsForTest();
-  LimitWriteRoomForTest(-1);
 }
 
 }  // namespace

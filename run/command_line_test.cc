@@ -71,7 +71,8 @@ TEST_F(CommandLineTest, FillsTheJobTexts) {
       {{"a.txt", "/C07"}, {"a.txt", "", "N", "N", "Y", "Y", "07", "07 Copies"}},
       // A switch is examined only up to its 80th character.
       {{"a.txt", "/" + std::string(78, 'x') + "DF"}, {"a.txt", "", "N", "Y"}},
-      {{long80 + "yz"}, {long80}},
+      // The file is kept whole: cut, it would name another file.
+      {{long80 + "yz"}, {long80 + "yz"}},
       // Title words join up to 80 characters, less the blank put before the first.
       {{"a.txt", long80, "more"}, {"a.txt", std::string(79, 'x')}},
       {{"a.txt", std::string(75, 't'), "abcdef"}, {"a.txt", std::string(75, 't') + " abc"}},

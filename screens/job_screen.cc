@@ -60,13 +60,13 @@ JobScreenState& State() { return ModuleState<JobScreenState>(); }
 // F4: the text in the editor, after the picker when the name is a mask.
 void EditTheText() {
   PushScreen();
-  Text<80>& name = jobOptions.FileToPrint;
+  auto& name = jobOptions.FileToPrint;
   if (name.empty()) name = "*.*";
   if (name.view().find_first_of("*?") != std::string_view::npos) {
     std::string chosen = (State().pickFile ? State().pickFile : PickFile)(name.view());
     // A name the field cannot hold is refused: cut short, it would name
     // another file, which the editor would open or create and F2 would print.
-    if (chosen.size() > Text<80>::kCapacity) {
+    if (chosen.size() > name.kCapacity) {
       ErrorBeep();
       chosen.clear();
     }

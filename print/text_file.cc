@@ -1,11 +1,14 @@
 #include "print/text_file.h"
 
 #include "platform/charset.h"
+#include "platform/program_state.h"
 #include "settings/settings.h"
 
 ByteFile TextFile;
 
 namespace {
+
+const bool textFileResetRegistered = (RegisterStateReset(CloseTextFile), true);
 
 // Reads the whole text once and goes back to its start.
 bool TextIsUtf8() {

@@ -10,10 +10,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/exit.h"
+#include "tests/program_test.h"
 
 namespace {
+
+class SignalsTest : public ProgramTest {};
 
 struct ChildResult {
   int status = 0;
@@ -42,7 +46,7 @@ ChildResult RunInChild(Body body) {
   return r;
 }
 
-TEST(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
+TEST_F(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
   for (std::size_t i = 0; i < kEndingSignalCount; ++i) {
     int sig = kEndingSignals[i];
     ChildResult r = RunInChild([sig](int report) {
@@ -65,7 +69,7 @@ TEST(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
   }
 }
 
-TEST(SignalsTest, NoSignalMeansNoEnd) {
+TEST_F(SignalsTest, NoSignalMeansNoEnd) {
   ChildResult r = RunInChild([](int) {
     InstallSignalHandlers();
     ActOnSignal();
@@ -74,7 +78,7 @@ TEST(SignalsTest, NoSignalMeansNoEnd) {
   EXPECT_EQ(WEXITSTATUS(r.status), 0);
 }
 
-TEST(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
+TEST_F(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
     int fds[2];
@@ -88,12 +92,15 @@ TEST(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
   EXPECT_EQ(r.output, "EPIPE");
 }
 
-TEST(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
+TEST_F(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
   // A signal left at its default would kill the program with the terminal raw.
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
-                    SIGPWR, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGPIPE}) {
+    std::vector<int> all = {SIGINT,    SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                            SIGPROF,   SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGPIPE,
+                            SIGSYS,    SIGTRAP};
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+    for (int sig : all) {
       struct sigaction sa;
       if (sigaction(sig, nullptr, &sa) != 0 || sa.sa_handler == SIG_DFL) {
         std::string name = std::string(strsignal(sig)) + ";";
@@ -105,7 +112,7 @@ TEST(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
   EXPECT_EQ(r.output, "") << "left at their default";
 }
 
-TEST(SignalsTest, AFileSizeLimitIsAWriteErrorNotADeath) {
+TEST_F(SignalsTest, AFileSizeLimitIsAWriteErrorNotADeath) {
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
     rlimit limit{4, 4};
@@ -121,7 +128,7 @@ TEST(SignalsTest, AFileSizeLimitIsAWriteErrorNotADeath) {
   EXPECT_EQ(r.output, "EFBIG");
 }
 
-TEST(SignalsTest, ACrashWritesTheResetStringAndStillDies) {
+TEST_F(SignalsTest, ACrashWritesTheResetStringAndStillDies) {
   for (int sig : {SIGSEGV, SIGABRT}) {
     ChildResult r = RunInChild([sig](int report) {
       InstallSignalHandlers();

@@ -55,15 +55,27 @@ Pass ThisPass() {
   return printRun.frontPass ? Pass::kFronts : Pass::kBacks;
 }
 
+// What has not reached the printer of a side mixed from two texts is
+// dropped with the job, as after Esc.
+void StopForChangedText() { printRun.abortRequested = true; }
+
 void PrintSides(PassProgress& progress) {
   PrintRunState& run = printRun;
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
+  bool firstSide = true;
   for (const SideToPrint& side : PassSides(ThisPass(), count, derived.seriesIIOn)) {
     run.currentSheet = static_cast<int16_t>(side.sheet);
     const SheetPages& sheet = run.sheetPages[side.sheet];
+    // Every page of a pass comes from the text the scan counted: a text
+    // changed since (cut short, rewritten) stops the pass before the page
+    // that would mix the two. The bytes are compared once a pass.
+    if (!TextStillAsCounted(firstSide)) return StopForChangedText();
+    firstSide = false;
     PrintHalf(progress, side.front ? sheet.frontLeft : sheet.backLeft, true);
     if (run.abortRequested) return;
+    if (!TextStillAsCounted(false)) return StopForChangedText();
     PrintHalf(progress, side.front ? sheet.frontRight : sheet.backRight, false);
+    if (!TextStillAsCounted(false)) return StopForChangedText();
     EjectPage();
     if (run.abortRequested) return;
   }

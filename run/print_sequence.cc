@@ -192,9 +192,14 @@ JobEnd PrintSequence() {
     case Prepared::kReady:
       break;
   }
-  if (!PrintFrontPass()) return JobEnd::kOver;
-  // The duplex unit printed the backs with the fronts.
-  if (!bookletOptions.Duplex && !(WaitForRefeed() && PrintBackPass())) return JobEnd::kOver;
-  FinishJob();
+  if (PrintFrontPass() &&
+      // The duplex unit printed the backs with the fronts.
+      (bookletOptions.Duplex || (WaitForRefeed() && PrintBackPass())))
+    FinishJob();
+  if (printRun.textChanged) {
+    console::Window(1, 1, 80, 25);
+    RefuseWithNotice("The text changed after its pages were counted and must be printed again.",
+                     "Nothing more of it was printed.");
+  }
   return JobEnd::kOver;
 }

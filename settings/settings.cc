@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "platform/program_state.h"
+
 JobOptions jobOptions;
 FontOptions fontOptions;
 PageGeometry pageGeometry;
 BookletOptions bookletOptions;
 DerivedFlags derived;
 PrintRunState printRun;
+
+namespace {
+const bool recordsResetRegistered = (RegisterStateReset(ResetAllRecords), true);
+}  // namespace
 
 void SetDefaultSettings() {
   fontOptions = FontOptions{};

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cups/cups_sink.h"
 #include "platform/args.h"
 #include "platform/terminal_backend.h"
 #include "run/run_sequence.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quirette: %s\n", why.c_str());
     return 2;
   }
+  cups::RegisterSink();
   SetArgs(std::move(args));
   return RunProgram();
 }

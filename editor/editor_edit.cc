@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/editor_view.h"
+#include "platform/charset.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ bool Fits(const EditorState& state, std::size_t more) {
 std::string& CurrentLine(EditorState& state) { return state.lines[state.row]; }
 
 void KeepColumn(EditorState& state) {
-  state.wantColumn = DisplayColumn(CurrentLine(state), state.column);
+  state.wantColumn = DisplayColumn(CurrentLine(state), state.column, state.utf8);
 }
 
 void Changed(EditorState& state) {
@@ -23,22 +24,28 @@ void Changed(EditorState& state) {
 
 void GoToRow(EditorState& state, std::size_t row) {
   state.row = std::min(row, state.lines.size() - 1);
-  state.column = IndexAtColumn(CurrentLine(state), state.wantColumn);
+  state.column = IndexAtColumn(CurrentLine(state), state.wantColumn, state.utf8);
+}
+
+// The bytes a typed cell of the screen becomes in the text.
+std::string TypedBytes(const EditorState& state, uint8_t cell) {
+  if (!state.utf8 || cell < 0x80) return std::string(1, static_cast<char>(cell));
+  return charset::EncodeUtf8(charset::Cp437ToUnicode(cell));
 }
 
 }  // namespace
 
 bool EditTypeChar(EditorState& state, uint8_t c) {
   std::string& line = CurrentLine(state);
-  bool replaces = !state.insertMode && state.column < line.size();
-  if (!replaces && !Fits(state, 1)) return false;
-  if (replaces) {
-    line[state.column] = static_cast<char>(c);
-  } else {
-    line.insert(line.begin() + static_cast<std::ptrdiff_t>(state.column), static_cast<char>(c));
-    ++state.textBytes;
-  }
-  ++state.column;
+  const std::string bytes = TypedBytes(state, c);
+  // Overwriting replaces the whole character under the cursor.
+  std::size_t replaced = 0;
+  if (!state.insertMode && state.column < line.size())
+    replaced = NextCharacter(line, state.column, state.utf8) - state.column;
+  if (bytes.size() > replaced && !Fits(state, bytes.size() - replaced)) return false;
+  line.replace(state.column, replaced, bytes);
+  state.textBytes = state.textBytes - replaced + bytes.size();
+  state.column += bytes.size();
   Changed(state);
   return true;
 }
@@ -62,7 +69,7 @@ bool EditNewLine(EditorState& state) {
 }
 
 bool EditTab(EditorState& state) {
-  std::size_t col = DisplayColumn(CurrentLine(state), state.column);
+  std::size_t col = DisplayColumn(CurrentLine(state), state.column, state.utf8);
   std::size_t blanks = kEditorTabWidth - col % kEditorTabWidth;
   bool saved = state.insertMode;
   // Blanks are inserted even in overwrite mode, so a tab never eats text.
@@ -78,8 +85,10 @@ bool EditTab(EditorState& state) {
 
 void EditBackspace(EditorState& state) {
   if (state.column > 0) {
-    CurrentLine(state).erase(--state.column, 1);
-    --state.textBytes;
+    std::size_t start = PreviousCharacter(CurrentLine(state), state.column, state.utf8);
+    CurrentLine(state).erase(start, state.column - start);
+    state.textBytes -= state.column - start;
+    state.column = start;
   } else if (state.row > 0) {
     std::string tail = std::move(CurrentLine(state));
     state.lines.erase(state.lines.begin() + static_cast<std::ptrdiff_t>(state.row));
@@ -95,8 +104,9 @@ void EditBackspace(EditorState& state) {
 void EditDeleteChar(EditorState& state) {
   std::string& line = CurrentLine(state);
   if (state.column < line.size()) {
-    line.erase(state.column, 1);
-    --state.textBytes;
+    std::size_t end = NextCharacter(line, state.column, state.utf8);
+    line.erase(state.column, end - state.column);
+    state.textBytes -= end - state.column;
   } else if (state.row + 1 < state.lines.size()) {
     line += state.lines[state.row + 1];
     state.lines.erase(state.lines.begin() + static_cast<std::ptrdiff_t>(state.row) + 1);
@@ -119,7 +129,7 @@ void EditDeleteLine(EditorState& state) {
 
 void MoveLeft(EditorState& state) {
   if (state.column > 0) {
-    --state.column;
+    state.column = PreviousCharacter(CurrentLine(state), state.column, state.utf8);
   } else if (state.row > 0) {
     --state.row;
     state.column = CurrentLine(state).size();
@@ -129,7 +139,7 @@ void MoveLeft(EditorState& state) {
 
 void MoveRight(EditorState& state) {
   if (state.column < CurrentLine(state).size()) {
-    ++state.column;
+    state.column = NextCharacter(CurrentLine(state), state.column, state.utf8);
   } else if (state.row + 1 < state.lines.size()) {
     ++state.row;
     state.column = 0;

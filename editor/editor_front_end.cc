@@ -9,6 +9,7 @@
 #include "platform/file_access.h"
 #include "platform/signals.h"
 #include "platform/text.h"
+#include "ui/field_editor.h"
 
 namespace {
 
@@ -145,45 +146,54 @@ void AskLineLength(EditorState& state) {
   ShowHelpLine();
 }
 
-void SaveOrDie(EditorState& state) {
+// Saves with a backup. A failure is shown on the bottom line with its reason
+// and the text stays as it is, so the user can make room and save again or
+// leave with the save question; false then.
+bool SaveOrReport(EditorState& state) {
   int r = EditorSave(state, true);
+  if (r == kSaveOk) return true;
   std::string path = EditorPath(state);
+  std::string message;
   switch (r) {
-    case kSaveOk:
-      return;
     case kSaveCannotCreate:
-      FatalOnBottomLine("Unable to create output file " + path);
+      message = "Unable to create output file " + path;
+      break;
     case kSaveWriteFailed:
-      FatalOnBottomLine("Error while writing output to " + path);
+      message = "Error while writing output to " + path;
+      break;
     case kSaveCloseFailed:
-      FatalOnBottomLine("Unable to close output file " + path);
+      message = "Unable to close output file " + path;
+      break;
     default:
-      FatalOnBottomLine("Unknown write error");
+      message = "Unknown write error";
   }
+  if (!state.saveFailure.empty()) message += " (" + state.saveFailure + ")";
+  ErrorBeep();
+  ShowBottomMessage(message);
+  return false;
 }
 
-// Leaves after asking, when the text changed, whether to save it.
-void SaveIfWanted(EditorState& state) {
-  if (EditorIsModified(state) && AskYesNo("File modified. Save it? (Y/N) ")) SaveOrDie(state);
+// After asking, when the text changed, whether to save it: true to leave.
+bool SaveIfWanted(EditorState& state) {
+  if (!EditorIsModified(state) || !AskYesNo("File modified. Save it? (Y/N) ")) return true;
+  return SaveOrReport(state);
 }
 
 // What an exit code of the kit means; true to leave the editor.
 bool ActOnExit(EditorState& state, int code) {
   switch (code) {
     case kEditorOwnExit:
-      SaveOrDie(state);
-      return true;
+      return SaveOrReport(state);
     case kQuit:
     case kAbandon:
     case kAltD:
-      SaveIfWanted(state);
-      return true;
+      return SaveIfWanted(state);
     case kLineLength:
       AskLineLength(state);
       return false;
     case kSaveGoOn:
     case kSaveGoOnToo:
-      SaveOrDie(state);
+      SaveOrReport(state);
       return false;
     default:
       return false;

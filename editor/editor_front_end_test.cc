@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "editor/editor_kit.h"
+#include "tests/file_faults.h"
 #include "tests/editor_fixture.h"
 #include "ui/keys.h"
 
@@ -220,18 +221,35 @@ TEST_F(EditorFrontEndTest, FatalErrorsEndWithCodeOneAndMessage) {
   EditorLoad(probe, PathOf("plain/x.txt"));
   expectFatal("plain/x.txt", "Illegal file name " + EditorPath(probe));
 
-  // The directory is replaced by a plain file while the text is edited.
-  std::filesystem::create_directories(dir / "sub");
-  bool sabotaged = false;
-  console::SetBeforeWaitHook([&] {
-    if (sabotaged) return;
-    sabotaged = true;
-    std::filesystem::remove_all(dir / "sub");
-    WriteFile("sub", "");
-  });
-  EditorLoad(probe, PathOf("sub/n.txt"));
+}
+
+TEST_F(EditorFrontEndTest, AFailedSaveShowsWhyAndGoesBackToTheTextUnchanged) {
+  WriteFile("n.txt", "old\r\n");
+  EditorState probe;
+  EditorLoad(probe, PathOf("n.txt"));
+  const std::string failed =
+      ("Unable to create output file " + EditorPath(probe) + " (Permission denied)").substr(0, 80);
+  // A directory the user may not write to refuses the first three saves: F10,
+  // Ctrl-K S and the yes to the save question of Ctrl-K Q.
+  FailFileCallsForTest(FileCall::kCreate, EACCES, 3);
+  int shown = 0;
+  console::SetBeforeWaitHook([&] { shown += Row(25).substr(0, failed.size()) == failed; });
+  keys.Type("new ");
   keys.PressExtended(ScanF10);
-  expectFatal("sub/n.txt", "Unable to create output file " + EditorPath(probe));
+  keys.Press(kCtrlK);
+  keys.Press('s');
+  keys.Press(kCtrlK);
+  keys.Press('q');
+  keys.Press('y');
+  keys.PressExtended(ScanF10);  // the directory can be written again
+  EXPECT_TRUE(Edit("n.txt"));
+  ClearFileFaultsForTest();
+  EXPECT_GE(shown, 3);
+  int beeps = 0;
+  for (const auto& t : keys.tones) beeps += t.hz == 880;
+  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(ReadFile("n.txt"), std::string("new old\r\n") + kCtrlZ);
+  EXPECT_EQ(ReadFile("n.BAK"), "old\r\n");
 }
 
 TEST_F(EditorFrontEndTest, ClockOnSecondPollThenEvery2502nd) {

@@ -6,6 +6,7 @@
 #include "editor/editor_kit.h"
 #include "editor/editor_view.h"
 #include "platform/console.h"
+#include "platform/key_decoder.h"
 #include "ui/field_editor.h"
 #include "ui/keys.h"
 
@@ -143,6 +144,10 @@ Outcome ExtendedKey(EditorState& state, uint8_t scan) {
     case ScanF10:
       return Outcome::kExit;
     default:
+      // A character of the cells the key codes share, as the terminal sends it.
+      if (scan >= kFirstKeyCell && scan <= kLastKeyCell) {
+        if (!EditTypeChar(state, scan)) return Outcome::kRefused;
+      }
       break;  // unknown keys do nothing
   }
   return Outcome::kDone;

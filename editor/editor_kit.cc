@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "platform/file_access.h"
@@ -65,13 +67,19 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+// A new text is written in the system's encoding.
 void SetEmptyText(EditorState& state) {
   state.lines.assign(1, std::string());
   state.textBytes = 0;
   state.lineEnd = "\r\n";
+  state.utf8 = true;
+  state.byteOrderMark.clear();
 }
 
-int MapWriteError(int err) { return err == kErrDiskWrite ? kSaveWriteFailed : kSaveCannotCreate; }
+int MapWriteError(int err) {
+  const int writeFault = static_cast<int>(kErrCriticalBase) + kCritWriteFault;
+  return err == kErrDiskWrite || err == writeFault ? kSaveWriteFailed : kSaveCannotCreate;
+}
 
 }  // namespace
 
@@ -160,7 +168,7 @@ int EditorStart(EditorState& state, uint16_t bufferSize, int left, int top, int 
 
 int EditorLoad(EditorState& state, std::string_view name) {
   state.fileName = std::string(name);
-  state.path = ShownPath(UpperCase(FullPath(name)));
+  state.path = ShownPath(charset::NameToCells(UpperCase(FullPath(name))));
   SetEmptyText(state);
   EditorRewind(state);
   std::string bytes;
@@ -178,12 +186,19 @@ int EditorLoad(EditorState& state, std::string_view name) {
   std::size_t z = bytes.find(static_cast<char>(kCtrlZ), from);
   if (z != std::string::npos) bytes.resize(z);
   if (bytes.size() > state.capacity) return kLoadTooLarge;
+  state.utf8 = charset::IsUtf8Text(bytes) || charset::IsValidUtf8(bytes);
+  if (state.utf8 && bytes.starts_with(charset::kUtf8ByteOrderMark)) {
+    state.byteOrderMark = charset::kUtf8ByteOrderMark;
+    bytes.erase(0, charset::kUtf8ByteOrderMark.size());
+  }
   std::string lineEnd = DetectLineEnd(bytes);
   std::vector<std::string> lines = SplitLines(bytes);
   std::size_t textBytes = 0;
   for (const auto& l : lines) textBytes += l.size();
   // Mixed line ends all become the first kind, which may need more room.
-  if (textBytes + (lines.size() - 1) * lineEnd.size() > state.capacity) return kLoadTooLarge;
+  if (state.byteOrderMark.size() + textBytes + (lines.size() - 1) * lineEnd.size() >
+      state.capacity)
+    return kLoadTooLarge;
   state.lines = std::move(lines);
   state.textBytes = textBytes;
   state.lineEnd = lineEnd;
@@ -201,11 +216,12 @@ void EditorRewind(EditorState& state) {
 bool EditorIsModified(const EditorState& state) { return state.modified; }
 
 std::size_t EditorTextSize(const EditorState& state) {
-  return state.textBytes + (state.lines.size() - 1) * state.lineEnd.size();
+  return state.byteOrderMark.size() + state.textBytes +
+         (state.lines.size() - 1) * state.lineEnd.size();
 }
 
 std::string EditorText(const EditorState& state) {
-  std::string out;
+  std::string out = state.byteOrderMark;
   out.reserve(EditorTextSize(state) + 1);
   for (std::size_t i = 0; i < state.lines.size(); ++i) {
     if (i) out += state.lineEnd;
@@ -220,17 +236,10 @@ int EditorSave(EditorState& state, bool makeBackup) {
   const std::string name = NameAsOnDisk(state.fileName);
   std::string backup = BackupName(name);
   // A file that is its own backup name (NOTES.BAK) is only replaced.
-  bool rotate = makeBackup && dosfs::FileExists(name) && UpperCase(backup) != UpperCase(name);
-  if (rotate) {
-    dosfs::RemoveFile(backup);
-    if (!dosfs::RenameFile(name, backup)) return kSaveCannotCreate;
-  }
-  int err = dosfs::WriteFileReplacing(name, bytes);
-  if (err != 0) {
-    // The previous version goes back under its own name.
-    if (rotate) dosfs::RenameFile(backup, name);
-    return MapWriteError(err);
-  }
+  if (!makeBackup || UpperCase(backup) == UpperCase(name)) backup.clear();
+  state.saveFailure.clear();
+  int err = dosfs::WriteFileReplacing(name, bytes, backup, &state.saveFailure);
+  if (err != 0) return MapWriteError(err);
   state.modified = false;
   return kSaveOk;
 }

@@ -57,12 +57,16 @@ struct EditorState {
   std::size_t textBytes = 0;                      // sum of the line lengths, line ends not counted
   std::size_t capacity = 0;                       // most bytes the saved text may hold
   std::string lineEnd = "\r\n";                   // written between lines on save
+  // A UTF-8 text is edited by characters and keeps its byte-order mark, which
+  // is not shown; any other text is edited byte by byte in code page 437.
+  bool utf8 = false;
+  std::string byteOrderMark;
 
   std::string fileName;  // the name the file is opened and saved by, never cut
   Text<71> path;         // the full path as shown
 
   std::size_t row = 0;         // cursor line
-  std::size_t column = 0;      // cursor byte within the line
+  std::size_t column = 0;      // cursor byte within the line, always at a character's start
   std::size_t wantColumn = 0;  // screen column kept by moves up and down
   std::size_t topLine = 0;     // first line in the window
   std::size_t leftColumn = 0;  // first screen column of the text in the window
@@ -70,6 +74,7 @@ struct EditorState {
   bool insertMode = true;
   bool autoIndent = true;
   bool modified = false;
+  std::string saveFailure;  // why the last save failed, in the system's words
   bool started = false;
 
   std::vector<std::vector<EditorKey>> exitKeys;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/file_faults.h"
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "tests/file_faults.h"
 
 #include "tests/editor_fixture.h"
 #include "ui/keys.h"
@@ -302,6 +307,83 @@ TEST_F(EditorKitTest, WriteFailureAfterBackupPutsPreviousVersionBack) {
   EXPECT_FALSE(Exists("f.BAK"));
 }
 
+TEST_F(EditorKitTest, ASaveKeepsTheModeOwnerAndLinksOfTheFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    fs::perms mode;
+  };
+  const Case cases[] = {
+      {"private", fs::perms::owner_read | fs::perms::owner_write},
+      {"a script", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                       fs::perms::others_read | fs::perms::others_exec},
+  };
+  for (const Case& c : cases) {
+    WriteFile("t.sh", "old\n");
+    fs::permissions(dir / "t.sh", c.mode);
+    // Where the user may (root here), the owner and group stay too.
+    bool owner = ::geteuid() == 0 && ::chown(PathOf("t.sh").c_str(), 1234, 4321) == 0;
+    ASSERT_EQ(Load("t.sh"), kLoadOk);
+    ASSERT_EQ(EditorSave(state, true), kSaveOk) << c.what;
+    EXPECT_EQ(fs::status(dir / "t.sh").permissions(), c.mode) << c.what;
+    EXPECT_EQ(fs::status(dir / "t.BAK").permissions(), c.mode) << c.what;
+    struct stat st;
+    ASSERT_EQ(::stat(PathOf("t.sh").c_str(), &st), 0);
+    if (owner) {
+      EXPECT_EQ(st.st_uid, 1234u) << c.what;
+      EXPECT_EQ(st.st_gid, 4321u) << c.what;
+    }
+  }
+
+  // A link keeps pointing at its file, which is the one saved.
+  fs::create_directories(dir / "real");
+  WriteFile("real/notes.txt", "old\n");
+  fs::create_symlink("real/notes.txt", dir / "link.txt");
+  ASSERT_EQ(Load("link.txt"), kLoadOk);
+  keys.Type("new ");
+  F10();
+  Run();
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real/notes.txt");
+  EXPECT_EQ(ReadFile("real/notes.txt"), std::string("new old\n") + kCtrlZ);
+  EXPECT_EQ(ReadFile("link.BAK"), "old\n");
+}
+
+TEST_F(EditorKitTest, TheNameAlwaysHoldsAWholeVersionAndKilledSavesLeaveNothing) {
+  WriteFile("f.txt", "previous");
+  WriteFile("f.BAK", "older");
+  // What a save killed half way left: a temporary of a process that is gone.
+  WriteFile(".f.txt.quirette-999999999-0", "half");
+  WriteFile(".f.BAK.quirette-999999999-0", "half");
+  ASSERT_EQ(Load("f.txt"), kLoadOk);
+  state.lines[0] = "next";
+  state.textBytes = 4;
+  // The old version is the backup by a link to it, never by moving the name away.
+  struct stat before;
+  ASSERT_EQ(::stat(PathOf("f.txt").c_str(), &before), 0);
+  ASSERT_EQ(EditorSave(state, true), kSaveOk);
+  struct stat backup;
+  ASSERT_EQ(::stat(PathOf("f.BAK").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile("f.txt"), std::string("next") + kCtrlZ);
+  EXPECT_EQ(ReadFile("f.BAK"), "previous");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"f.BAK", "f.txt"}));
+
+  // A failed write leaves both names as they were.
+  state.lines[0] = "third";
+  state.textBytes = 5;
+  FailFileCallsForTest(FileCall::kWrite, ENOSPC, 1);
+  EXPECT_EQ(EditorSave(state, true), kSaveWriteFailed);
+  ClearFileFaultsForTest();
+  EXPECT_EQ(state.saveFailure, "No space left on device");
+  EXPECT_EQ(ReadFile("f.txt"), std::string("next") + kCtrlZ);
+  EXPECT_EQ(ReadFile("f.BAK"), "previous");
+}
+
 TEST_F(EditorKitTest, PathIsFullUpperCaseAndCutButFileIsTheOneOpened) {
   std::filesystem::path deep = dir;
   for (int i = 0; i < 6; ++i) deep /= "a_long_directory_name";
@@ -338,6 +420,88 @@ TEST_F(EditorKitTest, ScreenWriteSwitchesColours) {
   EXPECT_EQ(s.At(3, 4).attr, 0x20);
   ScreenWrite(3, 4, "e");  // every call starts in colour 1
   EXPECT_EQ(s.At(3, 4).attr, 0x17);
+}
+
+}  // namespace
+
+#include "tests/utf8_fixture.h"
+
+namespace {
+
+TEST_F(EditorKitTest, AUtf8TextIsShownAndEditedByCharacters) {
+  WriteFile("u.txt", kUtf8Text);
+  ASSERT_EQ(Load("u.txt"), kLoadOk);
+  EXPECT_TRUE(state.utf8);
+  // Right across "Caf", then Backspace takes the two bytes of the e acute.
+  for (int i = 0; i < 4; ++i) keys.PressExtended(ScanRight);
+  keys.Press(KeyBackspace);
+  F10();
+  EXPECT_EQ(Run(), kEditorOwnExit);
+  // One cell a character; the CJK character has no cell and shows a placeholder.
+  EXPECT_EQ(Row(2).substr(1, 17), "Caf cr\x8Ame, na\x8Bve ");
+  EXPECT_EQ(Row(7).substr(1, 5), "\xE0 \xEA \xFE");
+  EXPECT_EQ(Row(6).substr(1, 11), "\xDA\xC4\xBF \xB3x\xB3 \xC0\xC4\xD9");
+  ASSERT_EQ(EditorSave(state, false), kSaveOk);
+  std::string expected = kUtf8Text;
+  expected.erase(3, 2);
+  EXPECT_EQ(ReadFile("u.txt"), expected + kCtrlZ);
+}
+
+TEST_F(EditorKitTest, DelOverwriteAndTypingKeepWholeUtf8Characters) {
+  WriteFile("u.txt", "\xC3\xBC\xE2\x82\xAC" "ab");  // u umlaut, euro sign, "ab"
+  ASSERT_EQ(Load("u.txt"), kLoadOk);
+  keys.PressExtended(ScanDel);  // the u umlaut
+  keys.PressExtended(ScanIns);  // overwrite: the euro sign becomes x
+  keys.Type("x");
+  keys.PressExtended(ScanIns);
+  keys.Press(0x82);             // e acute as the keyboard gives it
+  keys.PressExtended(0xF8);     // the degree sign, a cell the key codes share
+  F10();
+  Run();
+  EXPECT_EQ(EditorText(state), "x\xC3\xA9\xC2\xB0" "ab");
+  EXPECT_EQ(EditorTextSize(state), 7u);
+}
+
+TEST_F(EditorKitTest, LoadAndSaveWithoutEditsGiveBackTheSameBytes) {
+  const std::string texts[] = {
+      kUtf8Text,
+      kUtf8Bom + kUtf8Text,
+      "DOS text: caf\x82, \xC9\xCD\xBB box\r\n\xB3 \xE1\r\n",  // code page 437
+      "",
+  };
+  for (const std::string& text : texts) {
+    WriteFile("r.txt", text);
+    ASSERT_EQ(Load("r.txt"), kLoadOk);
+    F10();
+    Run();
+    ASSERT_EQ(EditorSave(state, false), kSaveOk);
+    EXPECT_EQ(ReadFile("r.txt"), text + kCtrlZ) << text;
+  }
+}
+
+TEST_F(EditorKitTest, ACodePage437TextIsEditedByteByByte) {
+  WriteFile("d.txt", "caf\x82 \xC3\xA9");  // not UTF-8: the e acute is one byte
+  ASSERT_EQ(Load("d.txt"), kLoadOk);
+  EXPECT_FALSE(state.utf8);
+  keys.PressExtended(ScanEnd);
+  keys.Press(KeyBackspace);
+  keys.Press(0x82);
+  F10();
+  Run();
+  EXPECT_EQ(EditorText(state), "caf\x82 \xC3\x82");
+}
+
+TEST_F(EditorKitTest, TheCapacityCountsTheBytesAsSaved) {
+  Start();
+  std::string text(state.capacity - 3, 'a');
+  text = kUtf8Bom + text;  // three bytes of the capacity
+  WriteFile("c.txt", text);
+  ASSERT_EQ(Load("c.txt"), kLoadOk);
+  EXPECT_EQ(EditorTextSize(state), state.capacity);
+  keys.Press(0x82);  // two bytes more: refused
+  F10();
+  Run();
+  EXPECT_EQ(EditorText(state), text);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/byte_file.h"
 
+#include <sys/stat.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,16 +11,25 @@
 #include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
-#include "platform/file_faults.h"
+#include "platform/file_calls.h"
 
-bool ByteFile::Open(std::string_view name) {
+bool ByteFile::IsFileAt(const std::string& path) const {
+  struct stat open_file, named;
+  if (fd_ < 0 || ::fstat(fd_, &open_file) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+bool ByteFile::Open(std::string_view name, std::string* why) {
   Close();
   std::string path;
   int err = 0;
-  if (!dosfs::HostPath(name, &path, &err)) return false;
+  if (!dosfs::HostPath(name, &path, &err)) {
+    if (why) *why = dosfs::NoHostPathReason(name);
+    return false;
+  }
   // A directory would open and then fail the first read; a FIFO or a
   // device cannot seek to a page.
-  int fd = dosfs::OpenRegularFile(path);
+  int fd = dosfs::OpenRegularFile(path, why);
   if (fd < 0) return false;
   fd_ = fd;
   name_ = std::string(name);
@@ -38,7 +49,7 @@ void ByteFile::Close() {
 bool ByteFile::Refill() {
   if (fd_ < 0) return false;
   for (;;) {
-    ssize_t n = InjectedFileFault(FileCall::kRead) ? -1 : ::read(fd_, buffer_.data(), next_read_);
+    ssize_t n = Files().Read(fd_, buffer_.data(), next_read_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EIO) {
       // A failed read moves nothing, so a retry reads the same block again.

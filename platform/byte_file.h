@@ -13,8 +13,9 @@ class ByteFile {
   ByteFile(const ByteFile&) = delete;
   ByteFile& operator=(const ByteFile&) = delete;
 
-  // Opens a DOS-style name for reading; false when it cannot (no report).
-  bool Open(std::string_view name);
+  // Opens a DOS-style name for reading; false when it cannot (no report),
+  // with *why, when given, the reason in the system's words.
+  bool Open(std::string_view name, std::string* why = nullptr);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
@@ -39,6 +40,8 @@ class ByteFile {
   int64_t Position() const { return file_offset_ - (end_ - pos_); }
   void Seek(int64_t offset);
   const std::string& Name() const { return name_; }
+  // True when the open file is the file at path, by whatever name.
+  bool IsFileAt(const std::string& path) const;
 
  private:
   bool Refill();

@@ -218,6 +218,12 @@ bool IsUtf8Text(std::string_view bytes) {
   return detector.IsUtf8();
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  Utf8Detector detector;
+  detector.Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return detector.IsValid();
+}
+
 int UnicodeToCp437(char32_t ch) {
   if (ch >= 32 && ch < 127) return static_cast<int>(ch);
   if (ch == 0x03B2) return 0xE1;  // beta, often typed for the sharp s it looks like

@@ -31,6 +31,7 @@ class Utf8Detector {
   void Feed(const uint8_t* bytes, std::size_t count);
   // Only after the last piece.
   bool IsUtf8() const;
+  bool IsValid() const { return valid_ && carried_ == 0; }
 
  private:
   bool valid_ = true;
@@ -42,6 +43,8 @@ class Utf8Detector {
 };
 // The decision for one whole text.
 bool IsUtf8Text(std::string_view bytes);
+// Whether bytes are valid UTF-8 (plain ASCII, and nothing, are).
+bool IsValidUtf8(std::string_view bytes);
 
 // The code page 437 character a Unicode character stands for, -1 when the
 // code page has none; the control range of the code page is never chosen.

@@ -11,12 +11,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/file_faults.h"
 
 namespace dosfs {
 namespace {
@@ -66,22 +66,6 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-// Runs a call that a write-protected disk refuses, asking the user to retry
-// through the critical error hook. Returns the call's result, or -1 with
-// *critical the critical code when the user gave up.
-template <typename Call>
-long WithWriteProtectRetry(Call call, std::string_view name, int* critical) {
-  for (;;) {
-    long r = call();
-    if (r >= 0 || (errno != EROFS && errno != EIO)) return r;
-    int code = errno == EROFS ? kCritWriteProtect : kCritWriteFault;
-    if (!RaiseCriticalError(code, DriveOf(name))) {
-      *critical = code;
-      return -1;
-    }
-  }
-}
-
 }  // namespace
 
 bool HostPath(std::string_view name, std::string* path, int* dos_error) {
@@ -125,17 +109,28 @@ std::string DriveOf(std::string_view name) {
   return "C:";
 }
 
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, std::string* why) {
   // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    if (why) *why = std::strerror(errno);
+    return -1;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (why) *why = S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file";
     ::close(fd);
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+std::string NoHostPathReason(std::string_view name) {
+  if (!HasDrive(name)) return std::strerror(ENOENT);
+  const char letter = DriveLetter(name[0]);
+  return std::string("drive ") + letter + ": stands for no directory (set QUIRETTE_DRIVE_" +
+         letter + ")";
 }
 
 bool ReadWholeFile(std::string_view name, std::string* bytes) {
@@ -162,80 +157,6 @@ bool FileExists(std::string_view name) {
   int err = 0;
   if (!HostPath(name, &path, &err)) return false;
   return ::access(path.c_str(), F_OK) == 0;
-}
-
-int WriteFileReplacing(std::string_view name, std::string_view bytes) {
-  std::string path;
-  int err = 0;
-  if (!HostPath(name, &path, &err)) return err;
-  if (path.empty() || path.back() == '/') return kErrPathNotFound;
-  // Replace the file a link points to, not the link.
-  struct stat st;
-  bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return kErrAccessDenied;
-  if (exists) {
-    char real[PATH_MAX];
-    if (::realpath(path.c_str(), real)) path = real;
-  }
-  std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-
-  int critical = -1;
-  int fd = -1;
-  std::string tmp;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    tmp = dir + "." + base + ".quirette-" + std::to_string(::getpid()) + "-" +
-          std::to_string(attempt);
-    fd = static_cast<int>(WithWriteProtectRetry(
-        [&]() -> long {
-          if (InjectedFileFault(FileCall::kCreate)) return -1;
-          return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        },
-        name, &critical));
-    if (fd >= 0) break;
-    if (critical >= 0) return kErrCriticalBase + critical;
-    if (errno == EEXIST && attempt < 100) continue;
-    return errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound : kErrAccessDenied;
-  }
-  auto fail = [&](int code) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    return code;
-  };
-  if (exists) ::fchmod(fd, st.st_mode & 07777);
-
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    long n = WithWriteProtectRetry(
-        [&]() -> long {
-          if (InjectedFileFault(FileCall::kWrite)) return -1;
-          std::size_t room = InjectedWriteRoom(left);
-          if (room == 0) return -1;
-          long n = ::write(fd, p, room);
-          if (n > 0) WriteRoomUsed(static_cast<std::size_t>(n));
-          return n;
-        },
-        name, &critical);
-    if (n < 0 && critical >= 0) return fail(kErrCriticalBase + critical);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(kErrDiskWrite);
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(kErrDiskWrite);
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail(kErrDiskWrite);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail(kErrAccessDenied);
-  // The new name itself reaches the disk with the directory.
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return 0;
 }
 
 bool RemoveFile(std::string_view name) {

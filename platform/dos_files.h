@@ -39,15 +39,26 @@ int FindFiles(std::string_view mask, std::vector<DirEntry>* out);
 bool ReadWholeFile(std::string_view name, std::string* bytes);
 // A host path opened for reading when it names a regular file; -1 for
 // anything else (a FIFO is refused without waiting for a writer, a directory
-// or a device like a missing file).
-int OpenRegularFile(const std::string& path);
+// or a device like a missing file), with *why, when given, the reason in the
+// system's words ("No such file or directory", "is a directory").
+int OpenRegularFile(const std::string& path, std::string* why = nullptr);
+// Why a DOS-style name has no host path, for a notice: the drive it names
+// stands for no directory.
+std::string NoHostPathReason(std::string_view name);
 bool FileExists(std::string_view name);
 bool RemoveFile(std::string_view name);
 bool RenameFile(std::string_view from, std::string_view to);
-// Writes the whole file beside its target, then puts it in place, so a
-// failure never leaves a half-written file instead of the old one. Returns 0
-// or a run-time error number.
-int WriteFileReplacing(std::string_view name, std::string_view bytes);
+// Writes the whole file beside its target, then puts it in place, so that
+// at every instant the name holds a whole version, old or new, and a failure
+// leaves the old one. The file keeps its mode and, where the user may, its
+// owner and group; a symbolic link keeps pointing at the file, which is the
+// one written. With a backup name, the old version is kept under that name
+// (a hard link, or a copy where none can be made) before the new one goes in.
+// A temporary left beside the file by a save that was killed is removed.
+// Returns 0 or a run-time error number, with *why (when given) the reason in
+// the system's words.
+int WriteFileReplacing(std::string_view name, std::string_view bytes,
+                       std::string_view backup = {}, std::string* why = nullptr);
 
 // The current directory as a DOS path ("C:\DOCS" under the home directory).
 std::string CurrentDirectory();

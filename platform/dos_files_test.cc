@@ -19,7 +19,7 @@
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "platform/file_access.h"
-#include "platform/file_faults.h"
+#include "tests/file_faults.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,7 @@
-// A regular file as the printer (the default lpt1.pcl).
+// A regular file as the printer (the default lpt1.pcl). The run's output is
+// written beside it and renamed into place when the run ends, so the file
+// always holds one whole run and a run that prints nothing leaves the
+// previous one as it was. A symbolic link is followed: its target is replaced.
 #pragma once
 
 #include <string>
@@ -15,13 +18,17 @@ class FileSink : public Sink {
   bool Open(Fault* fault) override;
   long Write(const char* data, std::size_t size, Fault* fault) override;
   std::size_t BlockSize() const override { return 64 * 1024; }
+  void BeginJob(const JobInfo& job) override;
   bool EndRun(Fault* fault) override;
   std::string Where() const override;
   std::string Device() const override;
 
  private:
-  std::string path_;  // as the user named it
+  std::string path_;    // as the user named it
+  std::string target_;  // the file replaced: path_ with its links followed
+  std::string temp_;    // beside target_, until the run ends
   int fd_ = -1;
+  bool printed_ = false;  // a job of the run began: its output replaces the file
 };
 
 }  // namespace printer

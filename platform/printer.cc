@@ -54,6 +54,13 @@ void EndOnSignal() {
   ActOnSignal();
 }
 
+// The job under way has ended or been given up; later ones carry kOther.
+void JobOver() {
+  PrinterState& s = S();
+  s.job_open = false;
+  s.job.pass = Pass::kOther;
+}
+
 // Offers the fault to the user; returns for a retry, ends the program on abort.
 void Offer(const Fault& fault) {
   PrinterState& s = S();
@@ -61,7 +68,7 @@ void Offer(const Fault& fault) {
   s.failed = true;
   s.buffer.clear();
   s.sink->AbandonJob();
-  s.job_open = false;
+  JobOver();
   RunTimeError(fault.code >= 0 ? kErrCriticalBase + fault.code : fault.error ? fault.error : kErrDiskWrite,
                fault.place);
 }
@@ -211,13 +218,15 @@ bool EndJob() {
       return false;
     }
   }
-  s.job_open = false;
+  JobOver();
   return true;
 }
 
-void AbandonJob() {
+bool JobsStartFresh() { return S().sink && S().sink->JobsStartFresh(); }
+
+bool AbandonJob() {
   PrinterState& s = S();
-  if (!s.sink || s.failed) return;
+  if (!s.sink || s.failed) return false;
   s.stopped = false;
   {
     Busy busy;
@@ -225,20 +234,39 @@ void AbandonJob() {
   }
   s.taken += s.buffer.size();
   s.buffer.clear();
-  if (s.job_open) s.sink->AbandonJob();
-  s.job_open = false;
+  const bool under_way = s.job_open;
+  if (under_way) s.sink->AbandonJob();
+  JobOver();
+  return under_way;
 }
 
-void Close() {
+namespace {
+
+// Ends the job under way and the run; false with *fault when the output
+// could not be put in place.
+bool EndRun(Fault* fault) {
   PrinterState& s = S();
-  if (!s.sink) return;
   if (!s.failed) {
     if (s.stopped) AbandonJob();
     EndJob();
   }
-  Fault ignored;
-  s.sink->EndRun(&ignored);
+  bool ok = s.sink->EndRun(fault);
   s.sink.reset();
+  return ok;
+}
+
+}  // namespace
+
+void FinishRun() {
+  if (!S().sink) return;
+  Fault fault;
+  if (!EndRun(&fault)) RunTimeError(fault.error ? fault.error : kErrDiskWrite, fault.place);
+}
+
+void Close() {
+  if (!S().sink) return;
+  Fault ignored;
+  EndRun(&ignored);
 }
 
 void KeepJobAcrossWaits(bool keep) { S().keep_job = keep; }
@@ -246,14 +274,6 @@ void KeepJobAcrossWaits(bool keep) { S().keep_job = keep; }
 void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes); }
 
 std::string Where() { return S().sink ? S().sink->Where() : std::string(); }
-
-bool WritesTo(const std::string& path) {
-  const std::string where = Where();
-  if (where.empty()) return false;
-  struct stat a, b;
-  if (::stat(where.c_str(), &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 uint64_t BytesWritten() { return S().written; }
 uint64_t BytesTaken() { return S().taken; }

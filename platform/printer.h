@@ -37,10 +37,16 @@ void Flush();
 void Drain();
 // The BIOS printer status byte; bit 7 set means not busy.
 uint8_t Status();
-// Drains, ends the job and the run, and closes the sink (at program end).
+// Drains, ends the job and the run (a file's output put in place), and
+// closes the sink; a fault in putting the output in place ends the program
+// with the run-time error report. The last step of an ordinary run.
+void FinishRun();
+// As FinishRun, quietly: at every end of the program, from the exit chain.
 void Close();
 
-// The jobs that begin from now on carry this (a job begins at its first byte).
+// The next job to begin carries this (a job begins at its first byte); once
+// it has ended, jobs carry pass kOther until the next call. A file keeps the
+// run's output only when a job of a pass or a soft-font download began.
 void BeginJob(const JobInfo& job);
 // Ends the print job now: for a spooler command its input is closed, so the
 // job prints, and its exit status is checked; other sinks are drained. Runs
@@ -48,8 +54,11 @@ void BeginJob(const JobInfo& job);
 // the user stopped a wait for it (Esc at the spooler wait).
 bool EndJob();
 // The user stopped the job under way: what the printer has not taken is
-// dropped and the sink told; the next byte begins a new job.
-void AbandonJob();
+// dropped and the sink told; the next byte begins a new job. True when a
+// job was under way.
+bool AbandonJob();
+// True when every job starts at the printer's defaults (a spooler, CUPS).
+bool JobsStartFresh();
 // While kept, waits do not end the spooler job: set it around the title
 // question, whose page belongs to the back pass's job (a new job would reset
 // the font the back pass left), and clear it before the completion screen.
@@ -61,8 +70,6 @@ void SetJobPrologue(std::string_view bytes);
 
 // The full path of the file the output goes to; empty for a device or command.
 std::string Where();
-// True when the output would go to the file at path (the same file, by any name).
-bool WritesTo(const std::string& path);
 
 // Bytes written so far, and bytes the printer has taken of them; a caller
 // that marks where its pages begin can show the page being handed over.

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +52,16 @@ class PrinterSinkTest : public ::testing::Test {
     ResetExitState();
     fs::remove_all(dir);
   }
+  static printer::JobInfo FrontJob() {
+    printer::JobInfo job;
+    job.pass = printer::Pass::kFront;
+    return job;
+  }
+  std::size_t Entries() {
+    std::size_t n = 0;
+    for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++n;
+    return n;
+  }
   bool OpenOn(const std::string& target) {
     setenv("QUIRETTE_LPT1", target.c_str(), 1);
     error = 0;
@@ -64,32 +75,114 @@ class PrinterSinkTest : public ::testing::Test {
   std::string place;
 };
 
-TEST_F(PrinterSinkTest, FileSinkIsTruncatedOnceAndKeepsEveryLaterOpen) {
+TEST_F(PrinterSinkTest, FileSinkHoldsTheWholeRunOnlyOnceTheRunEnds) {
   const fs::path out = dir / "out.pcl";
   std::ofstream(out) << "old contents";
   ASSERT_TRUE(OpenOn(out.string()));
+  printer::BeginJob(FrontJob());
   printer::Write("front");
   printer::EndJob();
-  EXPECT_EQ(Slurp(out), "front");
+  EXPECT_EQ(Slurp(out), "old contents");  // written beside until the run ends
   ASSERT_TRUE(printer::Open(&error, &place));  // the soft-font stream, say
   printer::Write("+fonts");
   printer::Close();
   EXPECT_EQ(Slurp(out), "front+fonts");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+// Every way a run can end without printing leaves the previous file as it
+// was, and nothing beside it.
+TEST_F(PrinterSinkTest, FileSinkLeavesThePreviousFileWhenNothingWasPrinted) {
+  const fs::path out = dir / "out.pcl";
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"quit from the form: a reset and no job",
+       [] {
+         printer::Write("\x1b" "E");
+         printer::FinishRun();
+       }},
+      {"no byte at all", [] { printer::Close(); }},
+      {"the program ends without closing", [] { printer::Reset(); }},
+      {"a job begun, and the program killed", [&] {
+         printer::BeginJob(FrontJob());
+         printer::Write("front");
+         printer::Drain();
+         printer::Reset();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::ofstream(out) << "old contents";
+    ASSERT_TRUE(OpenOn(out.string()));
+    c.end();
+    EXPECT_EQ(Slurp(out), "old contents");
+    EXPECT_EQ(Entries(), 1u);
+    printer::Reset();
+  }
+}
+
+TEST_F(PrinterSinkTest, FileSinkKeepsTheModeAndReplacesTheTargetOfALink) {
+  const fs::path target = dir / "real.pcl";
+  const fs::path link = dir / "lpt1.pcl";
+  std::ofstream(target) << "old";
+  fs::permissions(target, fs::perms(0640));
+  fs::create_symlink("real.pcl", link);
+  ASSERT_TRUE(OpenOn(link.string()));
+  EXPECT_EQ(printer::Where(), fs::canonical(target).string());
+  printer::BeginJob(FrontJob());
+  printer::Write("new");
+  printer::FinishRun();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(target), "new");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+// Two programs printing into one file: each leaves a whole stream, the
+// later one wins, never a mix.
+TEST_F(PrinterSinkTest, TwoRunsIntoOneFileNeverMix) {
+  const fs::path out = dir / "out.pcl";
+  auto open = [&] {
+    auto sink = printer::MakeSink(out.string());
+    printer::Fault fault;
+    EXPECT_TRUE(sink->Open(&fault)) << fault.place;
+    sink->BeginJob(FrontJob());
+    return sink;
+  };
+  auto first = open();
+  auto second = open();
+  printer::Fault fault;
+  const std::string a(100000, 'a'), b(300, 'b');
+  EXPECT_EQ(first->Write(a.data(), a.size(), &fault), long(a.size()));
+  EXPECT_EQ(second->Write(b.data(), b.size(), &fault), long(b.size()));
+  EXPECT_TRUE(second->EndRun(&fault));
+  EXPECT_EQ(Slurp(out), b);
+  EXPECT_TRUE(first->EndRun(&fault));
+  EXPECT_EQ(Slurp(out), a);
 }
 
 TEST_F(PrinterSinkTest, BufferedBytesReachTheSinkBeforeTheProgramWaits) {
-  const fs::path out = dir / "out.pcl";
-  ASSERT_TRUE(OpenOn(out.string()));
+  const fs::path fifo = dir / "lp.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(OpenOn(fifo.string()));
   printer::Write("pages");
   printer::Flush();  // a small group stays buffered
+  char got[8] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), -1);
   std::string seen;
   keys.Press(13);
   console::SetBeforeWaitHook([&] {
     printer::EndJob();
-    seen = Slurp(out);
+    ssize_t n = ::read(reader, got, sizeof got);
+    seen.assign(got, n > 0 ? std::size_t(n) : 0);
   });
   console::ReadKey();
   EXPECT_EQ(seen, "pages");
+  ::close(reader);
 }
 
 TEST_F(PrinterSinkTest, DevNullIsAPrinterThatIsAlwaysReady) {

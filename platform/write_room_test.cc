@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/file_faults.h"
+#include "tests/file_faults.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
 #include "settings/settings.h"
@@ -104,8 +104,12 @@ TEST_F(WriteRoomTest, PrinterWriteCutShortIsRetriedFromWhereItStopped) {
   std::string job;
   for (int i = 0; i < 500; ++i) job += "line " + std::to_string(i) + "\r\n";
   LimitWriteRoomForTest(1000);
+  printer::JobInfo front;
+  front.pass = printer::Pass::kFront;
+  printer::BeginJob(front);
   printer::Write(job);
   printer::Drain();
+  printer::FinishRun();
   EXPECT_EQ(retries, 1);
   EXPECT_EQ(ReadFile("out.pcl"), job);  // nothing lost, nothing twice
 }

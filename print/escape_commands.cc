@@ -57,7 +57,8 @@ CommandFont CurrentFont() {
 }
 
 std::string_view SymbolSet() {
-  return fontOptions.Typeface < 4 ? pcl::kSymbolSetPc8 : pcl::kSymbolSetAscii;
+  if (fontOptions.Typeface < 4) return pcl::kSymbolSetPc8;
+  return printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1 : pcl::kSymbolSetAscii;
 }
 
 // A selection is kept to 40 characters.

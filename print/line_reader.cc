@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "print/escape_commands.h"
 #include "print/text_file.h"
@@ -56,8 +57,11 @@ bool EscPressed() {
   return key == kEscKey;
 }
 
-// Copied into the line as it stands: not a control byte, not the escape.
-bool IsPlain(int b) { return (b == 0 || b >= 32) && b != printRun.escapeByte; }
+// Copied into the line as it stands: not a control byte, not the escape,
+// not a byte of a UTF-8 character, which the code page's bytes replace.
+bool IsPlain(int b) {
+  return (b == 0 || b >= 32) && b != printRun.escapeByte && (b < 0x80 || !printRun.utf8Text);
+}
 
 // The bytes of a run of plain ones that can be taken at once: those already
 // buffered, each of which the poll would answer without looking at the
@@ -73,17 +77,47 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
   const int escape = printRun.escapeByte >= 0 ? printRun.escapeByte : 1;
   const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
   const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
+  // In a UTF-8 text a byte from 128 on (its sign bit) ends the run as well.
+  const int highBytes = printRun.utf8Text ? 0xFFFF : 0;
   for (; n + 16 <= most; n += 16) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
     __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
     __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, escapes));
-    if (int mask = _mm_movemask_epi8(stop); mask != 0)
+    if (int mask = _mm_movemask_epi8(stop) | (_mm_movemask_epi8(block) & highBytes); mask != 0)
       return n + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
   while (n < most && IsPlain(bytes[n])) ++n;
   return n;
+}
+
+// The rest of the UTF-8 character whose first byte lead was just read, as
+// one character; a byte that starts none stands for one of its own, which
+// no code page prints: kNotACharacter.
+constexpr char32_t kNotACharacter = 0xFFFD;
+char32_t ReadCharacter(int lead) {
+  uint8_t bytes[4] = {static_cast<uint8_t>(lead)};
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  std::size_t got = 1;
+  while (got < length && !TextFile.Eof()) {
+    std::size_t buffered;
+    const uint8_t next = *TextFile.Buffered(&buffered);
+    if ((next & 0xC0) != 0x80) break;  // not part of this character: left for the next read
+    bytes[got++] = static_cast<uint8_t>(TextFile.ReadByte());
+  }
+  char32_t ch;
+  return charset::DecodeUtf8(bytes, got, &ch) == got ? ch : kNotACharacter;
+}
+
+// Appends the bytes that print ch in the symbol set the line's font uses.
+void AppendCharacter(Text<255>& line, char32_t ch) {
+  if (ch == charset::kByteOrderMark) return;  // marks the encoding, prints nothing
+  const charset::CodePage page =
+      fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+  bool replaced;
+  line.append(charset::ToCodePage(ch, page, &replaced));
+  if (replaced) ++printRun.replacedChars;
 }
 
 }  // namespace
@@ -127,11 +161,17 @@ void ReadOutputLine(Text<255>& line) {
       printRun.abortRequested = true;
       return;
     }
-    if (b == printRun.escapeByte) {
+    // The character of a UTF-8 text that b begins; 0 for a byte of its own.
+    char32_t ch = b >= 0x80 && printRun.utf8Text ? ReadCharacter(b) : 0;
+    // In a UTF-8 text an escape character beyond ASCII is its code page 437 cell.
+    if (ch != 0 ? printRun.escapeByte >= 0x80 && charset::UnicodeToCp437(ch) == printRun.escapeByte
+                : b == printRun.escapeByte) {
       b = HandleEscapeCommand(line, allowance);
       printRun.endOfText = TextFile.Eof();
       if (b < 0) return;
+      ch = b >= 0x80 && printRun.utf8Text ? ReadCharacter(b) : 0;
     }
+    printRun.endOfText = TextFile.Eof();
     switch (b) {
       case kCR:
         ConsumeLineFeedAfterCr();
@@ -148,7 +188,10 @@ void ReadOutputLine(Text<255>& line) {
         AppendTab(line);
         break;
       default:
-        if (b == 0 || b >= 32) line.append(static_cast<char>(b));
+        if (ch != 0)
+          AppendCharacter(line, ch);
+        else if (b == 0 || b >= 32)
+          line.append(static_cast<char>(b));
     }
     // The escape command may have changed both the limit and the allowance.
     if (EndAtLimit(line, fontOptions.MaxCharsPerLine + allowance, wrap) || printRun.endOfText)

@@ -285,3 +285,68 @@ TEST(CenterTextTest, CentresInTheWidth) {
 }
 
 }  // namespace
+
+#include "tests/utf8_fixture.h"
+
+namespace {
+
+// The fixture's lines as the printer receives them: under typeface 0 in PC-8
+// (code page 437), under typeface 5 in Windows Latin 1 (code page 1252).
+TEST_F(LineReaderTest, AUtf8TextPrintsInTheSymbolSetOfItsTypeface) {
+  struct Case {
+    int typeface;
+    std::vector<std::string> lines;
+    int replaced;
+  };
+  const Case cases[] = {
+      {0,
+       {"Caf\x82 cr\x8Ame, na\x8Bve", "Gr\x81\xE1" "e aus Z\x81rich", "\xA8Se\xA4or? \xADMa\xA4" "ana!",
+        "\"quoted\" 'single' -- dash - 5 EUR", "\xDA\xC4\xBF \xB3x\xB3 \xC0\xC4\xD9",
+        "\xE0 \xEA ?"},
+       8},  // four quotes, two dashes, the euro sign, the CJK character
+      {5,
+       {"Caf\xE9 cr\xE8me, na\xEFve", "Gr\xFC\xDF" "e aus Z\xFCrich", "\xBFSe\xF1or? \xA1Ma\xF1" "ana!",
+        "\x93quoted\x94 \x91single\x92 \x97 dash \x96 5 \x80", "+-+ |x| +-+", "? ? ?"},
+       11},  // eight box-drawing characters, alpha, Omega, the CJK character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typeface);
+    for (const std::string& mark : {std::string(), kUtf8Bom}) {
+      ResetAllRecords();
+      fontOptions.Typeface = static_cast<int16_t>(c.typeface);
+      UseText(mark + kUtf8Text);
+      EXPECT_TRUE(printRun.utf8Text);
+      EXPECT_EQ(AllLines(), c.lines);
+      EXPECT_EQ(printRun.replacedChars, c.replaced);
+    }
+  }
+}
+
+TEST_F(LineReaderTest, AccentedLinesWrapAtTheColumnOfAnAsciiLine) {
+  fontOptions.MaxCharsPerLine = 10;
+  UseText("\xC3\xA9\xC3\xA8\xC3\xAA\xC3\xAB\xC3\xA0\xC3\xA2\xC3\xA4\xC3\xB4\xC3\xB6\xC3\xBC"
+          "\xC3\xA7\xC3\xA9\xC3\xA8\r\n");  // 13 accented letters
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{"\x82\x8A\x88\x89\x85\x83\x84\x93\x94\x81\x87",
+                                                  " ----> \x82\x8A"}));
+}
+
+TEST_F(LineReaderTest, ACodePage437TextKeepsItsHighBytes) {
+  std::string dos = "caf\x82 \xC9\xCD\xBB \xE1 \xC3\xA9";  // not UTF-8 as a whole
+  dos += "\r\n";
+  for (int typeface : {0, 5}) {
+    fontOptions.Typeface = static_cast<int16_t>(typeface);
+    UseText(dos);
+    EXPECT_FALSE(printRun.utf8Text);
+    EXPECT_EQ(AllLines(), (std::vector<std::string>{dos.substr(0, dos.size() - 2)}));
+    EXPECT_EQ(printRun.replacedChars, 0);
+  }
+}
+
+TEST_F(LineReaderTest, EscapeCommandsWorkBetweenUtf8Characters) {
+  fontOptions.Typeface = 5;
+  UseText("\xC3\xA9\\P12 \xC3\xA8\\\\\xE2\x82\xAC\r");
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{
+                            "\xE9" + kEsc + "(19U" + kEsc + "(s0p12h10v0s0b5T" + "\xE8\\\x80"}));
+}
+
+}  // namespace

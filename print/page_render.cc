@@ -11,6 +11,7 @@
 #include "print/escape_commands.h"
 #include "print/line_reader.h"
 #include "print/pcl.h"
+#include "print/printer_output.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 constexpr std::string_view kBlankPageNote = "This page intentionally left blank.";
 constexpr int kBlankNoteEmptyLines = 30;
-
-void Send(std::string_view bytes) {
-  printer::Write(bytes);
-  printer::Flush();
-}
 
 bool OptionOn(const Text<2>& option) { return option.front() == 'Y'; }
 
@@ -100,7 +96,7 @@ void SendPageDefaults() {
   s += pcl::kLineSpacing514;
   s += pcl::kTextLength70;
   s += pcl::kTopMargin5;
-  Send(s);
+  SendGroup(s);
 }
 
 void DrawCenterRule() {
@@ -109,7 +105,7 @@ void DrawCenterRule() {
   s += FormatOneDecimal(pageGeometry.CenterLinePosition) + "h0V";
   s += pcl::kRectanglePrefix;
   s += "1.0h" + FormatOneDecimal(pageGeometry.CenterLineLength) + "v0P";
-  Send(s);
+  SendGroup(s);
 }
 
 void SendLineSpacing() {
@@ -129,7 +125,7 @@ void SendLineSpacing() {
               std::string(pcl::kLineSpacingSuffix);
     formatted_for = fontOptions.LinesPerInch;
   }
-  Send(command);
+  SendGroup(command);
 }
 
 void ApplyFontRecord(const PageFontState& state) {
@@ -148,16 +144,17 @@ void RestorePageFont(int page) {
   printRun.underlineOn = state.underline != 0;
   // The page begins as the scan saw it, whatever page was rendered before.
   printRun.continuationPending = state.continuation;
-  Send(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
+  SendGroup(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
 }
 
 void SelectPageFont() {
   SendLineSpacing();
-  std::string s(pcl::kSymbolSetAscii);
+  std::string s(fontOptions.Typeface >= 4 && printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1
+                                                                : pcl::kSymbolSetAscii);
   s += FontSequence({fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
                      fontOptions.Height, fontOptions.Italics, fontOptions.Weight});
   if (fontOptions.Typeface < 4) s += pcl::kSymbolSetPc8;
-  Send(s);
+  SendGroup(s);
 }
 
 void WritePageHeader(int page, bool leftHalf) {
@@ -183,7 +180,7 @@ void WritePageHeader(int page, bool leftHalf) {
   std::string s(Text<80>(header).view());
   s += pcl::kLineEnd;
   s += pcl::kLineEnd;
-  Send(s);
+  SendGroup(s);
 }
 
 void WriteBlankPageNote() {
@@ -192,7 +189,7 @@ void WriteBlankPageNote() {
     for (int i = 0; i < kBlankNoteEmptyLines; ++i) s += pcl::kLineEnd;
     s += CenterText(kBlankPageNote, 80);
     s += pcl::kLineEnd;
-    Send(s);
+    SendGroup(s);
   }
   printRun.lineCounter = derived.linesPerPage;
 }
@@ -207,7 +204,7 @@ void RenderPage(int page, bool leftHalf) {
   margins += pcl::kCursorPrefix;
   margins += "r" + FormatOneDecimal(m.left) + "l" + FormatOneDecimal(m.right) + "M";
   margins += pcl::kCarriageReturn;
-  Send(margins);
+  SendGroup(margins);
 
   printRun.lineCounter = 0;
   WritePageHeader(page, leftHalf);
@@ -233,4 +230,4 @@ void RenderPage(int page, bool leftHalf) {
   }
 }
 
-void EjectPage() { Send(pcl::kFormFeed); }
+void EjectPage() { SendGroup(pcl::kFormFeed); }

@@ -252,3 +252,25 @@ TEST_F(PageRenderTest, EjectIsOneFormFeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of a UTF-8 text under a typeface of 4 and above selects Windows
+// Latin 1 where a code page 437 text keeps ASCII; the file-name stamp shows
+// the name's characters in PC-8.
+TEST_F(PageRenderTest, AUtf8PageSelectsWindowsLatin1AndStampsTheNameInPc8) {
+  SetJob("N", "Y", "N", "N");
+  jobOptions.FileToPrint = "R\xC3\xA9sum\xC3\xA9.txt";
+  fontOptions.Typeface = 5;
+  Prepare("caf\xC3\xA9\r\n");
+  RenderPage(1, true);
+  EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + std::string(18, ' ') +
+                     "File: R\x82sum\x82.txt" + std::string(14, ' ') + "\r\n\r\n" + E + "&d@" +
+                     E + "&l5.22C" + E + "(19U" + E + "(s0p17h10v0s0b5T" + "caf\xE9\r\n");
+
+  Prepare("caf\x82\r\n");
+  RenderPage(1, true);
+  EXPECT_NE(out.find(E + "(0U" + E + "(s0p17h10v0s0b5Tcaf\x82\r\n"), std::string::npos);
+}
+
+}  // namespace

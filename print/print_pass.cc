@@ -1,21 +1,67 @@
 #include "print/print_pass.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "print/page_render.h"
+#include "print/printer_output.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
 
 namespace {
 
-void PrintHalf(int page, bool leftHalf) {
-  TextFile.Seek(printRun.pageStart[page]);
+// Where each page's bytes begin in the printer stream: its number is shown
+// once the printer has taken what came before it, so the screen names the
+// page being handed over, not one rendered ahead.
+struct PageMark {
+  uint64_t at;
+  int page;
+};
+
+struct PassProgress {
+  std::deque<PageMark> marks;
+};
+
+void ShowPageNumber(int page) {
   char number[16];
   std::snprintf(number, sizeof number, "%3d", page);
   console::GotoXY(printRun.statusColumn, printRun.statusRow);
   console::WriteLn(number);
+}
+
+void ShowTakenPages(PassProgress& progress) {
+  const uint64_t taken = printer::BytesTaken();
+  int shown = -1;
+  while (!progress.marks.empty() && progress.marks.front().at <= taken) {
+    shown = progress.marks.front().page;
+    progress.marks.pop_front();
+  }
+  if (shown >= 0) ShowPageNumber(shown);
+}
+
+void PrintHalf(PassProgress& progress, int page, bool leftHalf) {
+  TextFile.Seek(printRun.pageStart[page]);
+  progress.marks.push_back({printer::BytesWritten(), page});
+  ShowTakenPages(progress);
   RenderPage(page, leftHalf);
+  ShowTakenPages(progress);
+}
+
+void PrintSides(PassProgress& progress) {
+  PrintRunState& run = printRun;
+  const bool reversed = derived.seriesIIOn && !run.frontPass;
+  const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
+  for (int i = 0; i < count; ++i) {
+    run.currentSheet = static_cast<int16_t>(reversed ? count - i : i + 1);
+    const SheetPages& sheet = run.sheetPages[run.currentSheet];
+    PrintHalf(progress, run.frontPass ? sheet.frontLeft : sheet.backLeft, true);
+    if (run.abortRequested) return;
+    PrintHalf(progress, run.frontPass ? sheet.frontRight : sheet.backRight, false);
+    EjectPage();
+    if (run.abortRequested) return;
+  }
 }
 
 }  // namespace
@@ -28,15 +74,10 @@ void PrintPass() {
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
 
-  const bool reversed = derived.seriesIIOn && !run.frontPass;
-  const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
-  for (int i = 0; i < count; ++i) {
-    run.currentSheet = static_cast<int16_t>(reversed ? count - i : i + 1);
-    const SheetPages& sheet = run.sheetPages[run.currentSheet];
-    PrintHalf(run.frontPass ? sheet.frontLeft : sheet.backLeft, true);
-    if (run.abortRequested) return;
-    PrintHalf(run.frontPass ? sheet.frontRight : sheet.backRight, false);
-    EjectPage();
-    if (run.abortRequested) return;
-  }
+  PassProgress progress;
+  WhileWaitingForThePrinter waiting([&] { ShowTakenPages(progress); });
+  PrintSides(progress);
+  // The pass is over once the printer has taken it all.
+  if (!run.abortRequested) printer::Drain();
+  ShowTakenPages(progress);
 }

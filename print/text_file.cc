@@ -22,9 +22,9 @@ bool TextIsUtf8() {
 
 }  // namespace
 
-bool OpenTextFile(std::string_view name) {
+bool OpenTextFile(std::string_view name, std::string* why) {
   Text<80> cut = name;
-  bool opened = !cut.empty() && TextFile.Open(cut.view());
+  bool opened = !cut.empty() && TextFile.Open(cut.view(), why);
   printRun.textFileOpen = opened;
   printRun.utf8Text = opened && TextIsUtf8();
   printRun.replacedChars = 0;

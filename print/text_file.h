@@ -2,6 +2,7 @@
 // line reader, positioned page by page by the print passes.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/byte_file.h"
@@ -9,8 +10,9 @@
 extern ByteFile TextFile;
 
 // Opens name (cut to 80 characters) for reading; false for an empty name or a
-// file that cannot be opened. The result is kept in printRun.textFileOpen,
+// file that cannot be opened, with *why, when given, the system's reason for
+// a name that is not empty. The result is kept in printRun.textFileOpen,
 // and whether the text is read as UTF-8 in printRun.utf8Text.
-bool OpenTextFile(std::string_view name);
+bool OpenTextFile(std::string_view name, std::string* why = nullptr);
 // Closes the text file when it is open.
 void CloseTextFile();

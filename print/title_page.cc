@@ -7,6 +7,7 @@
 #include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/pcl.h"
+#include "print/printer_output.h"
 #include "settings/settings.h"
 
 namespace {
@@ -15,11 +16,6 @@ constexpr char kTopLeft = static_cast<char>(201), kTopRight = static_cast<char>(
 constexpr char kBottomLeft = static_cast<char>(200), kBottomRight = static_cast<char>(188);
 constexpr char kHorizontal = static_cast<char>(205), kVertical = static_cast<char>(186);
 constexpr int kFrameTopRow = 16;
-
-void Send(std::string_view bytes) {
-  printer::Write(bytes);
-  printer::Flush();
-}
 
 // True when the user wants a title page; the title typed is kept.
 bool AskForTitle() {
@@ -45,7 +41,7 @@ void SendFrameLine(int row, int col, const std::string& characters) {
   std::string s(pcl::kCursorPrefix);
   s += std::to_string(row) + "r" + std::to_string(col) + "C";
   s += characters;
-  Send(s);
+  SendGroup(s);
 }
 
 }  // namespace
@@ -56,11 +52,11 @@ void PrintTitlePage() {
 
   const int len = static_cast<int>(jobOptions.Title.size());
   std::string s(pcl::kSymbolSetPc8);
-  Send(s);
+  SendGroup(s);
   s = pcl::kTitleTextLength;
   s += pcl::kPitch10;
   s += pcl::kSixLinesPerInch;
-  Send(s);
+  SendGroup(s);
 
   // The frame rows are as long as the title row, whatever the title's length,
   // so the frame always closes.
@@ -78,17 +74,17 @@ void PrintTitlePage() {
   s += pcl::kLineSpacing514;
   s += pcl::kTextLength70;
   s += pcl::kTopMargin5;
-  Send(s);
+  SendGroup(s);
 
   s = pcl::kCursorPrefix;
   s += "0r171m91L";
   s += pcl::kCarriageReturn;
-  Send(s);
+  SendGroup(s);
   s = pcl::kCursorPrefix;
   s += "62r95C";
-  Send(s);
+  SendGroup(s);
 
   s = CenterText("Prepared by QUIRETTE -- " + printRun.dateStampText.str(), 80);
   s += pcl::kLineEnd;
-  Send(s);
+  SendGroup(s);
 }

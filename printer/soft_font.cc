@@ -10,6 +10,7 @@
 #include "platform/exit.h"
 #include "platform/printer.h"
 #include "print/pcl.h"
+#include "print/printer_output.h"
 #include "printer/printer_ready.h"
 #include "ui/cursor_shape.h"
 #include "ui/field_editor.h"
@@ -29,10 +30,7 @@ constexpr int kChooserMaxRows = 22;  // the frame stays above the bottom line
 
 using SelectedFonts = std::bitset<256>;
 
-void SendCommand(std::string_view command) {
-  printer::Write(command);
-  printer::Flush();
-}
+void SendCommand(std::string_view command) { SendGroup(command); }
 
 enum class DeleteAnswer { kYes, kNo, kLeave };
 
@@ -208,6 +206,7 @@ void LoadSoftFonts(std::string_view mask) {
     return;
   }
   if (answer == DeleteAnswer::kYes) {
+    printer::BeginJob(JobFor(printer::Pass::kSoftFonts));
     SendCommand(kPclDeleteAllFonts);
     console::WriteLn();
     console::WriteLn("Fonts deleted");
@@ -220,7 +219,10 @@ void LoadSoftFonts(std::string_view mask) {
   ChooseSoftFonts(mask, *list, selected);
   console::Window(1, 1, 80, 25);
   console::ClrScr();
-  if (selected.any()) DownloadSoftFonts(mask, *list, selected);
+  if (selected.any()) {
+    printer::BeginJob(JobFor(printer::Pass::kSoftFonts));
+    DownloadSoftFonts(mask, *list, selected);
+  }
   list.reset();
   PopScreen();
 }

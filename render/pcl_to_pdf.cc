@@ -7,8 +7,10 @@
 namespace render {
 
 struct PclToPdf::Engine {
-  Engine(paper::Size paper, PclToPdf* owner)
-      : interpreter(paper, fonts,
+  Engine(paper::Size paper, FontLibrary* shared, PclToPdf* owner)
+      : own(shared ? nullptr : std::make_unique<FontLibrary>()),
+        fonts(shared ? *shared : *own),
+        interpreter(paper, fonts,
                     [owner](const SideDrawing& side) {
                       if (owner->document_) {
                         owner->document_->Draw(side);
@@ -16,12 +18,14 @@ struct PclToPdf::Engine {
                       }
                     }),
         parser(interpreter) {}
-  FontLibrary fonts;
+  std::unique_ptr<FontLibrary> own;
+  FontLibrary& fonts;
   PclInterpreter interpreter;
   PclParser parser;
 };
 
-PclToPdf::PclToPdf(paper::Size paper) : engine_(std::make_unique<Engine>(paper, this)) {}
+PclToPdf::PclToPdf(paper::Size paper, FontLibrary* fonts)
+    : engine_(std::make_unique<Engine>(paper, fonts, this)) {}
 
 PclToPdf::~PclToPdf() {
   if (document_) EndDocument();

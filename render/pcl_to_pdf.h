@@ -22,8 +22,9 @@ namespace render {
 
 class PclToPdf {
  public:
-  // paper: the sheets in the tray until the stream chooses a size.
-  explicit PclToPdf(paper::Size paper);
+  // paper: the sheets in the tray until the stream chooses a size. fonts:
+  // a font library to share (it must outlive this), else one of its own.
+  explicit PclToPdf(paper::Size paper, FontLibrary* fonts = nullptr);
   ~PclToPdf();
   PclToPdf(const PclToPdf&) = delete;
   PclToPdf& operator=(const PclToPdf&) = delete;

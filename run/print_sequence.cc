@@ -4,17 +4,20 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "print/page_scan.h"
 #include "print/pcl.h"
 #include "print/print_pass.h"
+#include "print/printer_output.h"
 #include "print/prompts.h"
 #include "print/text_file.h"
 #include "print/title_page.h"
 #include "printer/printer_ready.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
+#include "ui/screen_stack.h"
 
 namespace {
 
@@ -34,6 +37,14 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
   if (!second_line.empty()) console::WriteLn(second_line);
   console::WriteLn("Use ESC to continue");
   WaitForEsc();
+}
+
+// The notice's second line: what is wrong with the name in the file field,
+// as screen cells (the name and the system's words may be UTF-8).
+std::string NotFoundReason(std::string_view name, const std::string& why) {
+  const Text<80> cut = name;
+  if (cut.empty()) return "the file field is empty";
+  return charset::NameToCells(cut.str() + ": " + why);
 }
 
 // What to change when a page holds no text line. No line spacing makes up
@@ -59,15 +70,15 @@ void SendJobHeader() {
   header += pcl::kCopiesPrefix;
   header += jobOptions.Copies.view();
   header += pcl::kCopiesSuffix;
-  printer::Write(header);
-  printer::Flush();
+  SendGroup(header);
   // A spooled job after a wait starts from the printer's defaults again.
   printer::SetJobPrologue(header);
 }
 
 }  // namespace
 
-bool PrepareJob() {
+Prepared PrepareJob() {
+  std::string why;
   DeriveJobFlags();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty()
@@ -78,13 +89,21 @@ bool PrepareJob() {
   if (derived.linesPerPage <= 2) {
     RefuseWithNotice("Lines per page too small to print: " + std::to_string(derived.linesPerPage),
                      PageLengthHint());
-    return false;
+    return Prepared::kStopped;
   }
-  if (!OpenTextFile(jobOptions.FileToPrint.view())) {
-    RefuseWithNotice("File not found", "");
-    return false;
+  if (!OpenTextFile(jobOptions.FileToPrint.view(), &why)) {
+    // The form comes back as it was, so the name can be put right.
+    PushScreen();
+    RefuseWithNotice("File not found", NotFoundReason(jobOptions.FileToPrint.view(), why));
+    PopScreen();
+    return Prepared::kBackToForm;
   }
-  if (!PrinterReady() && !PrinterErrorPrompt()) return false;
+  if (!printer::Where().empty() && TextFile.IsFileAt(printer::Where())) {
+    RefuseWithNotice("The printer output file is the text to print: " + printer::Where(),
+                     "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
+    return Prepared::kStopped;
+  }
+  if (!PrinterReady() && !PrinterErrorPrompt()) return Prepared::kStopped;
 
   printRun.pageStart.fill(0);
   printRun.pageFont.fill(PageFontState{});
@@ -95,16 +114,23 @@ bool PrepareJob() {
   console::WriteLn();
   console::WriteLn("Finding page start points");
   ScanPageStarts();
-  if (printRun.abortRequested) return false;
+  if (printRun.abortRequested) return Prepared::kStopped;
   if (printRun.tooManyPages) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
                          " pages, more than a booklet can hold.",
                      "Nothing was printed. Split the text and print each part.");
-    return false;
+    return Prepared::kStopped;
   }
 
   console::WriteLn();
+  // The job goes on: the reader learns why some characters look different.
+  if (printRun.replacedChars == 1) {
+    console::WriteLn("1 character prints as a close form or ?");
+  } else if (printRun.replacedChars > 1) {
+    console::WriteLn(std::to_string(printRun.replacedChars) +
+                     " characters print as a close form or ?");
+  }
   console::Write("Beginning print.  There ");
   if (printRun.sheetCount == 1) {
     console::WriteLn("is 1 sheet.");
@@ -112,17 +138,19 @@ bool PrepareJob() {
     console::WriteLn("are " + std::to_string(printRun.sheetCount) + " sheets.");
   }
   console::WriteLn();
-  return true;
+  return Prepared::kReady;
 }
 
 bool PrintFrontPass() {
   printRun.frontPass = true;
+  printer::BeginJob(JobFor(printer::Pass::kFront));
   SendJobHeader();
   PrintPass();
   return !printRun.abortRequested;
 }
 
 bool WaitForRefeed() {
+  if (!HandOverJob()) return false;
   ShowRefeedInstructions();
   for (;;) {
     uint8_t key = console::ReadKey();
@@ -137,6 +165,7 @@ bool WaitForRefeed() {
 bool PrintBackPass() {
   printRun.frontPass = false;
   console::ClrScr();
+  printer::BeginJob(JobFor(printer::Pass::kBack));
   PrintPass();
   return !printRun.abortRequested;
 }
@@ -146,12 +175,21 @@ void FinishJob() {
   // pass's spooler job: it carries on with the font the back pass left.
   printer::KeepJobAcrossWaits(true);
   PrintTitlePage();
-  printer::Write(pcl::kReset);
-  printer::Flush();
+  SendGroup(pcl::kReset);
   printer::KeepJobAcrossWaits(false);
+  if (!HandOverJob()) return;
   ShowCompletionScreen();
 }
 
-void PrintSequence() {
-  if (PrepareJob() && PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+JobEnd PrintSequence() {
+  switch (PrepareJob()) {
+    case Prepared::kBackToForm:
+      return JobEnd::kBackToForm;
+    case Prepared::kStopped:
+      return JobEnd::kOver;
+    case Prepared::kReady:
+      break;
+  }
+  if (PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+  return JobEnd::kOver;
 }

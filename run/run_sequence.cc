@@ -8,9 +8,11 @@
 #include "platform/exit.h"
 #include "platform/printer.h"
 #include "print/pcl.h"
+#include "print/printer_output.h"
 #include "print/text_file.h"
 #include "printer/printer_ready.h"
 #include "run/command_line.h"
+#include "run/print_sequence.h"
 #include "screens/job_screen.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
@@ -42,11 +44,13 @@ void StartUp() {
 
 void EndSteps() {
   CloseTextFile();
-  if (printRun.abortRequested && PrinterReady()) {
-    printer::Write(pcl::kReset);
-    printer::Flush();
+  if (printRun.abortRequested) {
+    // What the printer has not taken of a stopped job is not sent. A
+    // spooled job given up was never printed: there is nothing to reset.
+    const bool cancelled = printer::AbandonJob() && printer::JobsStartFresh();
+    if (!cancelled && PrinterReady()) SendGroup(pcl::kReset);
   }
-  printer::Drain();
+  FinishPrinting();
   console::ClrScr();
   Halt(0);
 }
@@ -55,7 +59,7 @@ int RunProgram() {
   try {
     try {
       StartUp();
-      if (!printRun.abortRequested) PrintSequence();
+      while (!printRun.abortRequested && PrintSequence() == JobEnd::kBackToForm) RunJobScreen();
       if (printRun.abortRequested) console::ClrScr();
       EndSteps();
     } catch (const std::bad_alloc&) {

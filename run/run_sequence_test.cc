@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "platform/screen.h"
@@ -89,23 +92,87 @@ TEST_F(RunSequenceTest, EscOnTheJobFormResetsAReadyPrinterOnly) {
   EXPECT_EQ(out, "");
 }
 
-TEST_F(RunSequenceTest, MissingFileWaitsForEscAndPrintsNothing) {
+TEST_F(RunSequenceTest, MissingFileWaitsForEscThenGoesBackToTheForm) {
   keys.PressExtended(ScanF2);
   keys.Press('x');  // ignored
   keys.Press(KeyEnter);
-  keys.Press(KeyEsc);
+  keys.Press(KeyEsc);  // back to the form
+  keys.Press(KeyEsc);  // quit there
   EXPECT_EQ(Run({"nothere.txt"}), 0);
   EXPECT_FALSE(keys.KeysLeft());
-  EXPECT_EQ(out, "");
+  // Nothing but the reset of a job quit from the form.
+  EXPECT_EQ(out,
+            "\x1b"
+            "E");
 }
 
-TEST_F(RunSequenceTest, FileNotFoundScreen) {
+TEST_F(RunSequenceTest, FileNotFoundNoticeNamesTheFileAndTheReason) {
+  ASSERT_EQ(mkdir("notes", 0755), 0);
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  unsetenv("QUIRETTE_DRIVE_D");
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"story.txt", "STORY.TXT: No such file or directory"},
+      {"notes", "NOTES: is a directory"},
+      {"", "the file field is empty"},
+      {"pipe", "PIPE: is not a regular file"},
+      // A UTF-8 name shows as its characters (code page 437 cells).
+      {"r\xc3\xa9sum\xc3\xa9.txt", "R\x82SUM\x82.TXT: No such file or directory"},
+      {"missing/story.txt", "MISSING/STORY.TXT: No such file or directory"},
+      {"D:\\STORY.TXT", "D:\\STORY.TXT: drive D: stands for no directory (set QUIRETTE_DRIVE_D)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ResetAllRecords();
+    ResetExitState();
+    console::Reset();
+    InitScreenStack();
+    keys.bells = 0;
+    keys.PressExtended(ScanF2);
+    // The script ends at the wait, so the screen is the notice itself.
+    EXPECT_THROW(Run({c.file}), KeyScriptExhausted);
+    EXPECT_EQ(Screen(1), "File not found" + std::string(66, ' '));
+    EXPECT_EQ(Screen(2).substr(0, c.reason.size() + 1), c.reason + " ");
+    EXPECT_EQ(Screen(3).substr(0, 20), "Use ESC to continue ");
+    EXPECT_GE(keys.bells, 1);
+    EXPECT_EQ(out, "");
+  }
+}
+
+TEST_F(RunSequenceTest, EscAfterFileNotFoundKeepsEveryValueOfTheForm) {
+  WriteFile("report.txt", Pages(1));
   keys.PressExtended(ScanF2);
-  // The script ends at the wait, so the screen is the notice itself.
-  EXPECT_THROW(Run({""}), KeyScriptExhausted);
-  EXPECT_EQ(Screen(1).substr(0, 14), "File not found");
-  EXPECT_EQ(Screen(2).substr(0, 19), "Use ESC to continue");
-  EXPECT_GE(keys.bells, 1);
+  keys.Press(KeyEsc);
+  EXPECT_THROW(Run({"repotr.txt", "/c2", "/d", "My", "Title"}), KeyScriptExhausted);
+  // The form as it was, the copies echo above it, the file field current.
+  EXPECT_EQ(Screen(1).substr(34, 8), "2 Copies");
+  EXPECT_EQ(Screen(6).substr(16, 27), "FILE TO PRINT: REPOTR.TXT  ");
+  EXPECT_EQ(Screen(10).substr(19, 13), "DATE STAMP: Y");
+  EXPECT_EQ(Screen(16).substr(24, 17), "TITLE: My Title  ");
+  EXPECT_EQ(console::WhereY(), 6);
+  EXPECT_EQ(console::WhereX(), 32);
+
+  // Put the name right and print.
+  ResetAllRecords();
+  ResetExitState();
+  console::Reset();
+  InitScreenStack();
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEsc);
+  keys.Press(25);  // Ctrl-Y clears the field from the cursor
+  for (char ch : std::string("report.txt")) keys.Press(static_cast<uint8_t>(ch));
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);  // re-feed prompt; the title needs no question
+  keys.Press(' ');       // completion screen
+  EXPECT_EQ(Run({"repotr.txt", "/c2", "/d", "My", "Title"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_EQ(out.substr(0, kHeader.size() + 2), kHeader + "2X");
+  EXPECT_NE(out.find("March 5, 2026     0905"), std::string::npos);
+  EXPECT_EQ(Count(out, "page 1 line 1\r\n"), 1);
+  EXPECT_NE(out.find("My Title"), std::string::npos);  // the title sheet
 }
 
 TEST_F(RunSequenceTest, PageLengthOfTwoLinesIsRefusedBeforeTheScan) {
@@ -244,6 +311,35 @@ TEST_F(RunSequenceTest, TitleFromTheCommandLineIsPrintedWithoutAQuestion) {
   EXPECT_FALSE(keys.KeysLeft());
   EXPECT_NE(out.find(std::string("\xba Annual Report \xba")), std::string::npos);
   EXPECT_NE(out.find("Prepared by QUIRETTE -- March 5, 2026     0905"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
+  struct Case {
+    std::string text, note;
+  };
+  const Case cases[] = {
+      {"\xE2\x80\x9C" "caf\xC3\xA9\xE2\x80\x9D\r\n", "2 characters print as a close form or ?"},
+      {"5 \xE2\x82\xAC\r\n", "1 character prints as a close form or ?"},
+      {"caf\xC3\xA9\r\n", ""},  // every character in PC-8: no line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetAllRecords();
+    ResetExitState();
+    WriteFile("report.txt", c.text);
+    keys.PressExtended(ScanF2);
+    EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+    const ::Screen& shown = keys.atLastWait;
+    std::string expected = c.note.empty() ? "Beginning print.  There is 1 sheet." : c.note;
+    EXPECT_EQ(shown.RowText(6).substr(7, expected.size()), expected);
+    if (!c.note.empty()) {
+      EXPECT_EQ(shown.RowText(7).substr(7, 35), "Beginning print.  There is 1 sheet.");
+    }
+  }
 }
 
 }  // namespace

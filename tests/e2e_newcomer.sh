@@ -2,7 +2,8 @@
 # A newcomer's first run of the real binary: a Unix option after the file is
 # refused before the screen opens; an 80 x 24 terminal is asked for the row
 # more, and gets its old size back at the end; a terminal that does not grow
-# is refused with a message saying how to fix it.
+# is refused with a message saying how to fix it; a mistyped name gets a
+# notice naming the file and the reason, and Esc goes back to the form.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -79,4 +80,27 @@ rc=$(e2e_wait_exit "$work")
 joined | grep -qF "this one is 80 x 24 and did not grow when asked" || e2e_fail "no size in the refusal"
 joined | grep -qF "resize -s 25 80" || e2e_fail "the refusal does not name resize -s 25 80"
 joined | grep -qF "terminal's profile" || e2e_fail "the refusal does not name the profile"
+
+# A wrong name, Esc, the name put right, F2 prints.
+e2e_restart
+rm -f "$work/rc" "$work/out.pcl"
+e2e_start "$work" "$bin" stroy.txt /d My Story
+e2e_wait "FILE TO PRINT: stroy.txt"
+e2e_keys F2
+e2e_wait "File not found"
+e2e_wait "STROY.TXT: No such file or directory"
+e2e_wait "Use ESC to continue"
+e2e_keys Escape
+e2e_wait "FILE TO PRINT: STROY.TXT"
+e2e_screen | grep -qF "TITLE: My Story" || e2e_fail "the title was lost"
+e2e_screen | grep -qF "DATE STAMP: Y" || e2e_fail "the date stamp was lost"
+e2e_keys C-y story.txt F2
+e2e_wait "press the <ENTER> key"
+e2e_keys Enter
+e2e_wait "OK, you're all done."
+e2e_keys Space
+rc=$(e2e_wait_exit "$work")
+[ "$rc" = 0 ] || e2e_fail "exit code $rc after printing"
+grep -qa "one line" "$work/out.pcl" || e2e_fail "the text was not printed"
+grep -qa "My Story" "$work/out.pcl" || e2e_fail "no title page"
 echo "e2e_newcomer: ok"

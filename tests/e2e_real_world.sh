@@ -3,7 +3,8 @@
 # a terminal that cannot place the cursor is refused, a file-size limit on
 # the printer file is a write fault to retry, with nothing lost, and the
 # function keys of a terminal description that lacks them still work, and
-# keys typed while the terminal is too small are refused, not acted on blind.
+# keys typed while the terminal is too small are refused, not acted on blind;
+# an editor save that the limit stops keeps the text and the file whole.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -111,6 +112,35 @@ e2e_tmux resize-window -t main -x 80 -y 25
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_screen | grep -qF "REPORT.TXTXY" && e2e_fail "keys typed under the notice reached the form"
 e2e_screen | grep -qF "Finding page start points" && e2e_fail "F2 typed under the notice started a print"
+e2e_keys Escape
+expect_exit 0
+
+# --- A file-size limit on an editor save: retry or give up, the text stays --
+e2e_restart
+rm -f "$work/rc"
+for l in $(seq 1 400); do printf 'Note %d to keep.\r\n' "$l"; done > "$work/notes.txt"
+cp "$work/notes.txt" "$work/notes.orig"
+chmod 600 "$work/notes.txt"
+e2e_start "$work" bash -c 'ulimit -S -f 4; exec "$0" NOTES.TXT' "$bin"
+e2e_wait "FILE TO PRINT: NOTES.TXT"
+e2e_keys F4
+e2e_wait "QUIRETTE Editor"
+e2e_keys -l "Typed before the save. "
+e2e_keys F10
+e2e_wait "Problem is Write fault"
+press_until_gone a "Problem is Write fault"
+e2e_wait "Error while writing output to"
+e2e_wait "(File too large)"
+e2e_wait "Typed before the save. Note 1 to keep."
+cmp -s "$work/notes.txt" "$work/notes.orig" || e2e_fail "the file changed after a failed save"
+prlimit --pid "$(program_pid)" --fsize=unlimited:unlimited
+e2e_keys F10
+e2e_wait "FILE TO PRINT: NOTES.TXT"
+{ printf 'Typed before the save. '; cat "$work/notes.orig"; printf '\032'; } > "$work/notes.want"
+cmp -s "$work/notes.txt" "$work/notes.want" || e2e_fail "the saved text is not whole"
+cmp -s "$work/notes.BAK" "$work/notes.orig" || e2e_fail "the backup is not the old text"
+[ "$(stat -c %a "$work/notes.txt")" = 600 ] || e2e_fail "the saved file lost its mode"
+ls -a "$work" | grep -q quirette- && e2e_fail "a temporary file is left"
 e2e_keys Escape
 expect_exit 0
 

@@ -387,6 +387,7 @@ class Interpreter {
       col = runColumn_;
     } else {
       col = static_cast<int>(std::lround(x_ / kGridHmi));
+      side_.runStarts[{row_, col}] = {x_, top_ + y_, hmi_, vmi_};
     }
     runOpen_ = true;
     runRow_ = row_;

@@ -50,10 +50,19 @@ struct Rule {
   int pattern = 0;  // the #P value: 0 solid
 };
 
+// Where a run of characters began on the page (its cells follow one
+// another whatever their pitch): the cursor's position from the logical
+// page's left edge and top, and the spacing then, all in decipoints.
+struct RunStart {
+  double x = 0, y = 0;
+  double hmi = 0, vmi = 0;
+};
+
 struct Side {
   bool landscape = false;
   int copies = 1;
   std::map<int, std::string> rows;       // row -> characters by column
+  std::map<std::pair<int, int>, RunStart> runStarts;  // (row, column) -> where that run began
   std::map<int, std::string> underline;  // '_' where a cell was underlined
   std::vector<Rule> rules;
   Eject eject = Eject::kFormFeed;

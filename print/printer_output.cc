@@ -1,0 +1,62 @@
+#include "print/printer_output.h"
+
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "settings/settings.h"
+#include "ui/keys.h"
+
+namespace {
+
+// True when Esc is waiting; any other waiting key is dropped.
+bool EscWaiting() {
+  while (console::KeyPressed()) {
+    uint8_t key = console::ReadKey();
+    if (key == KeyEsc) return true;
+    if (key == 0 && console::KeyPressed()) console::ReadKey();
+  }
+  return false;
+}
+
+}  // namespace
+
+void SendGroup(std::string_view bytes) {
+  printer::Write(bytes);
+  printer::Flush();
+}
+
+printer::JobInfo JobFor(printer::Pass pass) {
+  printer::JobInfo job;
+  if (pass != printer::Pass::kSoftFonts) {
+    job.textFile = jobOptions.FileToPrint.str();
+    job.title = jobOptions.Title.str();
+  }
+  job.pass = pass;
+  job.paper = paper::FromSystem();
+  return job;
+}
+
+WhileWaitingForThePrinter::WhileWaitingForThePrinter(std::function<void()> progress) {
+  // A spooler that takes its job at once is not worth a line on the screen.
+  constexpr int kLooksBeforeTelling = 10;
+  printer::SetWaitHook([progress = std::move(progress), looks = 0]() mutable {
+    if (progress) progress();
+    if (printer::WaitingForJobEnd() && ++looks == kLooksBeforeTelling) {
+      console::WriteLn("Waiting for the print command to finish the job.  \"Esc\" stops it.");
+    }
+    if (!EscWaiting()) return false;
+    printRun.abortRequested = true;
+    return true;
+  });
+}
+
+WhileWaitingForThePrinter::~WhileWaitingForThePrinter() { printer::SetWaitHook(nullptr); }
+
+void FinishPrinting() {
+  WhileWaitingForThePrinter waiting;
+  printer::FinishRun();
+}
+
+bool HandOverJob() {
+  WhileWaitingForThePrinter waiting;
+  return printer::EndJob() && !printRun.abortRequested;
+}

@@ -1,0 +1,36 @@
+// Printer output as the booklet engine and the soft-font loader send it.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/printer_sink.h"
+
+// Sends a group of printer commands that is complete: the printer gets it
+// in order with everything before it, at its own pace.
+void SendGroup(std::string_view bytes);
+
+// What the printer is told of the job for a pass of this run: the text's
+// name, the title, the paper.
+printer::JobInfo JobFor(printer::Pass pass);
+
+// While one lives, every wait for the printer looks at the keyboard: Esc
+// sets printRun.abortRequested and stops the wait (the pass then stops as
+// after an Esc read between lines); other keys are dropped. A wait for a
+// spooler command to finish its job says so on the screen. progress runs
+// at every look, to show how far the printer has come.
+class WhileWaitingForThePrinter {
+ public:
+  explicit WhileWaitingForThePrinter(std::function<void()> progress = nullptr);
+  ~WhileWaitingForThePrinter();
+  WhileWaitingForThePrinter(const WhileWaitingForThePrinter&) = delete;
+  WhileWaitingForThePrinter& operator=(const WhileWaitingForThePrinter&) = delete;
+};
+
+// Ends the run: the last job handed over and the output put in place
+// (platform/printer.h FinishRun), Esc stopping a wait for the printer.
+void FinishPrinting();
+
+// Ends the job of a pass and waits while the printer takes it, Esc
+// stopping the wait. False when the user stopped it (abortRequested is set).
+bool HandOverJob();

@@ -16,6 +16,9 @@ class CriticalErrorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetExitState();
+    // A run sequence test may leave the handler installed with its exit
+    // handler forgotten.
+    RestoreCriticalErrorHandler();
     SetCriticalErrorHandler(nullptr);
     console::Reset();
     console::SetBackend(&keys);

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "tests/temp_dir_fixture.h"
+#include "tests/program_test.h"
 
 namespace {
 
-class ByteFileTest : public TempDirTest {};
+class ByteFileTest : public ProgramTest {};
 
 // Reads count bytes from offset, as the print passes do page by page.
 std::string ReadAt(ByteFile& f, int64_t offset, int count) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/program_state.h"
+
 namespace {
 
 struct CriticalHookState {
@@ -10,10 +12,7 @@ struct CriticalHookState {
   std::string problem;
 };
 
-CriticalHookState& State() {
-  static CriticalHookState state;
-  return state;
-}
+CriticalHookState& State() { return ModuleState<CriticalHookState>(); }
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 #include "print/text_file.h"
 
 #include "platform/charset.h"
+#include "platform/program_state.h"
 #include "settings/settings.h"
 
 ByteFile TextFile;
 
 namespace {
+
+const bool textFileResetRegistered = (RegisterStateReset(CloseTextFile), true);
 
 // Reads the whole text once and goes back to its start.
 bool TextIsUtf8() {
@@ -23,8 +26,7 @@ bool TextIsUtf8() {
 }  // namespace
 
 bool OpenTextFile(std::string_view name, std::string* why) {
-  Text<80> cut = name;
-  bool opened = !cut.empty() && TextFile.Open(cut.view(), why);
+  bool opened = !name.empty() && TextFile.Open(name, why);
   printRun.textFileOpen = opened;
   printRun.utf8Text = opened && TextIsUtf8();
   printRun.replacedChars = 0;

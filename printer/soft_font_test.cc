@@ -23,10 +23,6 @@ class SoftFontTest : public PickerFixture {
     dir.File("A.R1L", "AAA");
     dir.File("B.R1L", kB);
   }
-  void TearDown() override {
-    ::unsetenv("QUIRETTE_DRIVE_X");
-    PickerFixture::TearDown();
-  }
 };
 
 TEST_F(SoftFontTest, MarkedFontsGoUnderTheirListPositionsNotTheMarkingOrder) {

@@ -5,6 +5,7 @@
 #include "cups/cups_sink.h"
 #include "platform/args.h"
 #include "platform/terminal_backend.h"
+#include "render/pdf_sink.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quirette: %s\n", why.c_str());
     return 2;
   }
+  render::RegisterPdfSink();
+  // Asked first: "cups:report.pdf" names a CUPS destination, not a file.
   cups::RegisterSink();
   SetArgs(std::move(args));
   return RunProgram();

@@ -10,7 +10,7 @@
 #include "platform/text.h"
 
 struct JobOptions {
-  Text<80> FileToPrint;     // path of the text file to print
+  Text<kPathCapacity> FileToPrint;  // path of the text file to print, never cut
   Text<80> Title;           // title page text; empty: no title page
   Text<1> FileNameStamp;    // "Y": file name on each page's top line
   Text<1> DateStamp;        // "Y": date on each page's top line

@@ -17,16 +17,7 @@ namespace {
 class CriticalErrorTest : public ProgramTest {
  protected:
   void SetUp() override {
-<<<<<<< HEAD
-    ResetExitState();
-    // A run sequence test may leave the handler installed with its exit
-    // handler forgotten.
-    RestoreCriticalErrorHandler();
-    SetCriticalErrorHandler(nullptr);
-    console::Reset();
-=======
     ProgramTest::SetUp();
->>>>>>> main
     console::SetBackend(&keys);
     InstallCriticalErrorHandler();
   }

@@ -9,8 +9,11 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "settings/settings.h"
+#include "tests/program_test.h"
 
 namespace {
+
+class CommandLineTest : public ProgramTest {};
 
 struct Expected {
   Expected(std::string file = "", std::string title = "", std::string fileStamp = "N",
@@ -43,7 +46,7 @@ void Parse(const std::vector<std::string>& args) {
   ParseCommandLine();
 }
 
-TEST(CommandLineTest, FillsTheJobTexts) {
+TEST_F(CommandLineTest, FillsTheJobTexts) {
   const std::string long80(80, 'x');
   const Case cases[] = {
       {{}, {}},
@@ -96,7 +99,7 @@ TEST(CommandLineTest, FillsTheJobTexts) {
   SetArgs({});
 }
 
-TEST(CommandLineTest, CopiesEchoUsesTheCurrentColourThenLightGrey) {
+TEST_F(CommandLineTest, CopiesEchoUsesTheCurrentColourThenLightGrey) {
   ResetAllRecords();
   console::Reset();
   console::TextColor(14);

@@ -46,10 +46,6 @@ class JobScreenTest : public UiTest {
     pickResult.clear();
     SetJobFileActionsForTest(FakePick, FakeEdit);
   }
-  void TearDown() override {
-    SetJobFileActionsForTest(nullptr, nullptr);
-    UiTest::TearDown();
-  }
   // The screen as the run sequence sets it up before the loop.
   void Open() {
     console::ClrScr();

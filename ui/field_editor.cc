@@ -130,6 +130,7 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
         if (drawParts) WritePart(text, pos, width);
         ++pos;
       }
+      continue;  // a character is never the exit key of its code
     } else if (code == KeyLeft) {
       if (pos > 0)
         --pos;

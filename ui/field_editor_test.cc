@@ -120,11 +120,12 @@ TEST_F(FieldEditorTest, KeysChangeTheTextAsTheyShould) {
 TEST_F(FieldEditorTest, TakesTheCharactersATerminalTypesBeyondAscii) {
   // e acute, n tilde and the degree sign as the terminal backend delivers
   // them; a line-drawing cell is refused.
-  Script({0x82, 0xA4, X | 0xF8, 0xC8, KeyEnter});
+  // The plus-minus sign shares its cell with F1, an exit key here.
+  Script({0x82, 0xA4, X | 0xF8, X | 0xF1, 0xC8, KeyEnter});
   std::string text;
   EXPECT_EQ(EditFieldText(text, 80, 10, 1, 1, 7, 0, kExits), KeyEnter);
-  EXPECT_EQ(text, "\x82\xA4\xF8");
-  EXPECT_EQ(Cells(1, 1, 3), "\x82\xA4\xF8");
+  EXPECT_EQ(text, "\x82\xA4\xF8\xF1");
+  EXPECT_EQ(Cells(1, 1, 4), "\x82\xA4\xF8\xF1");
   EXPECT_EQ(Beeps(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "settings/settings.h"
 
 namespace {
@@ -47,6 +48,7 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
+  for (const std::string& note : printer::Notes()) console::WriteLn(note);
   if (console::ReadKey() == 0) console::ReadKey();
   console::Window(1, 1, 80, 25);
 }

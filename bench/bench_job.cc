@@ -28,7 +28,7 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "run/run_sequence.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

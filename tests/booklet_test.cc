@@ -8,7 +8,7 @@
 
 #include "tests/pcl_printer.h"
 #include "tests/run_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

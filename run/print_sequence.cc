@@ -191,5 +191,10 @@ JobEnd PrintSequence() {
       break;
   }
   if (PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+  if (printRun.textChanged) {
+    console::Window(1, 1, 80, 25);
+    RefuseWithNotice("The text changed after its pages were counted and must be printed again.",
+                     "Nothing more of it was printed.");
+  }
   return JobEnd::kOver;
 }

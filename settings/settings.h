@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 
 struct JobOptions {
@@ -96,6 +97,10 @@ struct PrintRunState {
   bool tooManyPages = false;  // the scan found more pages than the tables hold
   bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
   int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
+  // The text as it was when it was opened and its pages counted; a pass
+  // prints only while the open file is still that version.
+  FileStamp textCounted;
+  bool textChanged = false;  // a pass found the text changed since then, and stopped
 };
 
 extern JobOptions jobOptions;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "settings/settings.h"
 
 namespace {
@@ -99,6 +100,6 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
-  if (console::ReadKey() == 0) console::ReadKey();
+  ReadKeyPress();
   console::Window(1, 1, 80, 25);
 }

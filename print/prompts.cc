@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/printer.h"
 #include "settings/settings.h"
 
 namespace {
@@ -99,6 +101,7 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
-  if (console::ReadKey() == 0) console::ReadKey();
+  for (const std::string& note : printer::Notes()) console::WriteLn(note);
+  ReadKeyPress();
   console::Window(1, 1, 80, 25);
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "platform/key_decoder.h"
 #include "platform/program_state.h"
 
 namespace console {
@@ -151,8 +152,10 @@ std::string ReadLine(std::size_t max) {
     uint8_t k = ReadKey();
     if (k == 13) break;
     if (k == 0) {
-      ReadKey();  // extended keys take no part in line editing
-      continue;
+      // Extended keys take no part in line editing; a character of the cells
+      // the key codes share comes as one (platform/key_decoder.h).
+      k = ReadKey();
+      if (k < kFirstKeyCell || k > kLastKeyCell) continue;
     }
     if (k == 8 || k == 127) {
       if (!line.empty()) {

@@ -12,7 +12,7 @@
 #include "tests/file_faults.h"
 
 #include "tests/editor_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -382,6 +382,20 @@ TEST_F(EditorKitTest, TheNameAlwaysHoldsAWholeVersionAndKilledSavesLeaveNothing)
   EXPECT_EQ(state.saveFailure, "No space left on device");
   EXPECT_EQ(ReadFile("f.txt"), std::string("next") + kCtrlZ);
   EXPECT_EQ(ReadFile("f.BAK"), "previous");
+}
+
+TEST_F(EditorKitTest, ASaveInAReadOnlyDirectoryFailsWithTheReasonAndTouchesNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
+  std::filesystem::create_directories(dir / "ro");
+  WriteFile("ro/f.txt", "previous");
+  ASSERT_EQ(Load("ro/f.txt"), kLoadOk);
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec);
+  EXPECT_EQ(EditorSave(state, true), kSaveCannotCreate);
+  EXPECT_EQ(state.saveFailure, "Permission denied");
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile("ro/f.txt"), "previous");
+  EXPECT_FALSE(Exists("ro/f.BAK"));
 }
 
 TEST_F(EditorKitTest, PathIsFullUpperCaseAndCutButFileIsTheOneOpened) {

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "platform/key_decoder.h"
+#include "platform/keys.h"
 #include "platform/program_state.h"
 
 namespace console {
@@ -122,7 +122,7 @@ uint8_t ReadKey() {
     BeforeWait();
     s.backend->FetchKeys(s.keys, -1);
   }
-  if (s.keys.empty()) return 27;  // no keyboard at all: read as Esc, never hang
+  if (s.keys.empty()) return KeyEsc;  // no keyboard at all: read as Esc, never hang
   uint8_t k = s.keys.front();
   s.keys.pop_front();
   return k;
@@ -149,15 +149,13 @@ void FlushKeys() {
 std::string ReadLine(std::size_t max) {
   std::string line;
   for (;;) {
-    uint8_t k = ReadKey();
-    if (k == 13) break;
-    if (k == 0) {
-      // Extended keys take no part in line editing; a character of the cells
-      // the key codes share comes as one (platform/key_decoder.h).
-      k = ReadKey();
-      if (k < kFirstKeyCell || k > kLastKeyCell) continue;
-    }
-    if (k == 8 || k == 127) {
+    const KeyPress key = ReadKeyPress();
+    // Extended keys take no part in line editing; a character of the cells
+    // the key codes share comes as one.
+    if (key.extended && !key.IsSharedCell()) continue;
+    const uint8_t k = key.code;
+    if (key.Is(KeyEnter)) break;
+    if (key.Is(KeyBackspace) || key.Is(KeyRubout)) {
       if (!line.empty()) {
         line.pop_back();
         Write("\b \b");

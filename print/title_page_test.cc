@@ -1,7 +1,7 @@
 #include "print/title_page.h"
 
 #include "tests/print_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -3,11 +3,20 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "settings/settings.h"
 
 namespace {
 
 constexpr int kLightGrey = 7, kYellow = 14;
+
+// Where the output went, when it is a file: below the screen's own texts.
+void ShowPrinterOutput() {
+  const std::string where = printer::Where();
+  if (where.empty()) return;
+  console::WriteLn();
+  console::WriteLn("Printer output: " + where);
+}
 
 }  // namespace
 
@@ -32,6 +41,7 @@ void ShowRefeedInstructions() {
   console::WriteLn();
   console::WriteLn("When you are ready to start again, press the <ENTER> key");
   console::WriteLn("or \"Esc\" to abort.");
+  ShowPrinterOutput();
 }
 
 void ShowCompletionScreen() {
@@ -47,6 +57,7 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
+  ShowPrinterOutput();
   if (console::ReadKey() == 0) console::ReadKey();
   console::Window(1, 1, 80, 25);
 }

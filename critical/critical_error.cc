@@ -7,8 +7,7 @@
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-
-CriticalErrorProc criticalErrorProc = nullptr;
+#include "platform/program_state.h"
 
 const Text<18> CriticalErrorTexts[13] = {
     "",
@@ -37,10 +36,6 @@ constexpr char kSide = '\xBA';  // code page 437 frame characters
 constexpr char kTopLeft = '\xC9', kTopRight = '\xBB';
 constexpr char kBottomLeft = '\xC8', kBottomRight = '\xBC';
 constexpr char kBar = '\xCD';
-
-int boxRow = kBoxTopRow + 1;
-bool installed = false;
-CriticalErrorHandlerFn previousHandler = nullptr;
 
 void WriteBorder(int row, char left, char right) {
   std::string line(kBoxInside + 2, kBar);
@@ -131,39 +126,44 @@ void SoundAlarm() {
 
 }  // namespace
 
+CriticalErrorState& CriticalError() { return ModuleState<CriticalErrorState>(); }
+
 void InstallCriticalErrorHandler() {
-  criticalErrorProc = ShowCriticalError;
-  if (installed) return;
-  installed = true;
-  previousHandler = GetCriticalErrorHandler();
+  CriticalErrorState& s = CriticalError();
+  s.criticalErrorProc = ShowCriticalError;
+  if (s.installed) return;
+  s.installed = true;
+  s.previousHandler = GetCriticalErrorHandler();
   SetCriticalErrorHandler(CriticalErrorHandler);
   AddExitHandler(RestoreCriticalErrorHandler);
 }
 
 void RestoreCriticalErrorHandler() {
-  if (!installed) return;
-  installed = false;
-  SetCriticalErrorHandler(previousHandler);
-  previousHandler = nullptr;
+  CriticalErrorState& s = CriticalError();
+  if (!s.installed) return;
+  s.installed = false;
+  SetCriticalErrorHandler(s.previousHandler);
+  s.previousHandler = nullptr;
 }
 
 bool CriticalErrorHandler(int errorCode, std::string_view deviceName) {
+  CriticalErrorState& s = CriticalError();
   bool retry = false;
-  const CriticalErrorProc saved = criticalErrorProc;
-  // Put back even when a procedure ends the program or a test's key script
-  // runs out, or no later critical error would ever be answered.
+  const CriticalErrorProc saved = s.criticalErrorProc;
+  // Put back however the chain ends (a procedure may end the program), so
+  // that the next critical error is answered again.
   struct PutBack {
     CriticalErrorProc proc;
-    ~PutBack() { criticalErrorProc = proc; }
+    ~PutBack() { CriticalError().criticalErrorProc = proc; }
   } putBack{saved};
-  while (criticalErrorProc) {
-    CriticalErrorProc proc = criticalErrorProc;
-    criticalErrorProc = nullptr;
+  while (s.criticalErrorProc) {
+    CriticalErrorProc proc = s.criticalErrorProc;
+    s.criticalErrorProc = nullptr;
     proc(retry, errorCode, deviceName);
   }
-  criticalErrorProc = saved;
+  s.criticalErrorProc = saved;
   if (retry) return true;
-  return previousHandler ? previousHandler(errorCode, deviceName) : false;
+  return s.previousHandler ? s.previousHandler(errorCode, deviceName) : false;
 }
 
 void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) {
@@ -174,14 +174,14 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     console::SetBreakCheck(false);
     console::TextBackground(0);
     console::ClrScr();
-    boxRow = kBoxTopRow + 1;
+    CriticalError().boxRow = kBoxTopRow + 1;
     WriteBorder(kBoxTopRow, kTopLeft, kTopRight);
     WriteMessage(errorCode, deviceName);
     WriteReason(CriticalErrorReason());
     WriteBoxLine("");
     WriteBoxLine("Hit 'A' or CTRL BREAK to abort operation");
     WriteBoxLine("or the SPACE BAR to try again.");
-    WriteBorder(boxRow, kBottomLeft, kBottomRight);
+    WriteBorder(CriticalError().boxRow, kBottomLeft, kBottomRight);
     SoundAlarm();
     console::FlushKeys();
     key = console::ReadKey();
@@ -198,6 +198,7 @@ void WriteBoxLine(std::string_view text) {
     s.insert(s.begin(), ' ');
     s.push_back(' ');
   }
-  console::screen().WriteAt(kBoxColumn, boxRow, kSide + s + kSide, kBoxAttr);
-  ++boxRow;
+  int& row = CriticalError().boxRow;
+  console::screen().WriteAt(kBoxColumn, row, kSide + s + kSide, kBoxAttr);
+  ++row;
 }

@@ -5,16 +5,25 @@
 
 #include <string_view>
 
+#include "platform/critical_hook.h"
 #include "platform/text.h"
 
 // A procedure that answers a critical error: sets retry to try the request
 // again, leaves it false to abort.
 using CriticalErrorProc = void (*)(bool& retry, int errorCode, std::string_view deviceName);
 
-// The procedure the next critical error runs; nullptr while one runs, so a
-// critical error raised while the box is up goes straight to the previous
-// handler and fails. A procedure may install another one here to run next.
-extern CriticalErrorProc criticalErrorProc;
+// The prompt's state for the whole run.
+struct CriticalErrorState {
+  // The procedure the next critical error runs; nullptr while one runs, so a
+  // critical error raised while the box is up goes straight to the previous
+  // handler and fails. A procedure may install another one here to run next.
+  CriticalErrorProc criticalErrorProc = nullptr;
+  // The handler found at installation, handed what no procedure retried.
+  CriticalErrorHandlerFn previousHandler = nullptr;
+  bool installed = false;
+  int boxRow = 0;  // the row WriteBoxLine writes next
+};
+CriticalErrorState& CriticalError();
 
 // The problem texts by critical error code (0 to 12); the codes with lines of
 // their own (0, 2, 9) have empty entries.

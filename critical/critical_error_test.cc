@@ -9,22 +9,17 @@
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
+#include "platform/program_state.h"
+#include "tests/program_test.h"
 
 namespace {
 
-class CriticalErrorTest : public ::testing::Test {
+class CriticalErrorTest : public ProgramTest {
  protected:
   void SetUp() override {
-    ResetExitState();
-    SetCriticalErrorHandler(nullptr);
-    console::Reset();
+    ProgramTest::SetUp();
     console::SetBackend(&keys);
     InstallCriticalErrorHandler();
-  }
-  void TearDown() override {
-    RestoreCriticalErrorHandler();
-    ResetExitState();
-    console::SetBackend(nullptr);
   }
 
   // The message lines between the box's sides, blanks trimmed.
@@ -258,24 +253,35 @@ TEST_F(CriticalErrorTest, FaultWhileTheBoxIsUpIsNotAnswered) {
   console::SetBeforeWaitHook(nullptr);
   EXPECT_TRUE(raised);
   EXPECT_FALSE(nestedRetry);
-  EXPECT_EQ(criticalErrorProc, &ShowCriticalError);
+  EXPECT_EQ(CriticalError().criticalErrorProc, &ShowCriticalError);
 }
 
 int firstRuns = 0;
 void AnswerRetryAndHandOn(bool& retry, int, std::string_view) {
   ++firstRuns;
   retry = true;
-  criticalErrorProc = ShowCriticalError;  // runs next, and sees the answer
+  CriticalError().criticalErrorProc = ShowCriticalError;  // runs next, and sees the answer
 }
 
 TEST_F(CriticalErrorTest, ChainRunsEachInstalledProcedureInTurn) {
   firstRuns = 0;
-  criticalErrorProc = AnswerRetryAndHandOn;
+  CriticalError().criticalErrorProc = AnswerRetryAndHandOn;
   // No key scripted: the box must not show once retry is answered.
   EXPECT_TRUE(RaiseCriticalError(kCritNotReady, "LPT1"));
   EXPECT_EQ(firstRuns, 1);
-  EXPECT_EQ(criticalErrorProc, &AnswerRetryAndHandOn);
-  criticalErrorProc = ShowCriticalError;
+  EXPECT_EQ(CriticalError().criticalErrorProc, &AnswerRetryAndHandOn);
+  CriticalError().criticalErrorProc = ShowCriticalError;
+}
+
+// A run that ends without its exit chain (a test's key script running out)
+// leaves the handler installed; the reset forgets it, and the next run
+// installs it again.
+TEST_F(CriticalErrorTest, AfterAResetTheHandlerIsInstalledAgain) {
+  ResetProgramState();
+  EXPECT_EQ(GetCriticalErrorHandler(), nullptr);
+  InstallCriticalErrorHandler();
+  EXPECT_EQ(GetCriticalErrorHandler(), &CriticalErrorHandler);
+  EXPECT_EQ(CriticalError().criticalErrorProc, &ShowCriticalError);
 }
 
 }  // namespace

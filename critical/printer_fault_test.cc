@@ -12,27 +12,17 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/printer.h"
+#include "tests/program_test.h"
 
 namespace {
 
-class PrinterFaultTest : public ::testing::Test {
+class PrinterFaultTest : public ProgramTest {
  protected:
   void SetUp() override {
-    ResetExitState();
+    ProgramTest::SetUp();
     SetExitMessageSink([](const std::string&) {});
-    SetCriticalErrorHandler(nullptr);
-    printer::Reset();
-    console::Reset();
     console::SetBackend(&keys);
     InstallCriticalErrorHandler();
-  }
-  void TearDown() override {
-    printer::Reset();
-    RestoreCriticalErrorHandler();
-    unsetenv("QUIRETTE_LPT1");
-    console::SetBackend(nullptr);
-    SetExitMessageSink(nullptr);
-    ResetExitState();
   }
   void OpenOn(const char* target) {
     setenv("QUIRETTE_LPT1", target, 1);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/file_access.h"
+#include "platform/program_state.h"
 #include "platform/signals.h"
 #include "platform/text.h"
 #include "ui/field_editor.h"
@@ -54,10 +55,16 @@ std::string Ruler() {
   return r;
 }
 
-// Keeps the hook cheap: the clock is looked at once every pollLimit + 2 polls.
-uint16_t pollCount = 0;
-uint16_t pollLimit = 0;
-Text<20> lastClockText;
+struct FrontEndState {
+  // Keeps the hook cheap: the clock is looked at once every pollLimit + 2 polls.
+  uint16_t pollCount = 0;
+  uint16_t pollLimit = 0;
+  Text<20> lastClockText;  // the clock as the status line shows it
+  // The text being edited, for a signal that ends the program meanwhile.
+  EditorState* signalledState = nullptr;
+};
+
+FrontEndState& State() { return ModuleState<FrontEndState>(); }
 
 std::string InColour(int n, std::string_view text) {
   std::string s = "\xFF";
@@ -74,9 +81,10 @@ void ShowBottomMessage(std::string_view message) {
 
 void ShowHelpLine() {
   ShowBottomMessage(kHelpLine);
-  pollLimit = 2500;
-  pollCount = 2500;
-  lastClockText.clear();
+  FrontEndState& s = State();
+  s.pollLimit = 2500;
+  s.pollCount = 2500;
+  s.lastClockText.clear();
 }
 
 [[noreturn]] void FatalOnBottomLine(const std::string& message) {
@@ -232,15 +240,16 @@ std::string EditorClockText() {
 }
 
 void EditorStatusHook(uint16_t kind, uint16_t flags) {
-  if (pollCount > pollLimit) {
-    pollCount = 0;
+  FrontEndState& s = State();
+  if (s.pollCount > s.pollLimit) {
+    s.pollCount = 0;
     std::string clock = EditorClockText();
-    if (lastClockText.view() != clock) {
+    if (s.lastClockText.view() != clock) {
       ScreenWrite(65, 25, InColour(4, clock));
-      lastClockText = clock;
+      s.lastClockText = clock;
     }
   } else {
-    ++pollCount;
+    ++s.pollCount;
   }
   if (kind == kEditorLockReport) {
     std::string locks = (flags & 0x40) ? "CL" : "  ";
@@ -252,23 +261,20 @@ void EditorStatusHook(uint16_t kind, uint16_t flags) {
 
 namespace {
 
-// The text being edited, for a signal that ends the program meanwhile.
-EditorState* signalledState = nullptr;
-
 void AskToSaveOnSignal(int) {
-  if (signalledState) SaveIfWanted(*signalledState);
+  if (State().signalledState) SaveIfWanted(*State().signalledState);
 }
 
 // While the editor runs, a signal that ends the program first asks whether
 // to save a changed text, as leaving with Ctrl-K Q does.
 struct SaveQuestionOnSignal {
   explicit SaveQuestionOnSignal(EditorState& state) {
-    signalledState = &state;
+    State().signalledState = &state;
     SetSignalQuestion(AskToSaveOnSignal);
   }
   ~SaveQuestionOnSignal() {
     SetSignalQuestion(nullptr);
-    signalledState = nullptr;
+    State().signalledState = nullptr;
   }
 };
 

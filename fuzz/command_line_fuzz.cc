@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ClearJobTexts();
   ParseCommandLine();
   const JobOptions& j = jobOptions;
-  FuzzCheck(j.FileToPrint == std::string_view(args[0]).substr(0, 80), "argument 1 is the file");
+  FuzzCheck(j.FileToPrint == args[0] || (args[0].size() > kPathCapacity && j.FileToPrint.empty()),
+            "argument 1 is the file, whole");
   FuzzCheck(j.Title.size() <= 79, "the title holds at most 79 characters");
   std::string_view copies = j.Copies.view();
   bool count = !copies.empty() && copies.find_first_not_of("0123456789") == std::string_view::npos &&

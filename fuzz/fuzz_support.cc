@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
+#include "platform/program_state.h"
 #include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
@@ -40,12 +41,10 @@ void FuzzConsole::Delay(int ms) {
 }
 
 void StartFuzzRun(FuzzConsole& keys, std::string* printed) {
-  ResetAllRecords();
-  ResetExitState();
+  ResetProgramState();
+  printer::Reset();
   SetExitMessageSink([](const std::string&) {});
-  console::Reset();
   console::SetBackend(&keys);
-  InitScreenStack();
   CapturePrinter(printed);
 }
 

@@ -2,7 +2,9 @@
 // font settings: no crash, no hang, and every page rendered, in booklet
 // order as the passes take them, holds exactly the lines the scan counted
 // for it, ends where the next page begins and leaves the state that page
-// starts with.
+// starts with. The text's encoding is decided alike whatever pieces it is
+// read in, and every character of a UTF-8 text prints as bytes of its
+// symbol set, never as a control byte.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/charset.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
 #include "print/line_reader.h"
@@ -69,6 +72,35 @@ void SetFont(FuzzInput& in) {
   printRun.dateStampText = "Monday, 1 January 2024  12:00";
 }
 
+// The decision for the whole text, fed in pieces of a size the text chooses.
+void CheckEncoding(const std::string& text, uint8_t pieceSize) {
+  charset::Utf8Detector detector;
+  const std::size_t piece = pieceSize % 64 + 1;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (std::size_t at = 0; at < text.size(); at += piece)
+    detector.Feed(bytes + at, std::min(piece, text.size() - at));
+  FuzzCheck(detector.IsUtf8() == printRun.utf8Text, "the encoding is decided alike in any pieces");
+  FuzzCheck(charset::IsUtf8Text(text) == printRun.utf8Text, "the text's encoding is decided once");
+  if (!printRun.utf8Text) return;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t ch;
+    std::size_t n = charset::DecodeUtf8(bytes + at, text.size() - at, &ch);
+    at += n == 0 ? 1 : n;
+    if (n < 2) continue;
+    for (charset::CodePage page : {charset::CodePage::k437, charset::CodePage::k1252}) {
+      bool replaced;
+      std::string_view form = charset::ToCodePage(ch, page, &replaced);
+      FuzzCheck(!form.empty(), "a character always prints as something");
+      // 127 is code page 437's own house sign, as in a DOS text.
+      for (char c : form)
+        FuzzCheck(static_cast<uint8_t>(c) >= 32, "a character never prints as a control");
+      if (!replaced && page == charset::CodePage::k437)
+        FuzzCheck(form.size() == 1 && charset::Cp437ToUnicode(static_cast<uint8_t>(form[0])) == ch,
+                  "a character of code page 437 prints as its own byte");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -77,12 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string printed;
   StartFuzzRun(keys, &printed);
   SetFont(in);
-  std::ofstream(kFile, std::ios::binary | std::ios::trunc) << in.Rest();
+  const std::string text(in.Rest());
+  std::ofstream(kFile, std::ios::binary | std::ios::trunc) << text;
   DeriveJobFlags();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
 
   FuzzCheck(OpenTextFile(kFile), "the text opens");
+  CheckEncoding(text, static_cast<uint8_t>(text.size() * 7 + (text.empty() ? 0 : text[0])));
   try {
     ScanPageStarts();
   } catch (const ProgramExit&) {

@@ -1,10 +1,12 @@
 #include "platform/args.h"
 
+#include "platform/program_state.h"
+
 namespace {
-std::vector<std::string>& Args() {
-  static std::vector<std::string> args;
-  return args;
-}
+struct ArgsState {
+  std::vector<std::string> args;  // the command line without the program name
+};
+std::vector<std::string>& Args() { return ModuleState<ArgsState>().args; }
 }  // namespace
 
 void SetArgs(std::vector<std::string> args) { Args() = std::move(args); }

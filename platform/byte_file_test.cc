@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "tests/temp_dir_fixture.h"
+#include "tests/program_test.h"
 
 namespace {
 
-class ByteFileTest : public TempDirTest {};
+class ByteFileTest : public ProgramTest {};
 
 // Reads count bytes from offset, as the print passes do page by page.
 std::string ReadAt(ByteFile& f, int64_t offset, int count) {
@@ -43,6 +43,20 @@ TEST_F(ByteFileTest, SeeksAndReadsGiveTheFileBytesAcrossBlocks) {
     f.Seek(back);
     EXPECT_EQ(f.ReadByte(), static_cast<uint8_t>(bytes[static_cast<std::size_t>(back)]));
   }
+}
+
+TEST_F(ByteFileTest, ASeekReadsTheFileAsItIsNowAndTheStampTellsVersionsApart) {
+  WriteFile("T.TXT", "abcdefgh");
+  ByteFile f;
+  ASSERT_TRUE(f.Open("T.TXT"));
+  const FileStamp counted = f.Stamp(true);
+  EXPECT_EQ(ReadAt(f, 0, 4), "abcd");
+  EXPECT_TRUE(f.Stamp(true).SameVersion(counted));
+  // Rewritten in place to the same size: the bytes at the offset come from
+  // the file, not from what was read before, and the digest differs.
+  WriteFile("T.TXT", "ABCDEFGH");
+  EXPECT_EQ(ReadAt(f, 2, 4), "CDEF");
+  EXPECT_FALSE(f.Stamp(true).SameVersion(counted));
 }
 
 }  // namespace

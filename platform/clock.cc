@@ -4,11 +4,13 @@
 
 #include <optional>
 
+#include "platform/program_state.h"
+
 namespace {
-std::optional<LocalTime>& Fixed() {
-  static std::optional<LocalTime> fixed;
-  return fixed;
-}
+struct ClockState {
+  std::optional<LocalTime> fixed;  // the time a test set, in place of the system's
+};
+std::optional<LocalTime>& Fixed() { return ModuleState<ClockState>().fixed; }
 }  // namespace
 
 LocalTime Now() {

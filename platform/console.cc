@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "platform/program_state.h"
+
 namespace console {
 
 namespace detail {
@@ -25,12 +27,12 @@ struct ConsoleState {
   bool break_check = true;
   std::function<void()> before_wait;
   int64_t last_poll_ms = -1000;
+  // The count of polls answered without looking is kept outside, where the
+  // inline poll reaches it; it belongs to the key queue and goes with it.
+  static void AfterReset();
 };
 
-ConsoleState& State() {
-  static ConsoleState state;
-  return state;
-}
+ConsoleState& State() { return ModuleState<ConsoleState>(); }
 
 int64_t CoarseMillis() {
   // The coarse clock is read without entering the kernel.
@@ -48,6 +50,8 @@ void BeforeWait() {
 // Whatever changes the key queue or the backend ends the calls answered
 // without looking.
 void Unquiet() { detail::quietPolls = 0; }
+
+void ConsoleState::AfterReset() { Unquiet(); }
 
 }  // namespace
 

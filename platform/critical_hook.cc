@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/program_state.h"
+
 namespace {
 
 struct CriticalHookState {
@@ -9,10 +11,7 @@ struct CriticalHookState {
   std::string reason;  // of the fault being answered
 };
 
-CriticalHookState& State() {
-  static CriticalHookState state;
-  return state;
-}
+CriticalHookState& State() { return ModuleState<CriticalHookState>(); }
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 #include "platform/byte_file.h"
@@ -20,6 +19,7 @@
 #include "platform/exit.h"
 #include "platform/file_access.h"
 #include "tests/file_faults.h"
+#include "tests/program_test.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +27,11 @@ namespace {
 
 // HOME and drive D: point into a fresh temporary tree:
 //   home/docs/Report.txt, home/docs/x, d/Fonts/A.SFL, elsewhere/
-class DosFilesTest : public ::testing::Test {
+class DosFilesTest : public ProgramTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quirette-dosfs-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    ProgramTest::SetUp();
+    root_ = (dir_ / "tree").string();
     home_ = root_ + "/home";
     d_ = root_ + "/d";
     fs::create_directories(home_ + "/docs");
@@ -41,36 +40,10 @@ class DosFilesTest : public ::testing::Test {
     Put(home_ + "/docs/Report.txt", "old report");
     Put(home_ + "/docs/x", "x");
     Put(d_ + "/Fonts/A.SFL", "font");
-    Remember("HOME");
-    Remember("QUIRETTE_DRIVE_C");
-    Remember("QUIRETTE_DRIVE_D");
-    Remember("QUIRETTE_DRIVE_E");
     setenv("HOME", home_.c_str(), 1);
     unsetenv("QUIRETTE_DRIVE_C");
     setenv("QUIRETTE_DRIVE_D", d_.c_str(), 1);
-    unsetenv("QUIRETTE_DRIVE_E");
-    old_cwd_ = fs::current_path();
-    ResetExitState();
     SetExitMessageSink([](const std::string&) {});
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    for (auto& [name, value] : saved_env_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    ClearFileFaultsForTest();
-    SetCriticalErrorHandler(nullptr);
-    SetExitMessageSink(nullptr);
-    ResetExitState();
-    fs::remove_all(root_);
-  }
-  void Remember(const char* name) {
-    const char* v = getenv(name);
-    saved_env_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
   }
   static void Put(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -94,8 +67,6 @@ class DosFilesTest : public ::testing::Test {
   }
 
   std::string root_, home_, d_;
-  fs::path old_cwd_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
 TEST_F(DosFilesTest, HostPathMapsDrivesSeparatorsAndTheCaseOfExistingNames) {

@@ -3,22 +3,21 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/program_state.h"
+
 namespace {
 
-std::vector<std::function<void()>>& Handlers() {
-  static std::vector<std::function<void()>> handlers;
-  return handlers;
-}
+struct ExitState {
+  std::vector<std::function<void()>> handlers;   // run the last added first
+  std::string message;                           // what the last end printed
+  std::function<void(const std::string&)> sink;  // stderr when empty
+};
 
-std::string& Message() {
-  static std::string message;
-  return message;
-}
+ExitState& State() { return ModuleState<ExitState>(); }
 
-std::function<void(const std::string&)>& Sink() {
-  static std::function<void(const std::string&)> sink;
-  return sink;
-}
+std::vector<std::function<void()>>& Handlers() { return State().handlers; }
+std::string& Message() { return State().message; }
+std::function<void(const std::string&)>& Sink() { return State().sink; }
 
 void RunHandlers() {
   auto& handlers = Handlers();

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/temp_dir_fixture.h"
+#include "tests/program_test.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class EnvVar {
   std::string old_;
 };
 
-class PaperSizeTest : public TempDirTest {};
+class PaperSizeTest : public ProgramTest {};
 
 TEST_F(PaperSizeTest, NamesAreReadWithoutRegardToCase) {
   const struct {

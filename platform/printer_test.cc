@@ -18,6 +18,7 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/signals.h"
+#include "tests/program_test.h"
 
 namespace {
 
@@ -30,26 +31,14 @@ std::string Slurp(const fs::path& p) {
   return ss.str();
 }
 
-class PrinterSinkTest : public ::testing::Test {
+class PrinterSinkTest : public ProgramTest {
  protected:
   void SetUp() override {
-    ResetExitState();
+    ProgramTest::SetUp();
     SetExitMessageSink([](const std::string&) {});
-    SetCriticalErrorHandler(nullptr);
-    printer::Reset();
-    console::Reset();
     console::SetBackend(&keys);
-    dir = fs::temp_directory_path() / ("quirette-printer-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    dir = dir_ / "printer";
     fs::create_directories(dir);
-  }
-  void TearDown() override {
-    printer::Reset();
-    unsetenv("QUIRETTE_LPT1");
-    console::SetBackend(nullptr);
-    SetExitMessageSink(nullptr);
-    ResetExitState();
-    fs::remove_all(dir);
   }
   static printer::JobInfo FrontJob() {
     printer::JobInfo job;

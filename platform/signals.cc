@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/exit.h"
+#include "platform/program_state.h"
 
 const char kTerminalResetString[] = "\033[0m\033[?25h\033[?1049l\r\n";
 
@@ -15,21 +16,43 @@ const std::size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSig
 
 namespace {
 
-volatile sig_atomic_t g_pending = 0;
-volatile sig_atomic_t g_emergency_fd = -1;
-termios g_mode;
-volatile sig_atomic_t g_have_mode = 0;
-bool g_installed = false;
+// The handlers read and write it, so it lives at a fixed place, initialised
+// before any code runs, and holds only what a handler may touch.
+struct SignalState {
+  volatile sig_atomic_t pending = 0;        // the last signal caught, 0 for none
+  volatile sig_atomic_t emergency_fd = -1;  // where a crash writes the reset string
+  termios mode{};                           // the terminal mode a crash puts back
+  volatile sig_atomic_t have_mode = 0;
+  bool installed = false;
+  SignalQuestion question = nullptr;  // asked before a signal ends the program
+};
 
-void RecordSignal(int sig) { g_pending = sig; }
+constinit SignalState signalState;
+
+SignalState& State() { return signalState; }
+
+void ResetSignalState() {
+  SignalState& s = State();
+  s.pending = 0;
+  s.emergency_fd = -1;
+  s.mode = termios{};
+  s.have_mode = 0;
+  s.installed = false;
+  s.question = nullptr;
+}
+
+const bool resetRegistered = (RegisterStateReset(ResetSignalState), true);
+
+void RecordSignal(int sig) { State().pending = sig; }
 
 void CrashSignal(int sig) {
   // Only async-signal-safe calls here: write, tcsetattr, signal, raise.
-  int fd = g_emergency_fd;
+  const SignalState& s = State();
+  int fd = s.emergency_fd;
   if (fd >= 0) {
     ssize_t ignored = ::write(fd, kTerminalResetString, sizeof kTerminalResetString - 1);
     (void)ignored;
-    if (g_have_mode) ::tcsetattr(fd, TCSAFLUSH, &g_mode);
+    if (s.have_mode) ::tcsetattr(fd, TCSAFLUSH, &s.mode);
   }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -47,8 +70,8 @@ void Install(int sig, void (*handler)(int), int flags) {
 }  // namespace
 
 void InstallSignalHandlers() {
-  if (g_installed) return;
-  g_installed = true;
+  if (State().installed) return;
+  State().installed = true;
   // No SA_RESTART: a wait for a key wakes up and sees the signal at once.
   for (int sig : kEndingSignals) Install(sig, RecordSignal, 0);
   // A printer command that dies must give a write error the program reports,
@@ -62,31 +85,29 @@ void InstallSignalHandlers() {
 }
 
 void SetEmergencyRestore(int fd, const termios* mode) {
-  g_have_mode = 0;
+  SignalState& s = State();
+  s.have_mode = 0;
   if (mode) {
-    g_mode = *mode;
-    g_have_mode = 1;
+    s.mode = *mode;
+    s.have_mode = 1;
   }
-  g_emergency_fd = fd;
+  s.emergency_fd = fd;
 }
 
-int PendingSignal() { return g_pending; }
+int PendingSignal() { return State().pending; }
 
-namespace {
-SignalQuestion g_question = nullptr;
-}  // namespace
-
-void SetSignalQuestion(SignalQuestion question) { g_question = question; }
+void SetSignalQuestion(SignalQuestion question) { State().question = question; }
 
 void ActOnSignal() {
-  int sig = g_pending;
+  SignalState& s = State();
+  int sig = s.pending;
   if (sig == 0) return;
   // Taken before the chain runs, so a handler that draws does not end the
   // program a second time.
-  g_pending = 0;
+  s.pending = 0;
   // After a hang-up there is no terminal left to answer on.
-  if (SignalQuestion question = g_question; question && sig != SIGHUP) {
-    g_question = nullptr;
+  if (SignalQuestion question = s.question; question && sig != SIGHUP) {
+    s.question = nullptr;
     question(sig);
   }
   Halt(128 + sig);

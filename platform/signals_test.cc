@@ -12,8 +12,11 @@
 #include <cstring>
 
 #include "platform/exit.h"
+#include "tests/program_test.h"
 
 namespace {
+
+class SignalsTest : public ProgramTest {};
 
 struct ChildResult {
   int status = 0;
@@ -42,7 +45,7 @@ ChildResult RunInChild(Body body) {
   return r;
 }
 
-TEST(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
+TEST_F(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
   for (std::size_t i = 0; i < kEndingSignalCount; ++i) {
     int sig = kEndingSignals[i];
     ChildResult r = RunInChild([sig](int report) {
@@ -65,7 +68,7 @@ TEST(SignalsTest, EndingSignalsAreRecordedAndEndTheProgramThroughTheExitChain) {
   }
 }
 
-TEST(SignalsTest, NoSignalMeansNoEnd) {
+TEST_F(SignalsTest, NoSignalMeansNoEnd) {
   ChildResult r = RunInChild([](int) {
     InstallSignalHandlers();
     ActOnSignal();
@@ -74,7 +77,7 @@ TEST(SignalsTest, NoSignalMeansNoEnd) {
   EXPECT_EQ(WEXITSTATUS(r.status), 0);
 }
 
-TEST(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
+TEST_F(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
     int fds[2];
@@ -88,7 +91,7 @@ TEST(SignalsTest, ABrokenPipeIsAWriteErrorNotADeath) {
   EXPECT_EQ(r.output, "EPIPE");
 }
 
-TEST(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
+TEST_F(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
   // A signal left at its default would kill the program with the terminal raw.
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
@@ -105,7 +108,7 @@ TEST(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
   EXPECT_EQ(r.output, "") << "left at their default";
 }
 
-TEST(SignalsTest, AFileSizeLimitIsAWriteErrorNotADeath) {
+TEST_F(SignalsTest, AFileSizeLimitIsAWriteErrorNotADeath) {
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
     rlimit limit{4, 4};
@@ -121,7 +124,7 @@ TEST(SignalsTest, AFileSizeLimitIsAWriteErrorNotADeath) {
   EXPECT_EQ(r.output, "EFBIG");
 }
 
-TEST(SignalsTest, ACrashWritesTheResetStringAndStillDies) {
+TEST_F(SignalsTest, ACrashWritesTheResetStringAndStillDies) {
   for (int sig : {SIGSEGV, SIGABRT}) {
     ChildResult r = RunInChild([sig](int report) {
       InstallSignalHandlers();

@@ -10,11 +10,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/key_decoder.h"
+#include "platform/program_state.h"
 #include "platform/signals.h"
 #include "platform/terminal_capabilities.h"
 #include "platform/terminal_size.h"
@@ -57,9 +59,6 @@ bool CodesetIsUtf8() {
   return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
 }
 
-termios g_saved_mode;
-bool g_have_saved_mode = false;
-
 }  // namespace
 
 bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* term) {
@@ -69,7 +68,8 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
   std::setlocale(LC_ALL, "");
   // The screen holds code page 437 glyphs; they reach the terminal as UTF-8.
   if (!CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  g_have_saved_mode = ::tcgetattr(fileno(out), &g_saved_mode) == 0;
+  termios saved_mode;
+  const bool have_saved_mode = ::tcgetattr(fileno(out), &saved_mode) == 0;
 
   const char* name = term ? term : std::getenv("TERM");
   const std::string refusal =
@@ -109,7 +109,7 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
             init_pair(static_cast<short>(bg * 8 + fg), kCursesColour[fg], kCursesColour[bg]);
     }
   }
-  SetEmergencyRestore(fileno(out), g_have_saved_mode ? &g_saved_mode : nullptr);
+  SetEmergencyRestore(fileno(out), have_saved_mode ? &saved_mode : nullptr);
   active_ = true;
   full_redraw_ = true;
   cursor_visible_ = -1;
@@ -321,28 +321,35 @@ bool TerminalUsable(std::string* why) {
 }
 
 namespace {
-TerminalBackend* g_terminal = nullptr;
+
+struct TerminalState {
+  std::unique_ptr<TerminalBackend> terminal;  // the terminal the program took over
+  bool atexit_registered = false;
+};
+
+TerminalState& State() { return ModuleState<TerminalState>(); }
+
 void ShutdownTerminal() {
-  if (g_terminal) g_terminal->Shutdown();
+  if (State().terminal) State().terminal->Shutdown();
   RestoreTerminalSize();
 }
+
 }  // namespace
 
 bool InstallTerminal(std::string* why) {
-  static TerminalBackend terminal;
-  if (!terminal.Start(why)) {
+  TerminalState& s = State();
+  if (!s.terminal) s.terminal = std::make_unique<TerminalBackend>();
+  if (!s.terminal->Start(why)) {
     RestoreTerminalSize();
     return false;
   }
-  g_terminal = &terminal;
   InstallSignalHandlers();
-  console::SetBackend(&terminal);
+  console::SetBackend(s.terminal.get());
   AddExitHandler(ShutdownTerminal);
   // Also for an end that bypasses the exit chain (exit() from a library).
-  static bool registered = false;
-  if (!registered) {
+  if (!s.atexit_registered) {
     std::atexit(ShutdownTerminal);
-    registered = true;
+    s.atexit_registered = true;
   }
   return true;
 }

@@ -15,13 +15,16 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/program_test.h"
+
 namespace {
 
 // A pseudo terminal of 80 x 25 with the backend on its slave side; a thread
 // collects what the backend writes to it.
-class PtyTerminal : public ::testing::Test {
+class PtyTerminal : public ProgramTest {
  protected:
   void SetUp() override {
+    ProgramTest::SetUp();
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master_, 0);
     ASSERT_EQ(grantpt(master_), 0);
@@ -56,6 +59,7 @@ class PtyTerminal : public ::testing::Test {
     if (in_) fclose(in_);
     if (out_) fclose(out_);
     close(master_);
+    ProgramTest::TearDown();
   }
   // What the terminal received since the last call (after it settles).
   std::string TakeOutput() {

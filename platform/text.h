@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+// The longest path the system opens (PATH_MAX less its closing zero): a file
+// name is kept whole, since a name cut short names another file.
+constexpr std::size_t kPathCapacity = 4095;
+
 template <std::size_t N>
 class Text {
-  static_assert(N >= 1 && N <= 255, "texts hold at most 255 characters");
+  static_assert(N >= 1 && (N <= 255 || N == kPathCapacity),
+                "texts hold at most 255 characters, paths a whole path");
 
  public:
   static constexpr std::size_t kCapacity = N;

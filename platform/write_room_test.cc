@@ -15,14 +15,14 @@
 #include "platform/printer.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
-#include "tests/temp_dir_fixture.h"
+#include "tests/program_test.h"
 
 namespace {
 
-class WriteRoomTest : public TempDirTest {
+class WriteRoomTest : public ProgramTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
+    ProgramTest::SetUp();
     ResetAllRecords();
     ResetExitState();
     SetExitMessageSink([](const std::string&) {});
@@ -38,7 +38,7 @@ class WriteRoomTest : public TempDirTest {
     console::SetBackend(nullptr);
     SetExitMessageSink(nullptr);
     ResetExitState();
-    TempDirTest::TearDown();
+    ProgramTest::TearDown();
   }
   // Nothing but the named files is left in the directory.
   std::size_t FilesLeft() {

@@ -92,6 +92,25 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
   return n;
 }
 
+// Carries out the escape command whose escape character, at offset start,
+// was just read and puts its printer codes into the line, but only whole:
+// codes that would pass the line's 255 characters end the line before the
+// command, which is read again to begin the next line (a command carried
+// out twice leaves the state it left once). Returns the byte to go on with,
+// or -1 when the line ends here.
+int CarryOutCommand(Text<255>& line, int& allowance, int64_t start) {
+  Text<255> codes;
+  int added = 0;
+  const int b = HandleEscapeCommand(codes, added);
+  if (!line.empty() && codes.size() > Text<255>::kCapacity - line.size()) {
+    TextFile.Seek(start);
+    return -1;
+  }
+  line.append(codes.view());
+  allowance += added;
+  return b;
+}
+
 // The rest of the UTF-8 character whose first byte lead was just read, as
 // one character; a byte that starts none stands for one of its own, which
 // no code page prints: kNotACharacter.
@@ -151,6 +170,7 @@ void ReadOutputLine(Text<255>& line) {
       continue;
     }
 
+    const int64_t start = TextFile.Position();
     int b = TextFile.ReadByte();
     if (b < 0) {  // only when called at the end, against the contract
       printRun.endOfText = true;
@@ -166,7 +186,7 @@ void ReadOutputLine(Text<255>& line) {
     // In a UTF-8 text an escape character beyond ASCII is its code page 437 cell.
     if (ch != 0 ? printRun.escapeByte >= 0x80 && charset::UnicodeToCp437(ch) == printRun.escapeByte
                 : b == printRun.escapeByte) {
-      b = HandleEscapeCommand(line, allowance);
+      b = CarryOutCommand(line, allowance, start);
       printRun.endOfText = TextFile.Eof();
       if (b < 0) return;
       ch = b >= 0x80 && printRun.utf8Text ? ReadCharacter(b) : 0;

@@ -7,6 +7,7 @@
 
 #include "platform/charset.h"
 #include "platform/printer.h"
+#include "platform/program_state.h"
 #include "platform/text.h"
 #include "print/escape_commands.h"
 #include "print/line_reader.h"
@@ -108,6 +109,12 @@ void DrawCenterRule() {
   SendGroup(s);
 }
 
+// The line spacing command last formatted, and the lines per inch it is for.
+struct LineSpacingCache {
+  double formattedFor = 0;
+  std::string command;
+};
+
 void SendLineSpacing() {
   // Without a usable lines-per-inch value there is no spacing to send; the
   // printer keeps the one it has.
@@ -115,17 +122,16 @@ void SendLineSpacing() {
   double spacing = 48.0 / fontOptions.LinesPerInch;
   if (!std::isfinite(spacing)) return;
   // Every page sends it, and the value seldom changes: format it once.
-  static double formatted_for = 0;
-  static std::string command;
-  if (command.empty() || formatted_for != fontOptions.LinesPerInch) {
+  LineSpacingCache& cache = ModuleState<LineSpacingCache>();
+  if (cache.command.empty() || cache.formattedFor != fontOptions.LinesPerInch) {
     char field[64];
     std::snprintf(field, sizeof field, "%5.2f", spacing);
     Text<5> value = std::string_view(field);
-    command = std::string(pcl::kLineSpacingPrefix) + TrimSpaces(value.view()) +
-              std::string(pcl::kLineSpacingSuffix);
-    formatted_for = fontOptions.LinesPerInch;
+    cache.command = std::string(pcl::kLineSpacingPrefix) + TrimSpaces(value.view()) +
+                    std::string(pcl::kLineSpacingSuffix);
+    cache.formattedFor = fontOptions.LinesPerInch;
   }
-  SendGroup(command);
+  SendGroup(cache.command);
 }
 
 void ApplyFontRecord(const PageFontState& state) {

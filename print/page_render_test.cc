@@ -211,6 +211,22 @@ TEST_F(PageRenderTest, EachPageStartsWithItsOwnFontAndContinuation) {
   EXPECT_TRUE(printRun.underlineOn);
 }
 
+TEST_F(PageRenderTest, APageBeginningWithSelectionsMovedPastTheLineEndPrintsThemWhole) {
+  derived.linesPerPage = 3;  // one text line a page
+  Prepare("\\L255 " + std::string(244, 'x') + "\\P12 yy\r\n");
+  EXPECT_EQ(printRun.pageStart[2], 250);  // the escape character of \P12
+  TextFile.Seek(printRun.pageStart[2]);
+  RenderPage(2, true);
+  const std::string tail = E + "(10U" + E + "(s0p12h10v0s0b0T" + "yy\r\n";
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+
+  out.clear();
+  TextFile.Seek(printRun.pageStart[1]);
+  RenderPage(1, true);
+  EXPECT_EQ(out.substr(out.size() - 246), std::string(244, 'x') + "\r\n");
+}
+
 TEST_F(PageRenderTest, EscWhileCopyingStopsThePageAtOnce) {
   Prepare("one\r\ntwo\r\n");
   keys.PressAfterPolls(5, 27);

@@ -49,6 +49,10 @@ void PrintHalf(PassProgress& progress, int page, bool leftHalf) {
   ShowTakenPages(progress);
 }
 
+// What has not reached the printer of a side mixed from two texts is
+// dropped with the job, as after Esc.
+void StopForChangedText() { printRun.abortRequested = true; }
+
 void PrintSides(PassProgress& progress) {
   PrintRunState& run = printRun;
   const bool reversed = derived.seriesIIOn && !run.frontPass;
@@ -56,9 +60,15 @@ void PrintSides(PassProgress& progress) {
   for (int i = 0; i < count; ++i) {
     run.currentSheet = static_cast<int16_t>(reversed ? count - i : i + 1);
     const SheetPages& sheet = run.sheetPages[run.currentSheet];
+    // Every page of a pass comes from the text the scan counted: a text
+    // changed since (cut short, rewritten) stops the pass before the page
+    // that would mix the two. The bytes are compared once a pass.
+    if (!TextStillAsCounted(i == 0)) return StopForChangedText();
     PrintHalf(progress, run.frontPass ? sheet.frontLeft : sheet.backLeft, true);
     if (run.abortRequested) return;
+    if (!TextStillAsCounted(false)) return StopForChangedText();
     PrintHalf(progress, run.frontPass ? sheet.frontRight : sheet.backRight, false);
+    if (!TextStillAsCounted(false)) return StopForChangedText();
     EjectPage();
     if (run.abortRequested) return;
   }

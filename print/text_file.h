@@ -9,10 +9,15 @@
 
 extern ByteFile TextFile;
 
-// Opens name (cut to 80 characters) for reading; false for an empty name or a
-// file that cannot be opened, with *why, when given, the system's reason for
-// a name that is not empty. The result is kept in printRun.textFileOpen,
+// Opens name (whole) for reading; false for an empty name or a file that
+// cannot be opened, with *why, when given, the system's reason for a name
+// that is not empty. The result is kept in printRun.textFileOpen,
 // and whether the text is read as UTF-8 in printRun.utf8Text.
 bool OpenTextFile(std::string_view name, std::string* why = nullptr);
+// Whether the open text is still the version that was opened and counted
+// (the same file, size and time of change; with digest, the same bytes). A
+// renamed or deleted file is still the open one. False sets
+// printRun.textChanged.
+bool TextStillAsCounted(bool digest);
 // Closes the text file when it is open.
 void CloseTextFile();

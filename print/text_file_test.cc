@@ -18,12 +18,17 @@ TEST_F(TextFileTest, OpensOnlyANamedExistingFile) {
   CloseTextFile();
   EXPECT_FALSE(printRun.textFileOpen);
   EXPECT_FALSE(TextFile.IsOpen());
-  // The name is cut to 80 characters before it is opened.
+  // A name of more than 80 characters is opened whole, never as the file its
+  // first 80 characters name.
   const std::string name80 = "/tmp/" + std::string(75, 'q');
   std::ofstream(name80) << "y";
+  EXPECT_FALSE(OpenTextFile(name80 + "-more"));
+  std::ofstream(name80 + "-more") << "z";
   EXPECT_TRUE(OpenTextFile(name80 + "-more"));
+  EXPECT_EQ(TextFile.ReadByte(), 'z');
   CloseTextFile();
   std::remove(name80.c_str());
+  std::remove((name80 + "-more").c_str());
 }
 
 }  // namespace

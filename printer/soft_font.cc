@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/byte_file.h"
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
@@ -174,7 +175,7 @@ void DownloadSoftFonts(std::string_view mask, const FileNameList& list,
     if (!selected.test(static_cast<std::size_t>(p))) continue;
     // The real name in full: a name cut short would open another file.
     std::string name = dir + list.names[p].str();
-    console::Write("Loading " + name + " ");
+    console::Write("Loading " + charset::NameToCells(name) + " ");
     SendCommand(PclFontId(p));
     long long sent = 0;
     if (!SendFontFile(name, buffer, &sent)) {

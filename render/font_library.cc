@@ -1,5 +1,7 @@
 #include "render/font_library.h"
 
+#include "platform/charset.h"
+
 #include <pango/pangocairo.h>
 
 #include <string>
@@ -23,25 +25,9 @@ const char* FamilyName(Family family) {
   return "Nimbus Mono PS";
 }
 
-// UTF-8 of one character, for cairo's character-to-glyph lookup.
-std::string Utf8(char32_t ch) {
-  std::string s;
-  if (ch < 0x80) {
-    s += char(ch);
-  } else if (ch < 0x800) {
-    s += char(0xC0 | (ch >> 6));
-    s += char(0x80 | (ch & 0x3F));
-  } else {
-    s += char(0xE0 | (ch >> 12));
-    s += char(0x80 | ((ch >> 6) & 0x3F));
-    s += char(0x80 | (ch & 0x3F));
-  }
-  return s;
-}
-
 // The glyph index of a character in one font; 0 when it has none.
 unsigned long GlyphIndex(cairo_scaled_font_t* font, char32_t ch) {
-  std::string text = Utf8(ch);
+  std::string text = charset::EncodeUtf8(ch);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   cairo_status_t status = cairo_scaled_font_text_to_glyphs(

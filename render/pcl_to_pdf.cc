@@ -50,6 +50,10 @@ bool PclToPdf::EndDocument() {
   return ok;
 }
 
+void PclToPdf::SetTitle(const std::string& title) {
+  if (document_) document_->SetTitle(title);
+}
+
 const std::vector<std::string>& PclToPdf::notes() const { return engine_->interpreter.notes(); }
 
 bool PclToPdf::duplex() const { return engine_->interpreter.duplex(); }

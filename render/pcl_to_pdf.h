@@ -38,6 +38,9 @@ class PclToPdf {
   // with error() saying why, when the PDF could not be written.
   bool EndDocument();
 
+  // Gives the open document its title (a title typed after it began).
+  void SetTitle(const std::string& title);
+
   bool documentOpen() const { return document_ != nullptr; }
   // Pages of the open or last ended document.
   int pages() const { return pages_; }

@@ -38,6 +38,10 @@ cairo_status_t PdfDocument::WriteCallback(void* closure, const unsigned char* da
   return CAIRO_STATUS_SUCCESS;
 }
 
+void PdfDocument::SetTitle(const std::string& title) {
+  if (!finished_) cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+}
+
 void PdfDocument::Draw(const SideDrawing& side) {
   if (finished_ || writeFailed_) return;
   cairo_pdf_surface_set_size(surface_, side.width, side.height);

@@ -30,6 +30,8 @@ class PdfDocument {
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
+  // The document's title, at any time before Finish.
+  void SetTitle(const std::string& title);
   // Draws one page.
   void Draw(const SideDrawing& side);
   // Writes the rest of the file. False, with error() saying why, when a

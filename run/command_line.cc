@@ -76,7 +76,10 @@ void ApplySwitches(const Text<80>& a) {
 
 void ParseCommandLine() {
   JobOptions& job = jobOptions;
-  job.FileToPrint = ParamStr(1);
+  // The name is kept whole; one too long for any path is no name at all
+  // (cut short it would name another file).
+  const std::string file = ParamStr(1);
+  job.FileToPrint = file.size() <= job.FileToPrint.kCapacity ? file : std::string();
   job.Title.clear();
   job.FileNameStamp = "N";
   job.DateStamp = "N";

@@ -9,8 +9,11 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "settings/settings.h"
+#include "tests/program_test.h"
 
 namespace {
+
+class CommandLineTest : public ProgramTest {};
 
 struct Expected {
   Expected(std::string file = "", std::string title = "", std::string fileStamp = "N",
@@ -43,7 +46,7 @@ void Parse(const std::vector<std::string>& args) {
   ParseCommandLine();
 }
 
-TEST(CommandLineTest, FillsTheJobTexts) {
+TEST_F(CommandLineTest, FillsTheJobTexts) {
   const std::string long80(80, 'x');
   const Case cases[] = {
       {{}, {}},
@@ -68,7 +71,8 @@ TEST(CommandLineTest, FillsTheJobTexts) {
       {{"a.txt", "/C07"}, {"a.txt", "", "N", "N", "Y", "Y", "07", "07 Copies"}},
       // A switch is examined only up to its 80th character.
       {{"a.txt", "/" + std::string(78, 'x') + "DF"}, {"a.txt", "", "N", "Y"}},
-      {{long80 + "yz"}, {long80}},
+      // The file is kept whole: cut, it would name another file.
+      {{long80 + "yz"}, {long80 + "yz"}},
       // Title words join up to 80 characters, less the blank put before the first.
       {{"a.txt", long80, "more"}, {"a.txt", std::string(79, 'x')}},
       {{"a.txt", std::string(75, 't'), "abcdef"}, {"a.txt", std::string(75, 't') + " abc"}},
@@ -95,7 +99,7 @@ TEST(CommandLineTest, FillsTheJobTexts) {
   SetArgs({});
 }
 
-TEST(CommandLineTest, CopiesEchoUsesTheCurrentColourThenLightGrey) {
+TEST_F(CommandLineTest, CopiesEchoUsesTheCurrentColourThenLightGrey) {
   ResetAllRecords();
   console::Reset();
   console::TextColor(14);

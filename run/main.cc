@@ -4,6 +4,7 @@
 
 #include "platform/args.h"
 #include "platform/terminal_backend.h"
+#include "render/pdf_sink.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quirette: %s\n", why.c_str());
     return 2;
   }
+  render::RegisterPdfSink();
   SetArgs(std::move(args));
   return RunProgram();
 }

@@ -42,9 +42,8 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
 // The notice's second line: what is wrong with the name in the file field,
 // as screen cells (the name and the system's words may be UTF-8).
 std::string NotFoundReason(std::string_view name, const std::string& why) {
-  const Text<80> cut = name;
-  if (cut.empty()) return "the file field is empty";
-  return charset::NameToCells(cut.str() + ": " + why);
+  if (name.empty()) return "the file field is empty";
+  return charset::NameToCells(std::string(name) + ": " + why);
 }
 
 // What to change when a page holds no text line. No line spacing makes up
@@ -191,5 +190,10 @@ JobEnd PrintSequence() {
       break;
   }
   if (PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+  if (printRun.textChanged) {
+    console::Window(1, 1, 80, 25);
+    RefuseWithNotice("The text changed after its pages were counted and must be printed again.",
+                     "Nothing more of it was printed.");
+  }
   return JobEnd::kOver;
 }

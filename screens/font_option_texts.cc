@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/program_state.h"
 #include "settings/settings.h"
 
 FontOptionTexts fontOptionTexts;
 
 namespace {
+
+const bool textsResetRegistered =
+    (RegisterStateReset([] { fontOptionTexts = FontOptionTexts{}; }), true);
 
 // A whole decimal number of digits only, or nothing.
 bool ReadWhole(std::string_view s, int& value) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/console.h"
+#include "platform/program_state.h"
 #include "printer/soft_font.h"
 #include "screens/font_options_panels.h"
 #include "settings/settings.h"
@@ -55,8 +56,13 @@ constexpr Preset kLinePrinter{"0", "0", "17", nullptr, "9.2", 68, "70"};
 constexpr Preset kTimesRoman{"5", "1", nullptr, "10", "7.2", 53, "63"};
 constexpr Preset kHelvetica{"4", "1", nullptr, "10", "7.2", 53, "58"};
 
-WriteConfigFn writeConfig = nullptr;
-LoadSoftFontsFn loadSoftFonts = nullptr;
+// The stand-ins a test put for saving and loading; nullptr: the real ones.
+struct FontScreenState {
+  WriteConfigFn writeConfig = nullptr;
+  LoadSoftFontsFn loadSoftFonts = nullptr;
+};
+
+FontScreenState& State() { return ModuleState<FontScreenState>(); }
 
 void ApplyPreset(const Preset& p) {
   FontOptionTexts& t = fontOptionTexts;
@@ -81,7 +87,7 @@ void ShowLinesPerPage() {
 void LoadFonts() {
   PushScreen();
   DrawFrame(1, 1, 80, 23, 7, "SOFT FONTS");
-  (loadSoftFonts ? loadSoftFonts : LoadSoftFonts)(fontOptions.SoftFontMask.view());
+  (State().loadSoftFonts ? State().loadSoftFonts : LoadSoftFonts)(fontOptions.SoftFontMask.view());
   PopScreen();
 }
 
@@ -102,8 +108,8 @@ void LinesPerInchLeft() {
 }  // namespace
 
 void SetFontScreenActionsForTest(WriteConfigFn write, LoadSoftFontsFn load) {
-  writeConfig = write;
-  loadSoftFonts = load;
+  State().writeConfig = write;
+  State().loadSoftFonts = load;
 }
 
 void DrawFontOptionsScreen() {
@@ -135,7 +141,7 @@ void RunFontOptionsForm() {
         break;
       case KeyF4:
         TextsToFontOptions();
-        (writeConfig ? writeConfig : WriteConfigFile)();
+        (State().writeConfig ? State().writeConfig : WriteConfigFile)();
         break;
       case KeyF5:
       case KeyF6:

@@ -31,10 +31,6 @@ class FontOptionsScreenTest : public UiTest {
     masksLoaded.clear();
     SetFontScreenActionsForTest(FakeWriteConfig, FakeLoadSoftFonts);
   }
-  void TearDown() override {
-    SetFontScreenActionsForTest(nullptr, nullptr);
-    UiTest::TearDown();
-  }
   // Runs the screen until the script runs out; the level it took stays saved.
   void RunUntilKeysRunOut() {
     InitScreenStack();

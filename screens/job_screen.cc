@@ -4,10 +4,11 @@
 
 #include "editor/editor_front_end.h"
 #include "platform/console.h"
+#include "platform/program_state.h"
+#include "screens/font_options_screen.h"
 #include "settings/settings.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
-#include "screens/font_options_screen.h"
 #include "ui/form.h"
 #include "ui/screen_stack.h"
 
@@ -48,25 +49,30 @@ bool ValidAnswer(const FormField& field) {
   return !text.empty() && (text[0] == 'Y' || text[0] == 'N');
 }
 
-PickFileFn pickFile = nullptr;
-EditFileFn editFile = nullptr;
+// The stand-ins a test put for the picker and the editor; nullptr: the real ones.
+struct JobScreenState {
+  PickFileFn pickFile = nullptr;
+  EditFileFn editFile = nullptr;
+};
+
+JobScreenState& State() { return ModuleState<JobScreenState>(); }
 
 // F4: the text in the editor, after the picker when the name is a mask.
 void EditTheText() {
   PushScreen();
-  Text<80>& name = jobOptions.FileToPrint;
+  auto& name = jobOptions.FileToPrint;
   if (name.empty()) name = "*.*";
   if (name.view().find_first_of("*?") != std::string_view::npos) {
-    std::string chosen = (pickFile ? pickFile : PickFile)(name.view());
+    std::string chosen = (State().pickFile ? State().pickFile : PickFile)(name.view());
     // A name the field cannot hold is refused: cut short, it would name
     // another file, which the editor would open or create and F2 would print.
-    if (chosen.size() > Text<80>::kCapacity) {
+    if (chosen.size() > name.kCapacity) {
       ErrorBeep();
       chosen.clear();
     }
     name = chosen;
   }
-  if (!name.empty()) (editFile ? editFile : EditFile)(name.view());
+  if (!name.empty()) (State().editFile ? State().editFile : EditFile)(name.view());
   PopScreen();
   DrawJobScreen();
 }
@@ -95,8 +101,8 @@ void CheckAnswer(int current) {
 }  // namespace
 
 void SetJobFileActionsForTest(PickFileFn pick, EditFileFn edit) {
-  pickFile = pick;
-  editFile = edit;
+  State().pickFile = pick;
+  State().editFile = edit;
 }
 
 void DrawJobScreen() {

@@ -46,10 +46,6 @@ class JobScreenTest : public UiTest {
     pickResult.clear();
     SetJobFileActionsForTest(FakePick, FakeEdit);
   }
-  void TearDown() override {
-    SetJobFileActionsForTest(nullptr, nullptr);
-    UiTest::TearDown();
-  }
   // The screen as the run sequence sets it up before the loop.
   void Open() {
     console::ClrScr();
@@ -224,8 +220,8 @@ TEST_F(JobScreenTest, F4OpensThePickerForMasksAndTheEditorForNames) {
       {"", "NOTES.TXT", {"*.*"}, {"NOTES.TXT"}, "NOTES.TXT"},
       {"a.txt", "", {}, {"A.TXT"}, "A.TXT"},
       {"*.doc", "", {"*.DOC"}, {}, ""},
-      // Longer than the field holds: refused, not cut to the name of another file.
-      {"r?.txt", longName.c_str(), {"R?.TXT"}, {}, ""},
+      // Longer than the field shows: kept whole, never cut to another file's name.
+      {"r?.txt", longName.c_str(), {"R?.TXT"}, {longName}, longName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -2,11 +2,17 @@
 
 #include <cmath>
 
+#include "platform/program_state.h"
+
 JobOptions jobOptions;
 FontOptions fontOptions;
 PageGeometry pageGeometry;
 DerivedFlags derived;
 PrintRunState printRun;
+
+namespace {
+const bool recordsResetRegistered = (RegisterStateReset(ResetAllRecords), true);
+}  // namespace
 
 void SetDefaultSettings() {
   fontOptions = FontOptions{};

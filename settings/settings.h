@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 
 struct JobOptions {
-  Text<80> FileToPrint;     // path of the text file to print
+  Text<kPathCapacity> FileToPrint;  // path of the text file to print, never cut
   Text<80> Title;           // title page text; empty: no title page
   Text<1> FileNameStamp;    // "Y": file name on each page's top line
   Text<1> DateStamp;        // "Y": date on each page's top line
@@ -96,6 +97,10 @@ struct PrintRunState {
   bool tooManyPages = false;  // the scan found more pages than the tables hold
   bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
   int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
+  // The text as it was when it was opened and its pages counted; a pass
+  // prints only while the open file is still that version.
+  FileStamp textCounted;
+  bool textChanged = false;  // a pass found the text changed since then, and stopped
 };
 
 extern JobOptions jobOptions;

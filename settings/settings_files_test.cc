@@ -8,22 +8,15 @@
 
 #include "platform/exit.h"
 #include "settings/settings.h"
-#include "tests/temp_dir_fixture.h"
+#include "tests/program_test.h"
 
 namespace {
 
-class SettingsFilesTest : public TempDirTest {
+class SettingsFilesTest : public ProgramTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    ResetAllRecords();
-    ResetExitState();
+    ProgramTest::SetUp();
     SetExitMessageSink([](const std::string&) {});
-  }
-  void TearDown() override {
-    SetExitMessageSink(nullptr);
-    ResetExitState();
-    TempDirTest::TearDown();
   }
 
   // Runs body and returns the exit code it ended with, -1 when it returned.

@@ -4,9 +4,13 @@
 
 #include <vector>
 
+#include "tests/program_test.h"
+
 namespace {
 
-TEST(SettingsTest, JobFlagsCompareWholeTextsCaseSensitively) {
+class SettingsTest : public ProgramTest {};
+
+TEST_F(SettingsTest, JobFlagsCompareWholeTextsCaseSensitively) {
   struct Case {
     const char* text;
     bool stampOn, optionOn;  // stamps: on unless "N"; the others: on only for "Y"
@@ -29,7 +33,7 @@ TEST(SettingsTest, JobFlagsCompareWholeTextsCaseSensitively) {
   }
 }
 
-TEST(SettingsTest, LinesPerPageIsTheWholePartOfTheTextLength) {
+TEST_F(SettingsTest, LinesPerPageIsTheWholePartOfTheTextLength) {
   struct Case {
     double inches, perInch;
     int lines;

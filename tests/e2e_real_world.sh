@@ -4,7 +4,9 @@
 # the printer file is a write fault to retry, with nothing lost, and the
 # function keys of a terminal description that lacks them still work, and
 # keys typed while the terminal is too small are refused, not acted on blind;
-# an editor save that the limit stops keeps the text and the file whole.
+# an editor save that the limit stops keeps the text and the file whole; a
+# long path on the command line is printed and edited whole; a text changed
+# at the re-feed prompt is not printed as a mix of two texts.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -143,5 +145,49 @@ cmp -s "$work/notes.BAK" "$work/notes.orig" || e2e_fail "the backup is not the o
 ls -a "$work" | grep -q quirette- && e2e_fail "a temporary file is left"
 e2e_keys Escape
 expect_exit 0
+
+# --- A path longer than 80 characters is the file it names, whole -----------
+e2e_restart
+rm -f "$work/rc"
+# Cut to 80 characters, the name would be another file that exists.
+prefix="$work/"
+short="$prefix$(printf 'X%.0s' $(seq 1 $((76 - ${#prefix})))).txt"
+long="$short.bak"
+[ "${#short}" = 80 ] || e2e_fail "the test's short name is ${#short} characters"
+printf 'The short file must never print.\r\n' > "$short"
+printf 'The long file is the one named.\r\n' > "$long"
+QUIRETTE_LPT1="$work/long.pcl" e2e_start "$work" "$bin" "$long"
+e2e_wait "FILE TO PRINT: ${long:0:40}"
+# The field shows what fits and scrolls while it is edited.
+e2e_screen | grep -qF "${long:0:41}" && e2e_fail "the file field runs past its width"
+e2e_keys End
+e2e_wait "FILE TO PRINT: ${long: -39}"
+e2e_keys Home F4
+e2e_wait "The long file is the one named."
+e2e_keys F10
+e2e_wait "FILE TO PRINT:"
+print_through
+expect_exit 0
+grep -q "The long file is the one named." "$work/long.pcl" || e2e_fail "the long file was not printed"
+grep -q "short file" "$work/long.pcl" && e2e_fail "the file the first 80 characters name was printed"
+[ "$(cat "$short")" = "$(printf 'The short file must never print.\r\n')" ] || e2e_fail "the short file was touched"
+# Saved in place of itself (a .bak is its own backup name); nothing else made.
+grep -q "The long file" "$long" || e2e_fail "the long file lost its text"
+[ "$(ls -A "$work" | grep -c 'X')" = 2 ] || e2e_fail "another file was made: $(ls -A "$work")"
+
+# --- The text cut short at the re-feed prompt: the back pass is not printed --
+e2e_restart
+rm -f "$work/rc"
+cp "$work/report.txt" "$work/changing.txt"
+QUIRETTE_LPT1="$work/changed.pcl" e2e_start "$work" "$bin" CHANGING.TXT
+e2e_wait "FILE TO PRINT: CHANGING.TXT"
+e2e_keys F2
+e2e_wait "press the <ENTER> key"
+truncate -s 5000 "$work/changing.txt"
+e2e_keys Enter
+e2e_wait "The text changed after its pages were counted and must be printed again."
+e2e_keys Escape
+expect_exit 4
+grep -q "OK, you're all done" <(e2e_screen) && e2e_fail "the changed text was reported as done"
 
 echo "e2e real world: ok"

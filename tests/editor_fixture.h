@@ -1,7 +1,5 @@
-// A headless console and a fresh directory of files for the editor's tests.
+// A headless console and a directory of files for the editor's tests.
 #pragma once
-
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -15,26 +13,16 @@
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "settings/settings.h"
+#include "tests/program_test.h"
 
-class EditorFixture : public ::testing::Test {
+class EditorFixture : public ProgramTest {
  protected:
   void SetUp() override {
-    ResetAllRecords();
-    ResetExitState();
+    ProgramTest::SetUp();
     SetExitMessageSink([](const std::string&) {});
-    console::Reset();
     console::SetBackend(&keys);
-    // Unique across processes too: ctest runs tests side by side.
-    std::string pattern = (std::filesystem::temp_directory_path() / "quirette_editor_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    console::SetBeforeWaitHook(nullptr);
-    console::SetBackend(nullptr);
-    SetFixedTimeForTest(nullptr);
-    SetExitMessageSink(nullptr);
-    std::filesystem::remove_all(dir);
+    dir = dir_ / "files";
+    std::filesystem::create_directory(dir);
   }
 
   std::string PathOf(const std::string& name) const { return (dir / name).string(); }
@@ -49,5 +37,5 @@ class EditorFixture : public ::testing::Test {
   std::string Row(int row) const { return console::screen().RowText(row); }
 
   HeadlessBackend keys;
-  std::filesystem::path dir;
+  std::filesystem::path dir;  // the test's files, and nothing else
 };

@@ -4,8 +4,6 @@
 // that is gone again by the time the call returns.
 #pragma once
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
+#include "tests/program_test.h"
 #include "ui/screen_stack.h"
 
 class RecordingBackend : public HeadlessBackend {
@@ -43,17 +42,12 @@ class RecordingBackend : public HeadlessBackend {
   std::vector<Screen> polls;  // the screen at every look at the keyboard
 };
 
-class TempDir {
+// A directory of real files for a test, inside the fixture's temporary one.
+class TestFiles {
  public:
-  TempDir() {
-    // Unique across processes too: ctest runs tests side by side.
-    std::string pattern = (std::filesystem::temp_directory_path() / "quirette_picker_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+  void Create(const std::filesystem::path& path) {
+    path_ = path;
+    std::filesystem::create_directories(path_);
   }
   void File(const std::string& name, const std::string& bytes = "x") const {
     std::ofstream(path_ / name, std::ios::binary) << bytes;
@@ -67,22 +61,16 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Console, screen stack, records and printer capture at their start-up state.
-class PickerFixture : public ::testing::Test {
+// The recording console and the printer captured, and a directory of files.
+class PickerFixture : public ProgramTest {
  protected:
   void SetUp() override {
-    ResetAllRecords();
-    ResetExitState();
-    console::Reset();
+    ProgramTest::SetUp();
     console::SetBackend(&keys);
-    InitScreenStack();
     CapturePrinter(&out);
-  }
-  void TearDown() override {
-    console::SetBackend(nullptr);
-    CapturePrinter(nullptr);
+    dir.Create(dir_ / "files");
   }
   RecordingBackend keys;
   std::string out;
-  TempDir dir;
+  TestFiles dir;
 };

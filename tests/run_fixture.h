@@ -1,6 +1,6 @@
-// Whole runs of the program in a temporary directory: fresh records, a
-// headless console with a key script, the printer captured into a string,
-// a fixed clock, and exits observed instead of ending the test.
+// Whole runs of the program in a temporary directory: a headless console
+// with a key script, the printer captured into a string, a fixed clock, and
+// exits observed instead of ending the test.
 #pragma once
 
 #include <string>
@@ -16,35 +16,19 @@
 #include "tests/capture_sink.h"
 #include "run/run_sequence.h"
 #include "settings/settings.h"
-#include "tests/temp_dir_fixture.h"
+#include "tests/program_test.h"
 #include "ui/screen_stack.h"
 
 template <class Backend = HeadlessBackend>
-class RunTestWith : public TempDirTest {
+class RunTestWith : public ProgramTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    ResetAllRecords();
-    ResetExitState();
+    ProgramTest::SetUp();
     SetExitMessageSink([](const std::string&) {});
-    console::Reset();
     console::SetBackend(&keys);
-    InitScreenStack();
-    printer::Reset();
     CapturePrinter(&out);
     LocalTime t{2026, 3, 5, 9, 5, 0};
     SetFixedTimeForTest(&t);
-  }
-  void TearDown() override {
-    console::SetBackend(nullptr);
-    CapturePrinter(nullptr);
-    printer::Reset();
-    SetFixedTimeForTest(nullptr);
-    SetExitMessageSink(nullptr);
-    // A run stopped by the end of its key script leaves its handlers behind.
-    ResetExitState();
-    SetCriticalErrorHandler(nullptr);
-    TempDirTest::TearDown();
   }
 
   // Runs the program on the arguments; its exit code.

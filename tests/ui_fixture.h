@@ -1,5 +1,5 @@
-// A fresh run on the headless console: start-up records, a blank screen and
-// a scripted keyboard, for tests of the forms and the field editor.
+// A fresh run on the headless console: a blank screen and a scripted
+// keyboard, for tests of the forms and the field editor.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,21 +11,16 @@
 #include "platform/printer.h"
 #include "tests/capture_sink.h"
 #include "settings/settings.h"
+#include "tests/program_test.h"
 #include "ui/keys.h"
 #include "ui/screen_stack.h"
 
-class UiTest : public ::testing::Test {
+class UiTest : public ProgramTest {
  protected:
   void SetUp() override {
-    ResetAllRecords();
-    console::Reset();
+    ProgramTest::SetUp();
     console::SetBackend(&keys);
-    InitScreenStack();
     CapturePrinter(&printed);
-  }
-  void TearDown() override {
-    console::SetBackend(nullptr);
-    CapturePrinter(nullptr);
   }
 
   // The refusal beeps sounded so far (880 Hz then 440 Hz each).

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "tests/program_test.h"
 
 namespace {
 
-TEST(DateTextTest, MonthInWordsDayWithoutZeroTimeInFourDigits) {
+class DateTextTest : public ProgramTest {};
+
+TEST_F(DateTextTest, MonthInWordsDayWithoutZeroTimeInFourDigits) {
   struct Case {
     LocalTime time;
     const char* text;
@@ -24,7 +27,7 @@ TEST(DateTextTest, MonthInWordsDayWithoutZeroTimeInFourDigits) {
   SetFixedTimeForTest(nullptr);
 }
 
-TEST(DateTextTest, DateAndTimeApart) {
+TEST_F(DateTextTest, DateAndTimeApart) {
   LocalTime t{2024, 7, 4, 14, 7, 0};
   SetFixedTimeForTest(&t);
   EXPECT_EQ(DateText(), "July 4, 2024");

@@ -64,10 +64,15 @@ void SetColours(int fg, int bg) {
   console::TextBackground(bg);
 }
 
-void DrawPadded(const std::string& text, int width, int col, int row) {
+// The field's text from character first on, as much as the width holds when
+// the text is longer than the field, then blanks to the width.
+void DrawField(const std::string& text, std::size_t first, int width, int col, int row) {
+  std::string shown = text;
+  if (width > 0 && text.size() > static_cast<std::size_t>(width))
+    shown = text.substr(first, static_cast<std::size_t>(width));
   console::GotoXY(col, row);
-  console::Write(text);
-  console::Write(RepeatChar(' ', width - static_cast<int>(text.size())));
+  console::Write(shown);
+  console::Write(RepeatChar(' ', width - static_cast<int>(shown.size())));
 }
 
 }  // namespace
@@ -77,11 +82,24 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
   if (text.size() > storage) text.resize(storage);
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
   SetColours(bg, fg);
-  DrawPadded(text, width, col, row);
+  DrawField(text, 0, width, col, row);
   std::size_t pos = 0;
+  // A text longer than its field is shown through a window of the field's
+  // width that follows the cursor; first the first character shown.
+  std::size_t first = 0;
   uint8_t code;
   for (;;) {
-    PlaceCursor(col, row, pos);
+    const bool scrolling = text.size() > w && w > 0;
+    if (scrolling) {
+      if (pos < first) first = pos;
+      if (pos >= first + w) first = pos - w + 1;
+      DrawField(text, first, width, col, row);
+      PlaceCursor(col, row, pos - first);
+    } else {
+      if (first != 0) DrawField(text, 0, width, col, row);
+      first = 0;
+      PlaceCursor(col, row, pos);
+    }
     code = console::ReadKey();
     // A plain code from 234 on is the key of that code; a character of those
     // cells typed on the terminal comes as an extended key.
@@ -97,8 +115,10 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
       }
       code = character ? scan : TranslateScanCode(scan);
     }
+    // While the field scrolls it is drawn whole before each key, not by parts.
+    const bool drawParts = !scrolling;
     if (character && IsFieldCharacter(code)) {
-      if (pos >= w) {
+      if (pos >= w && !scrolling) {
         ErrorBeep();
       } else {
         // A full field loses its last character; a longer text only at its storage.
@@ -107,9 +127,10 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
           if (pos > text.size()) pos = text.size();
         }
         text.insert(pos, 1, static_cast<char>(code));
-        WritePart(text, pos, width);
+        if (drawParts) WritePart(text, pos, width);
         ++pos;
       }
+      continue;  // a character is never the exit key of its code
     } else if (code == KeyLeft) {
       if (pos > 0)
         --pos;
@@ -127,21 +148,25 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
     } else if (code == KeyDel) {
       if (pos < text.size()) {
         text.erase(pos, 1);
-        WritePart(text, pos, width);
-        console::WriteChar(' ');
+        if (drawParts) {
+          WritePart(text, pos, width);
+          console::WriteChar(' ');
+        }
       }
     } else if (code == KeyBackspace || code == 127) {
       if (pos > 0) {
         text.erase(pos - 1, 1);
         --pos;
-        PlaceCursor(col, row, pos);
-        WritePart(text, pos, width);
-        console::WriteChar(' ');
+        if (drawParts) {
+          PlaceCursor(col, row, pos);
+          WritePart(text, pos, width);
+          console::WriteChar(' ');
+        }
       } else {
         ErrorBeep();
       }
     } else if (code == 25) {
-      console::Write(std::string(text.size() - pos, ' '));
+      if (drawParts) console::Write(std::string(text.size() - pos, ' '));
       text.erase(pos);
     } else if (!exitKeys.Contains(code)) {
       ErrorBeep();
@@ -149,7 +174,7 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
     if (exitKeys.Contains(code)) break;
   }
   SetColours(fg, bg);
-  DrawPadded(text, width, col, row);
+  DrawField(text, 0, width, col, row);
   return code;
 }
 
@@ -158,8 +183,13 @@ uint8_t EditFieldUpperText(std::string& text, std::size_t storage, int width, in
   uint8_t key = EditFieldText(text, storage, width, col, row, fg, bg, exitKeys);
   UpperCaseText(text);
   console::GotoXY(col, row);
-  console::Write(text);
+  console::Write(FieldPart(text, width));
   return key;
+}
+
+std::string FieldPart(const std::string& text, int width) {
+  if (width <= 0 || text.size() <= static_cast<std::size_t>(width)) return text;
+  return text.substr(0, static_cast<std::size_t>(width));
 }
 
 void ErrorBeep() {

@@ -17,7 +17,9 @@ uint8_t TranslateScanCode(uint8_t scan);
 
 // Edits text in place, width wide at (col, row) of the window in force, in
 // the reverse of the normal colours, until a key of exitKeys; returns it.
-// storage is the text's capacity: it never grows beyond it.
+// storage is the text's capacity: it never grows beyond it. A text longer
+// than the width scrolls sideways in the field as the cursor moves, and
+// shows its first width characters when the field is left.
 uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col, int row, int fg,
                       int bg, const KeySet& exitKeys);
 template <std::size_t N>
@@ -28,8 +30,11 @@ uint8_t EditField(Text<N>& text, int width, int col, int row, int fg, int bg,
   text = s;
   return key;
 }
+// What a field width wide shows of a text at rest: the text, or its first
+// width characters when it is longer.
+std::string FieldPart(const std::string& text, int width);
 // EditField, then the text upper-cased and drawn again; the cursor is left
-// just after the text.
+// just after what the field shows.
 uint8_t EditFieldUpperText(std::string& text, std::size_t storage, int width, int col, int row,
                            int fg, int bg, const KeySet& exitKeys);
 template <std::size_t N>

@@ -120,11 +120,12 @@ TEST_F(FieldEditorTest, KeysChangeTheTextAsTheyShould) {
 TEST_F(FieldEditorTest, TakesTheCharactersATerminalTypesBeyondAscii) {
   // e acute, n tilde and the degree sign as the terminal backend delivers
   // them; a line-drawing cell is refused.
-  Script({0x82, 0xA4, X | 0xF8, 0xC8, KeyEnter});
+  // The plus-minus sign shares its cell with F1, an exit key here.
+  Script({0x82, 0xA4, X | 0xF8, X | 0xF1, 0xC8, KeyEnter});
   std::string text;
   EXPECT_EQ(EditFieldText(text, 80, 10, 1, 1, 7, 0, kExits), KeyEnter);
-  EXPECT_EQ(text, "\x82\xA4\xF8");
-  EXPECT_EQ(Cells(1, 1, 3), "\x82\xA4\xF8");
+  EXPECT_EQ(text, "\x82\xA4\xF8\xF1");
+  EXPECT_EQ(Cells(1, 1, 4), "\x82\xA4\xF8\xF1");
   EXPECT_EQ(Beeps(), 1);
 }
 
@@ -187,13 +188,45 @@ TEST_F(FieldEditorTest, UpperVariantShowsAndStoresUpperCase) {
   EXPECT_EQ(mask.view(), "C:\\F*.??L");
 }
 
-TEST_F(FieldEditorTest, LongTextWrapsAndTheCursorFollowsIt) {
-  // 60 characters from column 32 reach row 7; the cursor goes where they are.
-  std::string text(60, 'a');
+TEST_F(FieldEditorTest, ALongTextScrollsInItsFieldAndNeverWraps) {
+  // 100 characters in a field of 40 at column 32: the field shows 40 of them
+  // around the cursor, and nothing beyond it is written.
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += static_cast<char>('0' + i % 10);
+  const std::string start = text;
   Script({X | ScanEnd});
-  EXPECT_THROW(EditFieldText(text, 80, 40, 32, 6, 7, 0, kExits), KeyScriptExhausted);
-  EXPECT_EQ(console::screen().CursorColumn(), 12);
-  EXPECT_EQ(console::screen().CursorRow(), 7);
+  EXPECT_THROW(EditFieldText(text, 255, 40, 32, 6, 7, 0, kExits), KeyScriptExhausted);
+  EXPECT_EQ(Cells(32, 6, 40), start.substr(61, 39) + " ");
+  EXPECT_EQ(console::screen().CursorColumn(), 71);
+  EXPECT_EQ(console::screen().CursorRow(), 6);
+  EXPECT_EQ(Cells(1, 7, 80), std::string(80, ' '));
+  EXPECT_EQ(Cells(72, 6, 9), std::string(9, ' '));
+
+  // Typing in the middle of the long text inserts there and drops nothing;
+  // Home goes back to the start; the field at rest shows the first 40.
+  console::Reset();
+  text = start;
+  Script({X | ScanEnd, X | ScanLeft, X | ScanLeft, 'x', X | ScanHome});
+  EXPECT_THROW(EditFieldText(text, 255, 40, 32, 6, 7, 0, kExits), KeyScriptExhausted);
+  EXPECT_EQ(text, start.substr(0, 98) + "x" + start.substr(98));
+  EXPECT_EQ(Cells(32, 6, 40), text.substr(0, 40));
+  EXPECT_EQ(console::screen().CursorColumn(), 32);
+
+  console::Reset();
+  text = start;
+  Script({X | ScanEnd, 8, KeyEnter});
+  EXPECT_EQ(EditFieldText(text, 255, 40, 32, 6, 7, 0, kExits), KeyEnter);
+  EXPECT_EQ(text, start.substr(0, 99));
+  EXPECT_EQ(Cells(32, 6, 40), start.substr(0, 40));
+  EXPECT_EQ(Attr(32, 6), 0x07);
+  EXPECT_EQ(Cells(1, 7, 80), std::string(80, ' '));
+
+  // Deleting back to the width leaves the text as an ordinary field shows it.
+  console::Reset();
+  text = start.substr(0, 41);
+  Script({X | ScanEnd, 8, X | ScanHome});
+  EXPECT_THROW(EditFieldText(text, 255, 40, 32, 6, 7, 0, kExits), KeyScriptExhausted);
+  EXPECT_EQ(Cells(32, 6, 41), start.substr(0, 40) + " ");
 }
 
 TEST_F(FieldEditorTest, SmallRoutines) {

@@ -42,6 +42,8 @@ uint8_t EditFormField(const FormField& field, const KeySet& exitKeys) {
 void DrawFormField(const FormField& field) {
   WriteAt(field.labelCol, field.labelRow, field.label);
   std::string text = Shown(field);
+  // A text longer than its field shows as much as fits.
+  text = FieldPart(text, field.width);
   console::GotoXY(field.col, field.row);
   console::Write(text);
   switch (field.draw) {

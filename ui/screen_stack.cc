@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/program_state.h"
 #include "platform/screen.h"
 
 namespace {
@@ -21,19 +22,21 @@ struct ScreenStack {
   bool initialised = false;
 };
 
-ScreenStack stack;
+ScreenStack& Stack() { return ModuleState<ScreenStack>(); }
 
 }  // namespace
 
 void InitScreenStack() {
+  ScreenStack& stack = Stack();
   for (auto& slot : stack.slots) slot.reset();
   stack.depth = 0;
   stack.initialised = true;
 }
 
-int ScreenDepth() { return stack.depth; }
+int ScreenDepth() { return Stack().depth; }
 
 void PushScreen() {
+  ScreenStack& stack = Stack();
   if (!stack.initialised) InitScreenStack();
   if (stack.depth >= MaxScreenDepth) {
     console::Write("\a screens nested too deep ");
@@ -49,6 +52,7 @@ void PushScreen() {
 }
 
 void PopScreen() {
+  ScreenStack& stack = Stack();
   // Every caller pairs this with a save; an unpaired call restores nothing.
   if (stack.depth <= 0) return;
   Screen& s = console::screen();

@@ -1,0 +1,130 @@
+#include "render/pdf_sink.h"
+
+#include "platform/exit.h"
+#include "platform/charset.h"
+#include "settings/settings.h"
+
+namespace render {
+namespace {
+
+constexpr char kCreator[] = "quirette " QUIRETTE_VERSION;
+
+std::string BaseName(std::string_view path) {
+  size_t cut = path.find_last_of("/\\:");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+// The document's title in UTF-8: a text that is not UTF-8 already is read
+// as code page 437, the program's own character set.
+std::string MetadataText(std::string_view text) {
+  if (charset::IsValidUtf8(text)) return std::string(text);
+  std::string out;
+  for (unsigned char byte : text) {
+    if (byte >= 32) out += charset::EncodeUtf8(charset::Cp437ToUnicode(byte));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool NamesPdf(std::string_view target) {
+  if (target.size() < 4 || target.front() == '|') return false;
+  std::string_view end = target.substr(target.size() - 4);
+  return end[0] == '.' && (end[1] | 0x20) == 'p' && (end[2] | 0x20) == 'd' &&
+         (end[3] | 0x20) == 'f';
+}
+
+PdfSink::PdfSink(std::string path) : path_(path), file_(std::move(path)) {}
+
+PdfSink::~PdfSink() {
+  closing_ = true;
+  pdf_.reset();
+}
+
+bool PdfSink::Open(printer::Fault* fault) {
+  if (!file_.Open(fault)) return false;
+  pdf_ = std::make_unique<PclToPdf>(paper::FromSystem());
+  return true;
+}
+
+bool PdfSink::TakePdf(std::string_view bytes) {
+  if (!closing_) pending_.append(bytes);
+  return true;
+}
+
+bool PdfSink::HandOnPdf(printer::Fault* fault) {
+  size_t done = 0;
+  while (done < pending_.size()) {
+    long n = file_.Write(pending_.data() + done, pending_.size() - done, fault);
+    if (n < 0) break;
+    done += static_cast<size_t>(n);
+  }
+  pending_.erase(0, done);
+  return pending_.empty();
+}
+
+long PdfSink::Write(const char* data, std::size_t size, printer::Fault* fault) {
+  // PDF bytes a failed write left are handed on first; a retry comes back
+  // here with the same PCL, which has not been drawn yet.
+  if (!HandOnPdf(fault)) return -1;
+  if (!pdf_->documentOpen()) {
+    pdf_->StartDocument([this](std::string_view b) { return TakePdf(b); },
+                        {.title = "", .creator = kCreator, .created = ""});
+  }
+  pdf_->Feed(std::string_view(data, size));
+  // The PCL is taken; a fault handing on its PDF shows at the next write.
+  printer::Fault later;
+  HandOnPdf(&later);
+  return static_cast<long>(size);
+}
+
+void PdfSink::BeginJob(const printer::JobInfo& job) {
+  if (title_.empty()) title_ = Title(job);
+}
+
+std::string PdfSink::Title(const printer::JobInfo& job) const {
+  if (!job.title.empty()) return job.title;
+  if (!job.textFile.empty()) return BaseName(job.textFile);
+  return {};
+}
+
+printer::Progress PdfSink::EndJob(printer::Fault* fault) {
+  return HandOnPdf(fault) ? printer::Progress::kDone : printer::Progress::kFailed;
+}
+
+bool PdfSink::EndRun(printer::Fault* fault) {
+  bool printed = false;
+  if (pdf_ && pdf_->documentOpen()) {
+    // The title may have been typed at the title question, after the first job.
+    std::string title = !jobOptions.Title.empty() ? jobOptions.Title.str() : title_;
+    if (title.empty()) title = BaseName(jobOptions.FileToPrint.str());
+    if (title.empty()) title = BaseName(path_);
+    pdf_->SetTitle(MetadataText(title));
+    bool drawn = pdf_->EndDocument();
+    printed = pdf_->pages() > 0;
+    if (!drawn || !HandOnPdf(fault)) {
+      if (!drawn) {
+        fault->code = -1;
+        fault->error = kErrDiskWrite;
+        fault->reason = pdf_->error();
+        fault->place = "writing the PDF " + path_ + " (" + fault->reason + ")";
+      }
+      return false;  // the previous file stays: the temporary goes with the sink
+    }
+  }
+  // Only a run that drew a side replaces the previous file.
+  if (printed) {
+    printer::JobInfo job;
+    job.pass = printer::Pass::kFront;
+    file_.BeginJob(job);
+  }
+  return file_.EndRun(fault);
+}
+
+void RegisterPdfSink() {
+  printer::RegisterSinkKind(NamesPdf, [](std::string_view target) {
+    return std::make_unique<PdfSink>(std::string(target));
+  });
+}
+
+}  // namespace render

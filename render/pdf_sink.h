@@ -1,0 +1,55 @@
+// QUIRETTE_LPT1=NAME.pdf: the run drawn as one PDF. The printer's bytes go
+// through the PCL renderer; the PDF is written beside NAME.pdf as the sides
+// are drawn and renamed into place when the run ends, holding every side
+// printed (the sides so far when the run was stopped). A run that prints no
+// side leaves the previous file as it was.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_sink.h"
+#include "platform/printer_sink.h"
+#include "render/pcl_to_pdf.h"
+
+namespace render {
+
+// True for a printer name ending in ".pdf", in any case.
+bool NamesPdf(std::string_view target);
+
+class PdfSink : public printer::Sink {
+ public:
+  explicit PdfSink(std::string path);
+  ~PdfSink() override;
+
+  bool Open(printer::Fault* fault) override;
+  long Write(const char* data, std::size_t size, printer::Fault* fault) override;
+  std::size_t BlockSize() const override { return 64 * 1024; }
+  void BeginJob(const printer::JobInfo& job) override;
+  printer::Progress EndJob(printer::Fault* fault) override;
+  bool EndRun(printer::Fault* fault) override;
+  std::string Where() const override { return file_.Where(); }
+  std::string Device() const override { return file_.Device(); }
+
+  // What the user should know about the drawing (soft fonts), each once.
+  const std::vector<std::string>& notes() const { return pdf_->notes(); }
+
+ private:
+  bool TakePdf(std::string_view bytes);
+  bool HandOnPdf(printer::Fault* fault);
+  std::string Title(const printer::JobInfo& job) const;
+
+  std::string path_;
+  printer::FileSink file_;
+  std::unique_ptr<PclToPdf> pdf_;
+  std::string pending_;   // PDF bytes the file has not taken yet
+  std::string title_;     // from the first job that names the booklet
+  bool closing_ = false;  // the sink goes away: PDF bytes are dropped
+};
+
+// Registers the kind with the printer (once, at start-up).
+void RegisterPdfSink();
+
+}  // namespace render

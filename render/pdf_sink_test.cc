@@ -1,0 +1,116 @@
+#include "render/pdf_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/printer.h"
+#include "tests/run_fixture.h"
+#include "ui/keys.h"
+
+namespace render {
+namespace {
+
+TEST(PdfSinkTest, ClaimsNamesEndingInPdfInAnyCase) {
+  for (const char* yes : {"booklet.pdf", "BOOK.PDF", "out/Report.Pdf", "/tmp/a b.pdf"})
+    EXPECT_TRUE(NamesPdf(yes)) << yes;
+  for (const char* no : {"lpt1.pcl", "pdf", "book.pdf.txt", "|lp -d x.pdf", "/dev/usb/lp0", ""})
+    EXPECT_FALSE(NamesPdf(no)) << no;
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char block[4096];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, p)) > 0) out.append(block, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// pdfinfo's value for a field ("Pages", "Title"), "" when there is none.
+std::string Info(const std::string& pdf, const std::string& field) {
+  std::string info = Capture("pdfinfo '" + pdf + "' 2>/dev/null");
+  size_t at = info.find("\n" + field + ":");
+  if (at == std::string::npos) at = info.rfind(field + ":", 0) == 0 ? 0 : std::string::npos;
+  if (at == std::string::npos) return "";
+  size_t start = info.find_first_not_of(' ', info.find(':', at) + 1);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+class PdfSinkRunTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    setenv("PAPERSIZE", "a4", 1);
+    pdf_ = (dir_ / "booklet.pdf").string();
+  }
+  void TearDown() override {
+    unsetenv("PAPERSIZE");
+    RunTest::TearDown();
+  }
+
+  // The program run with the PDF as its printer, to its end.
+  int RunIntoPdf(std::vector<std::string> args) {
+    auto sink = std::make_unique<PdfSink>(pdf_);
+    printer::Fault fault;
+    EXPECT_TRUE(sink->Open(&fault)) << fault.place;
+    printer::Install(std::move(sink));
+    int code = Run(std::move(args));
+    printer::Close();
+    return code;
+  }
+
+  void WriteText(int pages) {
+    std::string text;
+    for (int p = 1; p <= pages; ++p)
+      for (int l = 1; l <= 66; ++l)
+        text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\r\n";
+    WriteFile("BOOK.TXT", text);
+  }
+
+  std::string pdf_;
+};
+
+TEST_F(PdfSinkRunTest, AWholeRunIsOnePdfOfItsSidesWithTheBookletsTitle) {
+  WriteText(5);
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press(' ');
+  ASSERT_EQ(RunIntoPdf({"BOOK.TXT", "Annual", "Report"}), 0);
+  // Two sheets: four sides and the cover, on the system's A4.
+  EXPECT_EQ(Info(pdf_, "Pages"), "5");
+  EXPECT_EQ(Info(pdf_, "Title"), "Annual Report");
+  EXPECT_EQ(Info(pdf_, "Creator"), "quirette " QUIRETTE_VERSION);
+  EXPECT_NE(Info(pdf_, "Page size").find("(A4)"), std::string::npos)
+      << Info(pdf_, "Page size");
+  EXPECT_NE(Capture("pdffonts '" + pdf_ + "'").find("NimbusMonoPS-Regular"), std::string::npos);
+}
+
+TEST_F(PdfSinkRunTest, AStoppedRunKeepsTheSidesPrintedSoFarTitledByTheFileName) {
+  WriteText(5);
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEsc);  // at the re-feed prompt: the fronts are printed
+  ASSERT_EQ(RunIntoPdf({"BOOK.TXT"}), 0);
+  EXPECT_EQ(Info(pdf_, "Pages"), "2");
+  EXPECT_EQ(Info(pdf_, "Title"), "BOOK.TXT");
+}
+
+TEST_F(PdfSinkRunTest, ARunThatPrintsNothingLeavesThePreviousPdf) {
+  WriteFile("booklet.pdf", "the previous run's PDF");
+  WriteText(1);
+  keys.Press(KeyEsc);  // quit at the job form
+  ASSERT_EQ(RunIntoPdf({"BOOK.TXT"}), 0);
+  EXPECT_EQ(ReadFile("booklet.pdf"), "the previous run's PDF");
+  // Nothing is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find("booklet.pdf."), std::string::npos)
+        << entry.path();
+}
+
+}  // namespace
+}  // namespace render

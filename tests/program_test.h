@@ -1,0 +1,29 @@
+// The base of every test fixture: the program as a fresh process starts it
+// (ResetProgramState, the printer and the injected file faults back at their
+// start), in a temporary directory of its own that is also the working
+// directory, with an environment that does not depend on the machine. At the
+// end the state is reset again and the environment put back as it was.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes bytes to a file relative to the temporary directory.
+  void WriteFile(const std::filesystem::path& name, const std::string& bytes);
+  std::string ReadFile(const std::filesystem::path& name);
+
+  std::filesystem::path dir_;      // the temporary directory, also the working one
+  std::filesystem::path drive_c_;  // what C: stands for, also HOME: dir_/drive_c
+
+ private:
+  std::filesystem::path old_cwd_;
+  std::vector<std::string> old_environment_;
+};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/args.h"
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/text.h"
 #include "settings/settings.h"
@@ -93,8 +94,9 @@ void ParseCommandLine() {
     if (a.front() == '/') {
       ApplySwitches(a);
     } else {
+      // A title holds code page 437 cells, as one typed on the form does.
       job.Title += " ";
-      job.Title += arg;
+      job.Title += charset::NameToCells(arg);
     }
   }
   // Drop the blank put before the first word.

@@ -76,6 +76,9 @@ TEST_F(CommandLineTest, FillsTheJobTexts) {
       // Title words join up to 80 characters, less the blank put before the first.
       {{"a.txt", long80, "more"}, {"a.txt", std::string(79, 'x')}},
       {{"a.txt", std::string(75, 't'), "abcdef"}, {"a.txt", std::string(75, 't') + " abc"}},
+      // UTF-8 words become code page 437 cells, as a title typed on the form.
+      {{"r\xC3\xA9sum\xC3\xA9.txt", "Caf\xC3\xA9", "\xE4\xB8\xAD"},
+       {"r\xC3\xA9sum\xC3\xA9.txt", "Caf\x82 ?"}},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -99,7 +99,11 @@ void WriteMessage(int code, std::string_view device) {
     WriteBoxLine(drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")");
     WriteBoxLine("");
     std::string problem = "Problem is ";
-    if (code >= 0 && code <= 12) problem += CriticalErrorTexts[code].view();
+    if (!CriticalErrorProblem().empty()) {
+      problem += Text<18>(CriticalErrorProblem()).view();
+    } else if (code >= 0 && code <= 12) {
+      problem += CriticalErrorTexts[code].view();
+    }
     WriteBoxLine(problem);
   }
 }

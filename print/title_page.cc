@@ -44,11 +44,21 @@ void SendFrameLine(int row, int col, const std::string& characters) {
   SendGroup(s);
 }
 
+// Columns the right half lies further right than on Letter: on A4 the cover
+// follows the geometry's right page, as the booklet's pages do.
+int RightHalfShift() {
+  if (derived.paperSize != paper::Size::kA4) return 0;
+  return pageGeometry.RightPageLeftMargin - PageGeometry{}.RightPageLeftMargin;
+}
+
 }  // namespace
 
 void PrintTitlePage() {
   if (jobOptions.Title.empty() && !AskForTitle()) return;
+  // The cover is a sheet of its own, printed on one side.
+  if (bookletOptions.Duplex) SendGroup(pcl::kSimplex);
   DrawCenterRule();
+  const int shift = RightHalfShift();
 
   const int len = static_cast<int>(jobOptions.Title.size());
   std::string s(pcl::kSymbolSetPc8);
@@ -60,7 +70,7 @@ void PrintTitlePage() {
 
   // The frame rows are as long as the title row, whatever the title's length,
   // so the frame always closes.
-  const int col = (55 - (len + 4)) / 2 + 53;
+  const int col = (55 - (len + 4)) / 2 + 53 + shift;
   const std::string bar(static_cast<std::size_t>(len + 2), kHorizontal);
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
   SendFrameLine(kFrameTopRow, col, kTopLeft + bar + kTopRight);
@@ -77,11 +87,11 @@ void PrintTitlePage() {
   SendGroup(s);
 
   s = pcl::kCursorPrefix;
-  s += "0r171m91L";
+  s += "0r" + std::to_string(171 + shift) + "m" + std::to_string(91 + shift) + "L";
   s += pcl::kCarriageReturn;
   SendGroup(s);
   s = pcl::kCursorPrefix;
-  s += "62r95C";
+  s += "62r" + std::to_string(95 + shift) + "C";
   SendGroup(s);
 
   s = CenterText("Prepared by QUIRETTE -- " + printRun.dateStampText.str(), 80);

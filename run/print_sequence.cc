@@ -62,10 +62,12 @@ std::string PageLengthHint() {
 void SendJobHeader() {
   std::string header;
   header += pcl::kReset;
+  if (derived.paperSize == paper::Size::kA4) header += pcl::kPaperA4;
   header += pcl::kLandscape;
   // The program counts its own lines and ejects its own pages; the printer's
   // perforation skip would eject a full page's last line onto a sheet of its own.
   header += pcl::kPerforationSkipOff;
+  if (bookletOptions.Duplex) header += pcl::kDuplexShortEdge;
   header += pcl::kCopiesPrefix;
   header += jobOptions.Copies.view();
   header += pcl::kCopiesSuffix;
@@ -79,6 +81,7 @@ void SendJobHeader() {
 Prepared PrepareJob() {
   std::string why;
   DeriveJobFlags();
+  ChoosePageGeometry();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty()
                             ? -1
@@ -189,7 +192,10 @@ JobEnd PrintSequence() {
     case Prepared::kReady:
       break;
   }
-  if (PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+  if (PrintFrontPass() &&
+      // The duplex unit printed the backs with the fronts.
+      (bookletOptions.Duplex || (WaitForRefeed() && PrintBackPass())))
+    FinishJob();
   if (printRun.textChanged) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text changed after its pages were counted and must be printed again.",

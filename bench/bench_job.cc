@@ -30,7 +30,7 @@
 #include "platform/headless_backend.h"
 #include "render/pdf_sink.h"
 #include "run/run_sequence.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

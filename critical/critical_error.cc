@@ -1,12 +1,12 @@
 #include "critical/critical_error.h"
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/keys.h"
 #include "platform/program_state.h"
 
 const Text<18> CriticalErrorTexts[13] = {
@@ -172,7 +172,7 @@ bool CriticalErrorHandler(int errorCode, std::string_view deviceName) {
 
 void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) {
   if (retry) return;
-  uint8_t key;
+  KeyPress key;
   {
     SavedConsole saved;
     console::SetBreakCheck(false);
@@ -188,11 +188,13 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     WriteBorder(CriticalError().boxRow, kBottomLeft, kBottomRight);
     SoundAlarm();
     console::FlushKeys();
-    key = console::ReadKey();
+    key = ReadKeyPress();
   }
-  key = static_cast<uint8_t>(std::toupper(key));
-  if (key != 3 && key != 27 && key != 'A' && key != 'Q') retry = true;
-  console::FlushKeys();  // such as the second half of an extended key
+  // Every key but these tries again, an extended one too.
+  const bool abort = key.Is(KeyCtrlC) || key.Is(KeyEsc) || key.Is('A') || key.Is('a') ||
+                     key.Is('Q') || key.Is('q');
+  if (!abort) retry = true;
+  console::FlushKeys();
 }
 
 void WriteBoxLine(std::string_view text) {

@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/program_state.h"
+
 namespace charset {
 
 namespace {
@@ -116,10 +118,7 @@ std::string Transliterate(char32_t ch, CodePage page) {
 struct FormCache {
   std::unordered_map<char32_t, std::string> forms[2];
 };
-FormCache& Cache() {
-  static FormCache cache;
-  return cache;
-}
+FormCache& Cache() { return ModuleState<FormCache>(); }
 
 }  // namespace
 

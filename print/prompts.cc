@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "settings/settings.h"
 
@@ -110,6 +111,6 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   ShowPrinterOutput();
-  if (console::ReadKey() == 0) console::ReadKey();
+  ReadKeyPress();
   console::Window(1, 1, 80, 25);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
@@ -20,14 +21,10 @@ constexpr int kFrameTopRow = 16;
 // True when the user wants a title page; the title typed is kept.
 bool AskForTitle() {
   console::Write("Do you want a title page? (Y/N) ");
-  uint8_t key = console::ReadKey();
-  if (key == 0) {
-    console::ReadKey();  // the rest of an extended key: it means no
-  } else {
-    console::WriteChar(key);
-  }
+  const KeyPress key = ReadKeyPress();
+  if (!key.extended) console::WriteChar(key.code);  // an extended key means no
   console::WriteLn();
-  if (key != 'Y' && key != 'y') return false;
+  if (!key.Is('Y') && !key.Is('y')) return false;
   console::ClrScr();
   console::WriteLn("Max length 40 characters");
   int col = console::WhereX(), row = console::WhereY();

@@ -7,7 +7,7 @@
 #include "tests/picker_fixture.h"
 #include "ui/cursor_shape.h"
 #include "tests/capture_sink.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "print/page_scan.h"
 #include "print/pcl.h"
@@ -24,7 +25,7 @@ namespace {
 
 // Reads keys until Esc; every other key is ignored.
 void WaitForEsc() {
-  while (console::ReadKey() != 27) {
+  while (!ReadKeyPress().Is(KeyEsc)) {
   }
 }
 
@@ -155,9 +156,9 @@ bool WaitForRefeed() {
   if (!HandOverJob()) return false;
   ShowRefeedInstructions();
   for (;;) {
-    uint8_t key = console::ReadKey();
-    if (key == 13) return true;
-    if (key == 27) {
+    const KeyPress key = ReadKeyPress();
+    if (key.Is(KeyEnter)) return true;
+    if (key.Is(KeyEsc)) {
       printRun.abortRequested = true;
       return false;
     }

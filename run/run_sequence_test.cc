@@ -13,7 +13,7 @@
 #include "platform/screen.h"
 #include "tests/run_fixture.h"
 #include "tests/capture_sink.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "settings/settings.h"
 #include "tests/capture_sink.h"
 #include "tests/run_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

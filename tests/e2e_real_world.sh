@@ -37,15 +37,20 @@ press_until_gone() {
   e2e_fail "$2 stayed on the screen after $1"
 }
 
-# print_through: F2, Enter at the re-feed prompt, no title page, done.
-print_through() {
-  e2e_keys F2
+# finish_print: from the re-feed prompt: Enter, no title page, done.
+finish_print() {
   e2e_wait "press the <ENTER> key"
   e2e_keys Enter
   e2e_wait "Do you want a title page? (Y/N)"
   e2e_keys n
   e2e_wait "OK, you're all done."
   e2e_keys Space
+}
+
+# print_through: F2 on the job form, then the whole print.
+print_through() {
+  e2e_keys F2
+  finish_print
 }
 
 # --- TERM=dumb: refused with the missing capability -------------------------
@@ -75,12 +80,7 @@ e2e_wait "Problem is Write fault"
 e2e_wait "or the SPACE BAR to try again."
 prlimit --pid "$(program_pid)" --fsize=unlimited:unlimited
 press_until_gone Space "Problem is Write fault"
-e2e_wait "press the <ENTER> key"
-e2e_keys Enter
-e2e_wait "Do you want a title page? (Y/N)"
-e2e_keys n
-e2e_wait "OK, you're all done."
-e2e_keys Space
+finish_print
 expect_exit 0
 cmp -s "$work/whole.pcl" "$work/limited.pcl" || e2e_fail "the printer file after the retry is not the whole job"
 

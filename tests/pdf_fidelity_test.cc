@@ -19,7 +19,7 @@
 #include "render/pcl_to_pdf.h"
 #include "tests/pcl_printer.h"
 #include "tests/run_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -111,6 +111,7 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   ShowPrinterOutput();
+  for (const std::string& note : printer::Notes()) console::WriteLn(note);
   ReadKeyPress();
   console::Window(1, 1, 80, 25);
 }

@@ -22,8 +22,9 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kFormFeed = 12;
 constexpr uint8_t kCarriageReturn = 13;
 
+// Fits the completion screen's 73 columns.
 constexpr char kSoftFontNote[] =
-    "Soft fonts cannot be drawn in a PDF: their text is set in the nearest built-in font.";
+    "Soft fonts cannot be drawn in a PDF: the nearest built-in font stands in.";
 
 // Typefaces drawn with the sans-serif face when set proportionally
 // (Helvetica, Univers, Presentations, Optima); other proportional ones get

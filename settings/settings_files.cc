@@ -31,8 +31,15 @@ class ValueReader {
     *value = in_.ReadText(N);
   }
   void NextLine() { in_.NextLine(); }
-
- private:
+  bool AtEnd() const { return in_.AtEnd(); }
+  // The first blank-separated word of the line; empty for a blank line.
+  std::string Word() {
+    std::string line = in_.ReadText(255);
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return {};
+    return line.substr(start, line.find_first_of(" \t", start) - start);
+  }
+  // A value the file cannot hold ends the program as an ill-formed number does.
   [[noreturn]] void Fail() {
     RunTimeError(kErrInvalidNumber, "reading " + name_ + " line " + std::to_string(in_.Line()));
   }
@@ -67,6 +74,29 @@ std::string GeometryBesideFonts() {
   return mask + kGeometryName;
 }
 
+// Lines 12 to 14, the booklet options, each read when the file holds it; a
+// blank line leaves its option as it is.
+void ReadBookletLines(ValueReader& in) {
+  BookletOptions& b = bookletOptions;
+  if (in.AtEnd()) return;
+  if (std::string paper = in.Word(); !paper.empty() && !PaperChoiceFromName(paper, &b.Paper))
+    in.Fail();
+  in.NextLine();
+  if (in.AtEnd()) return;
+  if (std::string duplex = in.Word(); !duplex.empty()) {
+    if (duplex != "Y" && duplex != "y" && duplex != "N" && duplex != "n") in.Fail();
+    b.Duplex = duplex == "Y" || duplex == "y";
+  }
+  in.NextLine();
+  if (in.AtEnd()) return;
+  if (std::string sheets = in.Word(); !sheets.empty()) {
+    int16_t n = 0;
+    if (!ParseInt16(sheets, &n) || n < 0 || n > kMaxSignatureSheets) in.Fail();
+    b.SignatureSheets = n;
+  }
+  in.NextLine();
+}
+
 }  // namespace
 
 void ReadConfigFile() {
@@ -88,6 +118,7 @@ void ReadConfigFile() {
   in.NextLine();
   in.TextField(&f.SoftFontMask);
   in.NextLine();
+  ReadBookletLines(in);
 }
 
 void WriteConfigFile() {
@@ -104,6 +135,10 @@ void WriteConfigFile() {
   line(f.Wrap);
   line(f.EscapeChar);
   line(f.SoftFontMask);
+  const BookletOptions& b = bookletOptions;
+  line(PaperChoiceName(b.Paper));
+  line(b.Duplex ? "Y" : "N");
+  line(std::to_string(b.SignatureSheets));
   int error = dosfs::WriteFileReplacing(kConfigName, out);
   if (error != 0) RunTimeError(error, std::string("writing ") + kConfigName);
 }

@@ -6,6 +6,8 @@
 
 #include "platform/dos_files.h"
 #include "platform/exit.h"
+#include "platform/file_access.h"
+#include "platform/number_text.h"
 #include "settings/settings.h"
 #include "settings/settings_reader.h"
 
@@ -47,25 +49,6 @@ class ValueReader {
   std::string name_;
   SettingsReader in_;
 };
-
-// One decimal, halves rounded away from zero.
-std::string OneDecimal(double x) {
-  // A value the reader would refuse must not reach the file, or every later
-  // start would end on it.
-  if (!std::isfinite(x)) return "0.0";
-  if (std::fabs(x) >= 1e15) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.1f", x);
-    return buf;
-  }
-  long long tenths = std::llround(x * 10);
-  long long whole = tenths / 10;
-  int digit = static_cast<int>(tenths % 10);
-  std::string sign = tenths < 0 ? "-" : "";
-  if (whole < 0) whole = -whole;
-  if (digit < 0) digit = -digit;
-  return sign + std::to_string(whole) + "." + std::to_string(digit);
-}
 
 // The directory part of the soft-font mask followed by the geometry file name.
 std::string GeometryBesideFonts() {
@@ -130,7 +113,9 @@ void WriteConfigFile() {
   };
   for (int16_t value : {f.Typeface, f.Spacing, f.Pitch, f.Height, f.Italics, f.Weight})
     line(std::to_string(value));
-  line(OneDecimal(f.LinesPerInch));
+  // A value the reader would refuse must not reach the file, or every later
+  // start would end on it: FormatOneDecimal writes none.
+  line(FormatOneDecimal(f.LinesPerInch));
   line(std::to_string(f.MaxCharsPerLine));
   line(f.Wrap);
   line(f.EscapeChar);

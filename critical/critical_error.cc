@@ -106,6 +106,16 @@ void WriteMessage(int code, std::string_view device) {
   }
 }
 
+// The system's own words for the fault, on one line of the box.
+void WriteReason(std::string_view reason) {
+  if (reason.empty()) return;
+  if (reason.size() <= kBoxInside) {
+    WriteBoxLine(reason);
+    return;
+  }
+  WriteBoxLine(std::string(reason.substr(0, kBoxInside - 3)) + "...");
+}
+
 void SoundAlarm() {
   for (int i = 0; i < 3; ++i) {
     console::Sound(800);
@@ -169,6 +179,7 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     CriticalError().boxRow = kBoxTopRow + 1;
     WriteBorder(kBoxTopRow, kFrame.topLeft, kFrame.topRight);
     WriteMessage(errorCode, deviceName);
+    WriteReason(CriticalErrorReason());
     WriteBoxLine("");
     WriteBoxLine("Hit 'A' or CTRL BREAK to abort operation");
     WriteBoxLine("or the SPACE BAR to try again.");

@@ -66,7 +66,10 @@ spec=${DEVICE_URI#keepjob:}
 dir=${spec%%\?*}
 ext=${spec#*\?ext=}
 [ "$ext" = "$spec" ] && ext=pcl
-hold="$dir/../../hold/$(basename "$dir")"
+queue=$(basename "$dir")
+hold="$dir/../../hold/$queue"
+# The job's name (its title), one line per job: NUMBER TITLE.
+printf '%s %s\n' "$1" "$3" >>"$dir/../../titles/$queue"
 if [ -e "$hold" ]; then
   echo 'STATE: +media-empty-error' >&2
   echo 'ERROR: Out of paper' >&2
@@ -92,7 +95,7 @@ cups_server_start() {
     command -v setpriv >/dev/null || cups_skip "setpriv is needed to run cupsd unprivileged"
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
-  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold}
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold,titles}
   ln -sfn /usr/lib/cups/daemon "$dir/bin/daemon"
   ln -sfn /usr/lib/cups/filter "$dir/bin/filter"
   cups_write_backend "$dir/bin/backend/keepjob"
@@ -136,7 +139,7 @@ CONF
   mkdir -p "$dir/home/.cups"
   chmod 0755 "$dir"
   [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$dir/etc" "$dir/spool" "$dir/cache" \
-    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold"
+    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold" "$dir/titles"
   "${as[@]}" cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
   CUPSD_PID=$!
   export CUPS_SERVER="127.0.0.1:$port"
@@ -223,6 +226,9 @@ cups_add_queue() {
         "$(lpadmin -p "$name" -E -v "keepjob:$CUPS_DIR/jobs/$name?ext=$ext" "$@" 2>&1)" >&2
       return 1; }
 }
+
+# cups_titles NAME: the names of the jobs the queue's printer has seen, in order.
+cups_titles() { sort -n "$CUPS_DIR/titles/$1" 2>/dev/null | cut -d' ' -f2-; }
 
 # cups_jobs NAME: the finished jobs of a keeping queue, in order.
 cups_jobs() { find "$CUPS_DIR/jobs/$1" -name 'job-*' ! -name '*.part' | sort; }

@@ -47,15 +47,6 @@ press_until() {
   done
   e2e_fail "$1 never brought up: $2"
 }
-press_until_exit() {
-  local i
-  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-    [ -s "$work/rc" ] && return 0
-    ((i % 10 == 0)) && e2e_keys "$1"
-    sleep 0.1
-  done
-  e2e_fail "the program did not end on $1"
-}
 
 # print_booklet: from the job form to the end of a plain run, no title page.
 print_booklet() {
@@ -149,7 +140,7 @@ cups_hold raw
 start_with "cups:raw"
 e2e_keys F2
 e2e_wait "Printer (raw) is out of paper." || e2e_fail "no out-of-paper box"
-press_until_exit a
+e2e_press_until_exit "$work" a
 [ "$(cat "$work/rc")" = 159 ] || e2e_fail "A ended with $(cat "$work/rc"), not 159"
 for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
 [ -z "$(lpstat -o raw)" ] || e2e_fail "the job is still queued: $(lpstat -o raw)"
@@ -163,6 +154,6 @@ rm -f "$work/rc"
 e2e_start "$work" env QUIRETTE_LPT1=cups:nosuch "$bin" report.txt
 e2e_wait "Printer is not ready.  Check device nosuch" || e2e_fail "no not-ready box"
 e2e_wait "The printer or class does not exist." || e2e_fail "the box lacks CUPS's words"
-press_until_exit a
+e2e_press_until_exit "$work" a
 [ "$(cat "$work/rc")" = 152 ] || e2e_fail "A ended with $(cat "$work/rc"), not 152"
 echo "cups: a queue that does not exist is not ready, in CUPS's words"

@@ -148,6 +148,24 @@ cups_release raw
 [ "$(cups_jobs_count raw)" -eq "$before" ] || e2e_fail "the cancelled job printed"
 echo "cups: A cancels the job and ends with 159"
 
+# --- Esc while the printer is still at the job: the job is cancelled -------
+before=$(cups_wait_jobs raw 0 && cups_jobs_count raw)
+cups_slow raw
+start_with "cups:raw"
+e2e_keys F2
+for _ in $(seq 100); do lpstat -o raw | grep -q . && lpstat -p raw | grep -q "now printing" && break; sleep 0.1; done
+e2e_keys Escape
+[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "Esc at the wait for the printer did not end the run"
+for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
+cups_release raw
+cups_wait_jobs raw 0
+# The closing reset of the stopped run may follow as a job of its own.
+[ "$(cups_jobs_count raw)" -le $((before + 1)) ] || e2e_fail "the job Esc stopped still printed"
+for job in $(cups_jobs raw | tail -n +$((before + 1))); do
+  [ "$(stat -c %s "$job")" -le 2 ] || e2e_fail "the job Esc stopped still printed"
+done
+echo "cups: Esc while the printer is at the job cancels it"
+
 # --- A queue that does not exist --------------------------------------------
 e2e_restart
 rm -f "$work/rc"

@@ -20,8 +20,9 @@ std::string_view Base(std::string_view reason, Severity* severity) {
     std::string_view text;
     Severity severity;
   };
-  static constexpr Suffix kSuffixes[] = {
-      {"-error", Severity::kError}, {"-warning", Severity::kWarning}, {"-report", Severity::kReport}};
+  static constexpr Suffix kSuffixes[] = {{"-error", Severity::kError},
+                                         {"-warning", Severity::kWarning},
+                                         {"-report", Severity::kReport}};
   for (const Suffix& s : kSuffixes) {
     if (reason.size() > s.text.size() && reason.ends_with(s.text)) {
       *severity = s.severity;
@@ -86,7 +87,8 @@ std::string ReasonWords(std::string_view keyword) {
   for (char& c : words) {
     if (c == '-' || c == '_') c = ' ';
   }
-  if (!words.empty()) words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+  if (!words.empty())
+    words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
   return words;
 }
 
@@ -96,7 +98,8 @@ Fault PrinterFault(const PrinterState& printer) {
       Severity severity;
       std::string_view base = Base(reason, &severity);
       if (base != row.keyword) continue;
-      if (severity == Severity::kError || (row.keyword == "offline" && severity == Severity::kReport)) {
+      if (severity == Severity::kError ||
+          (row.keyword == "offline" && severity == Severity::kReport)) {
         return FaultFor(row.code, row.problem, printer, reason);
       }
     }

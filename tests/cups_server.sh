@@ -53,7 +53,8 @@ cups_server_stop() {
 # The device of the keeping queues: each job into a file of its own, named
 # by the job number so that the order is plain, moved into place only when
 # complete. While the file DIR/slow/QUEUE exists the backend holds the job
-# as a slow printer does, with nothing wrong. While DIR/hold/QUEUE exists it
+# as a slow printer does, with nothing wrong; while DIR/fail/QUEUE exists it
+# refuses every job. While DIR/hold/QUEUE exists it
 # reports media-empty-error (as a printer out of paper does) and holds the job; once
 # the file is removed it clears the reason and takes the job.
 cups_write_backend() {
@@ -80,6 +81,11 @@ if [ -e "$hold" ]; then
   echo 'STATE: -media-empty-error' >&2
   trap - TERM
 fi
+# A printer that refuses the job, as a driverless printer refuses PCL.
+if [ -e "$dir/../../fail/$queue" ]; then
+  echo 'ERROR: Unsupported document-format "application/vnd.cups-raw".' >&2
+  exit 1
+fi
 # A slow printer: busy with the job, and nothing wrong.
 while [ -e "$dir/../../slow/$queue" ]; do sleep 0.1; done
 out=$(printf '%s/job-%06d.%s' "$dir" "$1" "$ext")
@@ -101,7 +107,7 @@ cups_server_start() {
     command -v setpriv >/dev/null || cups_skip "setpriv is needed to run cupsd unprivileged"
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
-  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold,slow,titles}
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold,slow,fail,titles}
   ln -sfn /usr/lib/cups/daemon "$dir/bin/daemon"
   ln -sfn /usr/lib/cups/filter "$dir/bin/filter"
   cups_write_backend "$dir/bin/backend/keepjob"
@@ -145,7 +151,7 @@ CONF
   mkdir -p "$dir/home/.cups"
   chmod 0755 "$dir"
   [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$dir/etc" "$dir/spool" "$dir/cache" \
-    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold" "$dir/slow" "$dir/titles"
+    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold" "$dir/slow" "$dir/fail" "$dir/titles"
   "${as[@]}" cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
   CUPSD_PID=$!
   export CUPS_SERVER="127.0.0.1:$port"
@@ -259,3 +265,4 @@ cups_hold() {
 }
 cups_release() { rm -f "$CUPS_DIR/hold/$1" "$CUPS_DIR/slow/$1"; }
 cups_slow() { touch "$CUPS_DIR/slow/$1"; }
+cups_fail() { touch "$CUPS_DIR/fail/$1"; }

@@ -166,6 +166,19 @@ for job in $(cups_jobs raw | tail -n +$((before + 1))); do
 done
 echo "cups: Esc while the printer is at the job cancels it"
 
+# --- A printer that refuses the job: never shown as printed -----------------
+cups_add_raw_queue refuses || e2e_fail "no refusing queue"
+lpadmin -p refuses -o printer-error-policy=abort-job
+cups_fail refuses
+start_with "cups:refuses"
+e2e_keys F2
+e2e_wait "Check the printer. (refuses)" || e2e_fail "no box for the refused job"
+e2e_wait "Problem is Write fault" || e2e_fail "the refused job is no write fault"
+e2e_screen | grep -qF "When you are ready to start again" && e2e_fail "a refused job went on"
+e2e_press_until_exit "$work" a
+[ "$(cat "$work/rc")" = 160 ] || e2e_fail "A ended with $(cat "$work/rc"), not 160"
+echo "cups: a job the printer refused is a write fault, never a printed pass"
+
 # --- A queue that does not exist --------------------------------------------
 e2e_restart
 rm -f "$work/rc"

@@ -32,7 +32,7 @@ done >"$work/report.txt"
 start_with() {
   e2e_restart
   rm -f "$work/rc"
-  e2e_start "$work" env QUIRETTE_LPT1="$1" "$bin" report.txt
+  e2e_start "$work" env QUIRETTE_LPT1="$1" QUIRETTE_FORMAT="${QUIRETTE_FORMAT:-}" "$bin" report.txt
   e2e_wait "report.txt" || e2e_wait "REPORT.TXT" || e2e_fail "no job form"
 }
 
@@ -119,6 +119,15 @@ check_sides "${pdfs[0]}" "1" "10 3" "8 5"
 check_sides "${pdfs[1]}" "6 7" "4 9" "2"
 echo "cups: cups:pdf gets two PDF documents with the sides in order"
 
+# --- QUIRETTE_FORMAT overrides the queue's choice --------------------------
+QUIRETTE_FORMAT=pdf start_with "cups:raw"
+print_booklet
+mapfile -t jobs < <(cups_jobs raw)
+for job in "${jobs[@]: -2}"; do
+  [ "$(head -c 5 "$job")" = "%PDF-" ] || e2e_fail "QUIRETTE_FORMAT=pdf sent no PDF to the raw queue"
+done
+echo "cups: QUIRETTE_FORMAT=pdf sends PDF to a raw queue"
+
 # --- Out of paper during the front job --------------------------------------
 cups_hold raw
 start_with "cups:raw"
@@ -127,8 +136,8 @@ e2e_wait "Printer (raw) is out of paper." || e2e_fail "no out-of-paper box"
 cups_release raw
 press_until Space "When you are ready to start again, press the <ENTER> key"
 mapfile -t jobs < <(cups_jobs raw)
-[ ${#jobs[@]} -eq 5 ] || e2e_fail "the held job arrived ${#jobs[@]} - 4 times"
-cmp -s "${jobs[4]}" "${jobs[0]}" || e2e_fail "the held front job did not arrive whole"
+[ ${#jobs[@]} -eq 7 ] || e2e_fail "the held job arrived $((${#jobs[@]} - 6)) times"
+cmp -s "${jobs[6]}" "${jobs[0]}" || e2e_fail "the held front job did not arrive whole"
 e2e_keys Escape
 [ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "Esc at the re-feed prompt did not end the run"
 # The closing reset of the aborted run is a job of its own.

@@ -114,6 +114,8 @@ void HandOn(bool wait) {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       s.taken += static_cast<uint64_t>(n);
+      // A printer that takes a little at a time: the screen follows it.
+      if (done < s.buffer.size() && s.wait_hook && s.wait_hook()) s.stopped = true;
     } else if (n == 0) {
       if (!wait) return;
       if (!WaitASlice()) s.stopped = true;
@@ -274,6 +276,10 @@ void KeepJobAcrossWaits(bool keep) { S().keep_job = keep; }
 void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes); }
 
 std::string Where() { return S().sink ? S().sink->Where() : std::string(); }
+
+std::vector<std::string> Notes() {
+  return S().sink ? S().sink->Notes() : std::vector<std::string>();
+}
 
 uint64_t BytesWritten() { return S().written; }
 uint64_t BytesTaken() { return S().taken; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/printer_sink.h"
 
@@ -70,6 +71,8 @@ void SetJobPrologue(std::string_view bytes);
 
 // The full path of the file the output goes to; empty for a device or command.
 std::string Where();
+// What the user should know about the output (Sink::Notes).
+std::vector<std::string> Notes();
 
 // Bytes written so far, and bytes the printer has taken of them; a caller
 // that marks where its pages begin can show the page being handed over.
@@ -77,7 +80,8 @@ uint64_t BytesWritten();
 uint64_t BytesTaken();
 
 // Called at least every 50 ms while the facade waits for the printer (room
-// for bytes, the end of a spooler job), while it is set. Returns true to stop
+// for bytes, the end of a spooler job), and after every part of a hand-over
+// that the printer took in pieces, while it is set. Returns true to stop
 // waiting: the user pressed Esc. The facade then hands on nothing more until
 // AbandonJob or the next BeginJob.
 using WaitHook = std::function<bool()>;

@@ -32,18 +32,17 @@ class PdfSink : public printer::Sink {
   bool EndRun(printer::Fault* fault) override;
   std::string Where() const override { return file_.Where(); }
   std::string Device() const override { return file_.Device(); }
-
-  // What the user should know about the drawing (soft fonts), each once.
-  const std::vector<std::string>& notes() const { return pdf_->notes(); }
+  std::vector<std::string> Notes() const override;
 
  private:
+  void LoadPaper(paper::Size paper);
   bool TakePdf(std::string_view bytes);
   bool HandOnPdf(printer::Fault* fault);
   std::string Title(const printer::JobInfo& job) const;
 
   std::string path_;
   printer::FileSink file_;
-  std::unique_ptr<PclToPdf> pdf_;
+  std::unique_ptr<PclToPdf> pdf_;  // from the first job or write on
   std::string pending_;   // PDF bytes the file has not taken yet
   std::string title_;     // from the first job that names the booklet
   bool closing_ = false;  // the sink goes away: PDF bytes are dropped

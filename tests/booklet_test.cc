@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/pcl_printer.h"
+#include "render/pcl_interpreter.h"
+#include "render/pcl_parser.h"
 #include "settings/settings.h"
 #include "tests/capture_sink.h"
 #include "tests/run_fixture.h"
@@ -230,6 +232,25 @@ INSTANTIATE_TEST_SUITE_P(Options, LayoutTest, ::testing::ValuesIn(LayoutCases())
 
 class A4Test : public RunTest {};
 
+// Every character half an em wide: where text stands is all that is looked at.
+class HalfEm : public render::Metrics {
+ public:
+  double Advance(const render::Face&, char32_t) override { return 0.5; }
+};
+
+// The sides the PDF renderer draws of a stream, on Letter paper unless the
+// stream chooses.
+std::vector<render::SideDrawing> DrawSides(std::string_view pcl) {
+  HalfEm metrics;
+  std::vector<render::SideDrawing> sides;
+  render::PclInterpreter interpreter(paper::Size::kLetter, metrics,
+                                     [&](const render::SideDrawing& side) { sides.push_back(side); });
+  render::PclParser parser(interpreter);
+  parser.Feed(pcl);
+  interpreter.EndOfData();
+  return sides;
+}
+
 // Where a run of text begins on a side, in decipoints from the sheet's edge.
 double SheetX(int column) {
   return testprinter::LogicalPageOffset(testprinter::Paper::kA4, true) +
@@ -278,6 +299,15 @@ TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
     EXPECT_NEAR(leftCentre, width / 4, column / 2);
     EXPECT_NEAR(rightCentre, 3 * width / 4, column / 2);
     EXPECT_EQ(out.find("\x1b" "E\x1b&l26A\x1b&l1O"), 0u);
+
+    // The PDF renderer, on the printer's own Letter paper, draws the same
+    // stream on A4 with the fold at the sheet's centre.
+    std::vector<render::SideDrawing> drawn = DrawSides(out);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0].width, 841.89, 0.01);
+    ASSERT_EQ(drawn[0].boxes.size(), 1u);
+    const render::Box& rule = drawn[0].boxes[0];
+    EXPECT_NEAR(rule.x + rule.width / 2, drawn[0].width / 2, 0.02 * 72);
   }
 }
 

@@ -356,4 +356,35 @@ TEST_F(A4Test, TheJobsTellThePrinterThePaperAndTheDuplexUnit) {
     }
   }
 }
+
+TEST_F(A4Test, TheCoverMovesWithTheRightHalfAndPrintsOnOneSideWithTheDuplexUnit) {
+  WriteFile("A.TXT", "text\r\n");
+  keys.PressExtended(ScanF2);
+  keys.Press(' ');
+  ASSERT_EQ(Run({"A.TXT", "/A", "/B", "Ten", "Chars!"}), 0);
+  // "Ten Chars!": the frame at column 78 of 10 an inch (73 on Letter), the
+  // credit line from column 104 of 17 an inch (95 on Letter).
+  const std::size_t cover = out.find("\x1b&l0S");
+  ASSERT_NE(cover, std::string::npos);
+  EXPECT_NE(out.find("\x1b&a16r78C", cover), std::string::npos);
+  EXPECT_NE(out.find("\x1b&a0r180m100L\r", cover), std::string::npos);
+  EXPECT_NE(out.find("\x1b&a62r104C", cover), std::string::npos);
+  // Both moved as far as the centre of the right half moved, within half a
+  // column.
+  auto halfCentre = [](testprinter::Paper paper) {
+    return 3 * testprinter::PhysicalWidth(paper, true) / 4 -
+           testprinter::LogicalPageOffset(paper, true);
+  };
+  const double moved = halfCentre(testprinter::Paper::kA4) - halfCentre(testprinter::Paper::kLetter);
+  EXPECT_NEAR((78 - 73) * 72.0, moved, 72.0 / 2);
+  EXPECT_NEAR((104 - 95) * 720.0 / 17, moved, 720.0 / 17 / 2);
+
+  testprinter::Job job = testprinter::Read(out);
+  ASSERT_EQ(job.sides.size(), 3u);
+  const testprinter::Side& title = job.sides[2];
+  EXPECT_EQ(title.duplex, testprinter::Duplex::kSimplex);
+  EXPECT_FALSE(title.back);
+  EXPECT_TRUE(testprinter::Find(title, "Ten Chars!").has_value());
+  EXPECT_EQ(title.eject, testprinter::Eject::kReset);
+}
 }  // namespace

@@ -70,10 +70,9 @@ ext=${spec#*\?ext=}
 [ "$ext" = "$spec" ] && ext=pcl
 queue=$(basename "$dir")
 hold="$dir/../../hold/$queue"
-# The job's name (its title), one line per job: NUMBER TITLE.
+# The job's name (its title) and options, one line per job: NUMBER TEXT.
 printf '%s %s\n' "$1" "$3" >>"$dir/../../titles/$queue"
-# The job's options (sides, media ...), one line per job: NUMBER OPTIONS.
-printf '%s %s\n' "$1" "$5" >>"$dir/../../options/$queue"
+printf '%s %s\n' "$1" "$5" >>"$dir/../../titles/$queue.options"
 if [ -e "$hold" ]; then
   # A cancelled job leaves the printer as it found it.
   trap 'echo "STATE: -media-empty-error" >&2; exit 0' TERM
@@ -109,7 +108,7 @@ cups_server_start() {
     command -v setpriv >/dev/null || cups_skip "setpriv is needed to run cupsd unprivileged"
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
-  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold,slow,fail,titles,options}
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold,slow,fail,titles}
   ln -sfn /usr/lib/cups/daemon "$dir/bin/daemon"
   ln -sfn /usr/lib/cups/filter "$dir/bin/filter"
   cups_write_backend "$dir/bin/backend/keepjob"
@@ -153,7 +152,7 @@ CONF
   mkdir -p "$dir/home/.cups"
   chmod 0755 "$dir"
   [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$dir/etc" "$dir/spool" "$dir/cache" \
-    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold" "$dir/slow" "$dir/fail" "$dir/titles" "$dir/options"
+    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold" "$dir/slow" "$dir/fail" "$dir/titles"
   "${as[@]}" cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
   CUPSD_PID=$!
   export CUPS_SERVER="127.0.0.1:$port"
@@ -243,9 +242,8 @@ cups_add_queue() {
 
 # cups_titles NAME: the names of the jobs the queue's printer has seen, in order.
 cups_titles() { sort -n "$CUPS_DIR/titles/$1" 2>/dev/null | cut -d' ' -f2-; }
-
-# cups_options NAME: the options of the jobs the queue's printer has seen, in order.
-cups_options() { sort -n "$CUPS_DIR/options/$1" 2>/dev/null | cut -d' ' -f2-; }
+# cups_options NAME: the options the queue's printer got with each job, in order.
+cups_options() { sort -n "$CUPS_DIR/titles/$1.options" 2>/dev/null | cut -d' ' -f2-; }
 
 # cups_jobs NAME: the finished jobs of a keeping queue, in order.
 cups_jobs() { find "$CUPS_DIR/jobs/$1" -name 'job-*' ! -name '*.part' | sort; }

@@ -60,12 +60,10 @@ class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
  protected:
   void SetUp() override {
     RunTestWith::SetUp();
+    // Set, never unset: pango's font thread may still read the environment
+    // when the test ends, and the next test starts on Letter again.
     setenv("PAPERSIZE", "a4", 1);
     pdf_ = (dir_ / "booklet.pdf").string();
-  }
-  void TearDown() override {
-    unsetenv("PAPERSIZE");
-    RunTestWith::TearDown();
   }
 
   // The program run with the PDF as its printer, to its end.

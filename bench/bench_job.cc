@@ -11,6 +11,7 @@
 //                                  from the press to the end of the program,
 //                                  and whether the job stopped before its end
 //
+// An OUTPUT ending in .pdf gets the job drawn as PDF, as the program does.
 // Each prints one line of key=value pairs.
 #include <poll.h>
 #include <sys/resource.h>
@@ -27,8 +28,9 @@
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/headless_backend.h"
+#include "render/pdf_sink.h"
 #include "run/run_sequence.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -174,6 +176,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  render::RegisterPdfSink();  // an OUTPUT ending in .pdf is drawn as PDF, as by the program
   if (argc == 3 && std::strcmp(argv[1], "--poll-time") == 0) {
     std::printf("poll_s=%.6f\n", PollSeconds(argv[2]));
     return 0;

@@ -1,12 +1,12 @@
 #include "critical/critical_error.h"
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/keys.h"
 #include "platform/program_state.h"
 
 const Text<18> CriticalErrorTexts[13] = {
@@ -99,7 +99,11 @@ void WriteMessage(int code, std::string_view device) {
     WriteBoxLine(drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")");
     WriteBoxLine("");
     std::string problem = "Problem is ";
-    if (code >= 0 && code <= 12) problem += CriticalErrorTexts[code].view();
+    if (!CriticalErrorProblem().empty()) {
+      problem += Text<18>(CriticalErrorProblem()).view();
+    } else if (code >= 0 && code <= 12) {
+      problem += CriticalErrorTexts[code].view();
+    }
     WriteBoxLine(problem);
   }
 }
@@ -158,7 +162,7 @@ bool CriticalErrorHandler(int errorCode, std::string_view deviceName) {
 
 void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) {
   if (retry) return;
-  uint8_t key;
+  KeyPress key;
   {
     SavedConsole saved;
     console::SetBreakCheck(false);
@@ -173,11 +177,13 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     WriteBorder(CriticalError().boxRow, kBottomLeft, kBottomRight);
     SoundAlarm();
     console::FlushKeys();
-    key = console::ReadKey();
+    key = ReadKeyPress();
   }
-  key = static_cast<uint8_t>(std::toupper(key));
-  if (key != 3 && key != 27 && key != 'A' && key != 'Q') retry = true;
-  console::FlushKeys();  // such as the second half of an extended key
+  // Every key but these tries again, an extended one too.
+  const bool abort = key.Is(KeyCtrlC) || key.Is(KeyEsc) || key.Is('A') || key.Is('a') ||
+                     key.Is('Q') || key.Is('q');
+  if (!abort) retry = true;
+  console::FlushKeys();
 }
 
 void WriteBoxLine(std::string_view text) {

@@ -113,6 +113,20 @@ TEST_F(CriticalErrorTest, MessageForEachKindOfFault) {
   }
 }
 
+TEST_F(CriticalErrorTest, APrinterNamesItsOwnProblem) {
+  std::vector<std::string> lines;
+  console::SetBeforeWaitHook([&] {
+    if (console::screen().At(18, 9).ch == 0xC9) lines = BoxLines();
+  });
+  keys.Press('A');
+  EXPECT_FALSE(RaiseCriticalError(12, "office", "Jam in tray 2", "Paper jam in tray 2 of 3"));
+  console::SetBeforeWaitHook(nullptr);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "Check the printer. (office)");
+  EXPECT_EQ(lines[3], "Problem is Paper jam in tray");  // cut at 18, blanks trimmed
+  EXPECT_TRUE(CriticalErrorProblem().empty());
+}
+
 TEST_F(CriticalErrorTest, EvenLengthLineIsCentredEvenly) {
   Screen::CellBytes box{};
   console::SetBeforeWaitHook([&] { box = console::screen().SaveCells(); });

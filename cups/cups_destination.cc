@@ -8,7 +8,7 @@
 namespace cups {
 namespace {
 
-constexpr int kConnectMs = 30000;
+constexpr int kConnectMs = 30000;  // to connect to the server
 
 const char* const kPrinterAttributes[] = {
     "printer-make-and-model", "document-format-supported", "printer-state",
@@ -70,6 +70,17 @@ std::string UriOf(cups_dest_t* dest) {
   return assembled;
 }
 
+// The path of a printer URI ("/printers/laser"), where its requests go.
+std::string ResourceOf(const std::string& uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                      host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    return "/";
+  }
+  return resource;
+}
+
 // A connection to the server libcups finds; nullptr when it does not answer.
 http_t* ConnectServer() {
   return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
@@ -129,15 +140,14 @@ Fault Destination::Find(std::string_view name) {
 }
 
 bool Destination::Connect(Fault* fault) {
-  char resource[1024] = "";
-  http_ = cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, resource,
-                          sizeof resource, nullptr, nullptr);
+  // The server libcups found the destination on, not the host its URI
+  // names: a server may name itself in ways this machine cannot reach.
+  http_ = ConnectServer();
   if (!http_) {
-    *fault = LastFault();
-    fault->code = kCritNotReady;
+    *fault = NoServer();
     return false;
   }
-  resource_ = resource;
+  resource_ = ResourceOf(uri_);
   info_ = cupsCopyDestInfo(http_, dest_);
   if (!info_) {
     *fault = LastFault();
@@ -237,10 +247,10 @@ bool ListDestinations(std::vector<DestinationSummary>* list, std::string* error)
   }
   cups_dest_t* dests = nullptr;
   int count = cupsGetDests2(server, &dests);
-  httpClose(server);
   if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
       cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
     *error = cupsLastErrorString();
+    httpClose(server);
     return false;
   }
   for (int i = 0; i < count; ++i) {
@@ -248,17 +258,13 @@ bool ListDestinations(std::vector<DestinationSummary>* list, std::string* error)
     line.name = dests[i].name;
     if (dests[i].instance) line.name += std::string("/") + dests[i].instance;
     line.isDefault = dests[i].is_default;
-    char resource[1024] = "";
-    http_t* http = cupsConnectDest(&dests[i], CUPS_DEST_FLAGS_NONE, kConnectMs, nullptr, resource,
-                                   sizeof resource, nullptr, nullptr);
-    if (http) {
-      line.reachable = AskPrinter(http, UriOf(&dests[i]), resource, &line.info);
-      httpClose(http);
-    }
+    const std::string uri = UriOf(&dests[i]);
+    line.reachable = AskPrinter(server, uri, ResourceOf(uri), &line.info);
     if (!line.reachable) line.info.state.message = cupsLastErrorString();
     list->push_back(std::move(line));
   }
   cupsFreeDests(count, dests);
+  httpClose(server);
   return true;
 }
 

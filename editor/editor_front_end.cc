@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/file_access.h"
+#include "platform/keys.h"
 #include "platform/program_state.h"
 #include "platform/signals.h"
 #include "platform/text.h"
@@ -119,13 +120,9 @@ void DrawEditorFrame(const EditorState& state) {
 bool AskYesNo(std::string_view question) {
   ShowBottomMessage(question);
   for (;;) {
-    uint8_t k = console::ReadKey();
-    if (k == 0) {
-      console::ReadKey();
-      continue;
-    }
-    if (k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
+    const KeyPress key = ReadKeyPress();
+    if (key.Is('Y') || key.Is('y')) return true;
+    if (key.Is('N') || key.Is('n')) return false;
   }
 }
 

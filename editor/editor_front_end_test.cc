@@ -7,7 +7,7 @@
 #include "editor/editor_kit.h"
 #include "tests/file_faults.h"
 #include "tests/editor_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "ui/field_editor.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tests/file_faults.h"
 
 #include "tests/editor_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

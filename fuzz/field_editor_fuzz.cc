@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "ui/field_editor.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);

@@ -17,7 +17,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/dos_files.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace fuzzdir {
 

@@ -54,7 +54,7 @@ std::string Pdf(std::string_view pcl, size_t piece) {
 }
 
 void CheckOnSheet(const render::SideDrawing& side) {
-  const float slack = 0.01f;
+  const double slack = 0.01;
   for (const render::TextRun& run : side.runs) {
     FuzzCheck(run.baseline >= -slack && run.baseline <= side.height + slack, "baseline off the sheet");
     for (const render::PlacedChar& c : run.chars) {
@@ -69,10 +69,6 @@ void CheckOnSheet(const render::SideDrawing& side) {
 }
 
 }  // namespace
-
-// The font libraries lose fontconfig patterns as they make scaled fonts;
-// the leak is theirs, not the renderer's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,14 +68,37 @@ bool ByteFile::Refill() {
 
 void ByteFile::Seek(int64_t offset) {
   if (fd_ < 0) RunTimeError(kErrFileNotOpen, "seeking in a file that is not open");
-  // A seek inside the buffered block costs nothing.
-  int64_t block_start = file_offset_ - static_cast<int64_t>(end_);
-  if (offset >= block_start && offset <= file_offset_) {
-    pos_ = static_cast<std::size_t>(offset - block_start);
-    return;
-  }
+  // Never served from the buffer: the file may have changed since it was read.
   if (::lseek(fd_, offset, SEEK_SET) < 0) RunTimeError(kErrDiskRead, "seeking in " + name_);
   pos_ = end_ = 0;
   file_offset_ = offset;
   next_read_ = kFirstBlockAfterSeek;
+}
+
+FileStamp ByteFile::Stamp(bool digest) const {
+  FileStamp stamp;
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modifiedSec = st.st_mtim.tv_sec;
+  stamp.modifiedNsec = st.st_mtim.tv_nsec;
+  if (!digest) return stamp;
+  // FNV-1a over the bytes, never 0 so that it counts as taken.
+  uint64_t hash = 14695981039346656037ull;
+  std::vector<uint8_t> block(kBlock);
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd_, block.data(), block.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      stamp.size = -1;
+      return stamp;
+    }
+    if (n == 0) break;
+    for (ssize_t i = 0; i < n; ++i) hash = (hash ^ block[static_cast<std::size_t>(i)]) * 1099511628211ull;
+    at += n;
+  }
+  stamp.digest = hash == 0 ? 1 : hash;
+  return stamp;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_stamp.h"
+
 class ByteFile {
  public:
   ByteFile() = default;
@@ -38,7 +40,12 @@ class ByteFile {
   }
   void Skip(std::size_t n) { pos_ += n; }
   int64_t Position() const { return file_offset_ - (end_ - pos_); }
+  // Reads on from offset in the file as it is now (nothing read before is
+  // used again).
   void Seek(int64_t offset);
+  // The open file's stamp; with digest, one over all its bytes, read
+  // without moving the read position.
+  FileStamp Stamp(bool digest) const;
   const std::string& Name() const { return name_; }
   // True when the open file is the file at path, by whatever name.
   bool IsFileAt(const std::string& path) const;

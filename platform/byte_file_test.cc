@@ -45,4 +45,18 @@ TEST_F(ByteFileTest, SeeksAndReadsGiveTheFileBytesAcrossBlocks) {
   }
 }
 
+TEST_F(ByteFileTest, ASeekReadsTheFileAsItIsNowAndTheStampTellsVersionsApart) {
+  WriteFile("T.TXT", "abcdefgh");
+  ByteFile f;
+  ASSERT_TRUE(f.Open("T.TXT"));
+  const FileStamp counted = f.Stamp(true);
+  EXPECT_EQ(ReadAt(f, 0, 4), "abcd");
+  EXPECT_TRUE(f.Stamp(true).SameVersion(counted));
+  // Rewritten in place to the same size: the bytes at the offset come from
+  // the file, not from what was read before, and the digest differs.
+  WriteFile("T.TXT", "ABCDEFGH");
+  EXPECT_EQ(ReadAt(f, 2, 4), "CDEF");
+  EXPECT_FALSE(f.Stamp(true).SameVersion(counted));
+}
+
 }  // namespace

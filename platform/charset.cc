@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <locale.h>
+#include <wctype.h>
 
 #include <array>
 #include <cstring>
@@ -10,6 +11,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "platform/program_state.h"
 
 namespace charset {
 
@@ -72,10 +75,21 @@ int OwnByte(char32_t ch, CodePage page) {
   return -1;
 }
 
-// The transliteration of the C library, under the same locale whatever the
-// user's, so that a text prints alike on every machine.
-std::string Transliterate(char32_t ch, CodePage page) {
+// The C library's character rules under the same locale whatever the
+// user's, so that a text prints and a name matches alike on every machine.
+locale_t FixedLocale() {
   static locale_t fixed = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return fixed;
+}
+
+char32_t Lower(char32_t ch) {
+  if (ch < 0x80) return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch;
+  locale_t fixed = FixedLocale();
+  return fixed ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), fixed)) : ch;
+}
+
+std::string Transliterate(char32_t ch, CodePage page) {
+  locale_t fixed = FixedLocale();
   locale_t before = fixed ? uselocale(fixed) : static_cast<locale_t>(0);
   std::string out;
   iconv_t cd = iconv_open(page == CodePage::k437 ? "IBM437//TRANSLIT" : "CP1252//TRANSLIT",
@@ -104,10 +118,7 @@ std::string Transliterate(char32_t ch, CodePage page) {
 struct FormCache {
   std::unordered_map<char32_t, std::string> forms[2];
 };
-FormCache& Cache() {
-  static FormCache cache;
-  return cache;
-}
+FormCache& Cache() { return ModuleState<FormCache>(); }
 
 }  // namespace
 
@@ -274,6 +285,25 @@ std::string CellsToName(std::string_view cells) {
       name += EncodeUtf8(Cp437ToUnicode(cell));
   }
   return name;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  const bool utf8 = IsValidUtf8(a) && IsValidUtf8(b);
+  const auto* pa = reinterpret_cast<const uint8_t*>(a.data());
+  const auto* pb = reinterpret_cast<const uint8_t*>(b.data());
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    char32_t ca = pa[i], cb = pb[j];
+    std::size_t na = 1, nb = 1;
+    if (utf8) {
+      na = DecodeUtf8(pa + i, a.size() - i, &ca);
+      nb = DecodeUtf8(pb + j, b.size() - j, &cb);
+    }
+    if (Lower(ca) != Lower(cb)) return false;
+    i += na;
+    j += nb;
+  }
+  return i == a.size() && j == b.size();
 }
 
 std::size_t CutUtf8(std::string_view text, std::size_t max) {

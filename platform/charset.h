@@ -68,6 +68,9 @@ std::string NameToCells(std::string_view name);
 // Screen cells as the system names them: each code page 437 character in
 // UTF-8.
 std::string CellsToName(std::string_view cells);
+// Whether two names are the same but for case: of every letter in two valid
+// UTF-8 names (É and é alike), else of the ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 // The most bytes of text, at most max, that end on a character boundary of
 // a valid UTF-8 text (any other text is cut at max).
 std::size_t CutUtf8(std::string_view text, std::size_t max);

@@ -101,6 +101,16 @@ TEST(CharsetTest, NamesShowAsCellsAndComeBackInUtf8) {
   EXPECT_EQ(charset::CellsToName("PLAIN.TXT"), "PLAIN.TXT");
 }
 
+TEST(CharsetTest, NamesCompareWithoutCaseForEveryLetter) {
+  EXPECT_TRUE(charset::SameIgnoringCase("R\xC3\x89SUM\xC3\x89.TXT", "r\xC3\xA9sum\xC3\xA9.txt"));
+  EXPECT_TRUE(charset::SameIgnoringCase("REPORT.TXT", "report.txt"));
+  EXPECT_FALSE(charset::SameIgnoringCase("R\xC3\xA9sum\xC3\xA9", "Resume"));
+  EXPECT_FALSE(charset::SameIgnoringCase("ab", "abc"));
+  // Names that are not UTF-8: ASCII letters only, other bytes as they are.
+  EXPECT_TRUE(charset::SameIgnoringCase("CAF\x82", "caf\x82"));
+  EXPECT_FALSE(charset::SameIgnoringCase("CAF\x90", "caf\x82"));
+}
+
 TEST(CharsetTest, CutsOnlyBetweenCharacters) {
   EXPECT_EQ(charset::CutUtf8("ab\xC3\xA9", 3), 2u);
   EXPECT_EQ(charset::CutUtf8("ab\xC3\xA9", 4), 4u);

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "platform/keys.h"
 #include "platform/program_state.h"
 
 namespace console {
@@ -121,7 +122,7 @@ uint8_t ReadKey() {
     BeforeWait();
     s.backend->FetchKeys(s.keys, -1);
   }
-  if (s.keys.empty()) return 27;  // no keyboard at all: read as Esc, never hang
+  if (s.keys.empty()) return KeyEsc;  // no keyboard at all: read as Esc, never hang
   uint8_t k = s.keys.front();
   s.keys.pop_front();
   return k;
@@ -148,13 +149,11 @@ void FlushKeys() {
 std::string ReadLine(std::size_t max) {
   std::string line;
   for (;;) {
-    uint8_t k = ReadKey();
-    if (k == 13) break;
-    if (k == 0) {
-      ReadKey();  // extended keys take no part in line editing
-      continue;
-    }
-    if (k == 8 || k == 127) {
+    const KeyPress key = ReadKeyPress();
+    if (key.extended) continue;  // extended keys take no part in line editing
+    const uint8_t k = key.code;
+    if (k == KeyEnter) break;
+    if (k == KeyBackspace || k == KeyRubout) {
       if (!line.empty()) {
         line.pop_back();
         Write("\b \b");

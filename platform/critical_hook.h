@@ -30,6 +30,10 @@ CriticalErrorHandlerFn GetCriticalErrorHandler();
 // True: try the request again. An abort makes the request fail with
 // run-time error 150 + code. reason: the system's own words for the fault
 // ("No such device"), for the handler to show; empty when there are none.
-bool RaiseCriticalError(int code, std::string_view device, std::string_view reason = {});
-// While the handler answers: the reason RaiseCriticalError was given.
+// problem: for a printer's own problem, the words after "Problem is " in
+// place of the code's text ("Paper jam"); empty for the code's text.
+bool RaiseCriticalError(int code, std::string_view device, std::string_view reason = {},
+                        std::string_view problem = {});
+// While the handler answers: the reason and problem RaiseCriticalError was given.
 std::string_view CriticalErrorReason();
+std::string_view CriticalErrorProblem();

@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/critical_hook.h"
@@ -52,8 +53,26 @@ long DeviceSink::Write(const char* data, std::size_t size, Fault* fault) {
   long n = WriteIfRoom(fd_, data, size);
   if (n >= 0) return n;
   *fault = WriteFault(errno, false, "");
+  FaultFromStatus(Status(), fault);
   fault->place = "writing to the printer LPT1 (" + path_ + ": " + fault->reason + ")";
   return -1;
+}
+
+bool DeviceSink::FaultFromStatus(uint8_t status, Fault* fault) {
+  constexpr uint8_t kPaperOut = 0x20, kSelected = 0x10, kError = 0x08;
+  if (status & kPaperOut) {
+    fault->code = kCritOutOfPaper;
+  } else if (!(status & kSelected)) {
+    fault->code = kCritNotReady;
+  } else if (status & kError) {
+    fault->code = kCritGeneralFailure;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", status);
+    fault->reason = std::string("printer status ") + byte;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 uint8_t DeviceSink::Status() {

@@ -18,6 +18,12 @@ class DeviceSink : public Sink {
   int RoomFd() const override { return fd_; }
   uint8_t Status() override;
 
+  // The fault the printer's status byte names when a write fails: paper out
+  // (bit 5), not selected (bit 4 clear), or an error (bit 3) with neither, a
+  // printer check with the byte in the reason. False when the byte names
+  // none (the write's own error then stands).
+  static bool FaultFromStatus(uint8_t status, Fault* fault);
+
  private:
   std::string path_;
   int fd_ = -1;

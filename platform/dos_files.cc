@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/charset.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 
@@ -45,15 +45,15 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals name but for the case of its ASCII
-// letters; empty when there is none. Of several, the first in byte order,
+// The entry of dir whose name equals name but for the case of its letters
+// (charset::SameIgnoringCase); empty when there is none. Of several, the first in byte order,
 // so that the choice does not depend on the directory's order.
 std::string CaseInsensitiveMatch(const std::string& dir, const std::string& name) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return {};
   std::string best;
   while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+    if (!charset::SameIgnoringCase(e->d_name, name)) continue;
     if (best.empty() || best > e->d_name) best = e->d_name;
   }
   ::closedir(d);

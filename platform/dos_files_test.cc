@@ -99,6 +99,13 @@ TEST_F(DosFilesTest, HostPathPrefersTheExactNameAndOtherwiseTheFirstMatch) {
   EXPECT_EQ(Host("C:\\DOCS\\Readme"), home_ + "/docs/README");
 }
 
+TEST_F(DosFilesTest, AccentedLettersMatchInEitherCase) {
+  Put(home_ + "/docs/r\xC3\xA9sum\xC3\xA9.txt", "x");
+  // As the form upper-cases it (ASCII letters), and with capital accents.
+  EXPECT_EQ(Host("C:\\DOCS\\R\xC3\xA9SUM\xC3\xA9.TXT"), home_ + "/docs/r\xC3\xA9sum\xC3\xA9.txt");
+  EXPECT_EQ(Host("C:\\DOCS\\R\xC3\x89SUM\xC3\x89.TXT"), home_ + "/docs/r\xC3\xA9sum\xC3\xA9.txt");
+}
+
 TEST_F(DosFilesTest, RelativeNamesAndAnUnmappedDrive) {
   fs::current_path(home_);
   EXPECT_EQ(Host("DOCS\\REPORT.TXT"), "docs/Report.txt");

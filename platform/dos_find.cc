@@ -44,8 +44,7 @@ std::vector<std::string_view> Characters(std::string_view text) {
 }
 
 bool SameCharacter(std::string_view a, std::string_view b) {
-  if (a.size() != 1 || b.size() != 1) return a == b;
-  return Upper(a[0]) == Upper(b[0]);
+  return charset::SameIgnoringCase(a, b);
 }
 
 // One part of an 8.3 match, widened to any length. DOS pads both sides with

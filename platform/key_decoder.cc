@@ -97,8 +97,14 @@ void DecodeKeyCode(const TermInput& in, std::deque<uint8_t>& out) {
   // Anything else (mouse, resize, keys the PC does not have) is no key press.
 }
 
+// The scan code a PC gives for Ctrl-@, after its 0.
+constexpr uint8_t kScanCtrlAt = 3;
+
 void DecodeCharacter(int c, std::deque<uint8_t>& out) {
-  if (c == 127) {
+  if (c == 0) {
+    // Ctrl-@ (Ctrl-Space): a 0 alone would take the next key for its scan code.
+    Extended(out, kScanCtrlAt);
+  } else if (c == 127) {
     out.push_back(8);  // the terminal's Backspace
   } else if (c == '\n') {
     out.push_back(13);  // some terminals send LF for Enter even without nl()

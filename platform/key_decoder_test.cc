@@ -30,6 +30,7 @@ TEST(KeyDecoderTest, SingleInputsGiveThePcBytes) {
       {"Backspace key code", Code(KEY_BACKSPACE), {8}},
       {"Tab", Ch('\t'), {9}},
       {"Ctrl-C", Ch(3), {3}},
+      {"Ctrl-@ is a whole extended key", Ch(0), {0, 3}},
       {"Ctrl-K", Ch(11), {11}},
       {"Ctrl-Y", Ch(25), {25}},
       {"F1", Code(KEY_F(1)), {0, 59}},

@@ -64,7 +64,7 @@ void JobOver() {
 // Offers the fault to the user; returns for a retry, ends the program on abort.
 void Offer(const Fault& fault) {
   PrinterState& s = S();
-  if (fault.code >= 0 && RaiseCriticalError(fault.code, s.sink->Device(), fault.reason)) return;
+  if (fault.code >= 0 && RaiseCriticalError(fault.code, s.sink->Device(), fault.reason, fault.problem)) return;
   s.failed = true;
   s.buffer.clear();
   s.sink->AbandonJob();
@@ -136,7 +136,7 @@ bool Open(int* error, std::string* place) {
   for (;;) {
     Fault fault;
     if (sink->Open(&fault)) break;
-    if (fault.code >= 0 && RaiseCriticalError(fault.code, sink->Device(), fault.reason)) continue;
+    if (fault.code >= 0 && RaiseCriticalError(fault.code, sink->Device(), fault.reason, fault.problem)) continue;
     *error = fault.code >= 0 ? kErrCriticalBase + fault.code : fault.error;
     *place = fault.place;
     return false;

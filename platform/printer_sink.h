@@ -42,6 +42,10 @@ struct Fault {
   // The system's own words: the errno text, the spooler's first line of
   // error output, a CUPS message. Shown in the critical-error box.
   std::string reason;
+  // For a printer problem (code kCritGeneralFailure): what the box names
+  // after "Problem is " ("Paper jam"), at most 18 characters; empty for the
+  // code's own text.
+  std::string problem;
   // The failing step for the run-time error report: "writing to the
   // printer LPT1 (/dev/usb/lp0: No such device)".
   std::string place;

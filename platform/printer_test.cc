@@ -15,6 +15,7 @@
 
 #include "platform/console.h"
 #include "platform/critical_hook.h"
+#include "platform/device_sink.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/signals.h"
@@ -362,6 +363,31 @@ TEST(PrinterStatus, BusyBitFromParallelAndUsbStatus) {
   for (const Case& c : cases) {
     EXPECT_EQ((printer::StatusFromDevice(c.major, c.raw) & 0x80) != 0, c.notBusy)
         << c.major << " " << std::hex << c.raw;
+  }
+}
+
+TEST(PrinterStatus, AFailedDeviceWriteTakesItsFaultFromTheStatusLines) {
+  struct Case {
+    uint8_t status;
+    int code;  // -1: the write's own error stands
+    std::string reason;
+  };
+  const Case cases[] = {
+      {0xB8, kCritOutOfPaper, "Input/output error"},  // paper out, whatever else
+      {0x28, kCritOutOfPaper, "Input/output error"},
+      {0x48, kCritNotReady, "Input/output error"},    // off line
+      {0x00, kCritNotReady, "Input/output error"},
+      {0x18, kCritGeneralFailure, "printer status 0x18"},  // the error line alone
+      {0x90, -1, "Input/output error"},                    // ready: nothing to add
+  };
+  for (const Case& c : cases) {
+    printer::Fault fault;
+    fault.code = kCritNotReady;
+    fault.reason = "Input/output error";
+    const bool named = printer::DeviceSink::FaultFromStatus(c.status, &fault);
+    EXPECT_EQ(named, c.code >= 0) << std::hex << int{c.status};
+    EXPECT_EQ(fault.code, named ? c.code : kCritNotReady) << std::hex << int{c.status};
+    EXPECT_EQ(fault.reason, c.reason) << std::hex << int{c.status};
   }
 }
 

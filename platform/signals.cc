@@ -74,13 +74,15 @@ void InstallSignalHandlers() {
   State().installed = true;
   // No SA_RESTART: a wait for a key wakes up and sees the signal at once.
   for (int sig : kEndingSignals) Install(sig, RecordSignal, 0);
+  // The real-time signals end a process by default too.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, RecordSignal, 0);
   // A printer command that dies must give a write error the program reports,
   // not a silent death that leaves the terminal raw. A file-size limit
   // likewise makes the write fail (EFBIG), and the fault is offered for a
   // retry instead of killing a save half way.
   Install(SIGPIPE, SIG_IGN, 0);
   Install(SIGXFSZ, SIG_IGN, 0);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT})
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS, SIGTRAP})
     Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
 }
 

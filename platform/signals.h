@@ -1,5 +1,6 @@
 // Signals: an interrupt, terminate, hang-up or any other signal that ends a
-// process by default (the user signals, timers, I/O, power, a CPU limit) only
+// process by default (the user signals, timers, I/O, power, a CPU limit, the
+// real-time signals) only
 // records the signal, and the program acts on it at its next look at the keyboard or the screen,
 // ending through the exit chain (so the terminal comes back first). A crash
 // signal restores the terminal with a fixed reset string and then dies.
@@ -34,7 +35,8 @@ void ActOnSignal();
 using SignalQuestion = void (*)(int signal);
 void SetSignalQuestion(SignalQuestion question);
 
-// The signals that are recorded and end the program with 128 + signal.
+// The signals that are recorded and end the program with 128 + signal
+// (with the real-time signals SIGRTMIN to SIGRTMAX).
 extern const int kEndingSignals[];
 extern const std::size_t kEndingSignalCount;
 

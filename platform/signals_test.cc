@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/exit.h"
 #include "tests/program_test.h"
@@ -95,8 +96,11 @@ TEST_F(SignalsTest, EverySignalThatEndsAProcessByDefaultIsHandled) {
   // A signal left at its default would kill the program with the terminal raw.
   ChildResult r = RunInChild([](int report) {
     InstallSignalHandlers();
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
-                    SIGPWR, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGPIPE}) {
+    std::vector<int> all = {SIGINT,    SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                            SIGPROF,   SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGPIPE,
+                            SIGSYS,    SIGTRAP};
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+    for (int sig : all) {
       struct sigaction sa;
       if (sigaction(sig, nullptr, &sa) != 0 || sa.sa_handler == SIG_DFL) {
         std::string name = std::string(strsignal(sig)) + ";";

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/program_state.h"
+
 namespace {
 
 // How often the size is looked at while the terminal is growing.
@@ -19,10 +21,7 @@ struct GrownTerminal {
   TerminalSize given;       // the size the terminal took
 };
 
-GrownTerminal& Grown() {
-  static GrownTerminal grown;
-  return grown;
-}
+GrownTerminal& Grown() { return ModuleState<GrownTerminal>(); }
 
 // CSI 8 ; rows ; cols t: resize the text area to rows x cols characters.
 void SendResize(int fd, TerminalSize size) {

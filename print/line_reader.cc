@@ -8,13 +8,14 @@
 
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "print/escape_commands.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
 
 namespace {
 
-constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kCtrlZ = 26, kTab = 9, kEscKey = 27;
+constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kCtrlZ = 26, kTab = 9;
 
 // Wrap off: the rest of the source line is dropped, up to its line end.
 void SkipRestOfLine() {
@@ -49,12 +50,7 @@ void AppendTab(Text<255>& line) {
 // extended key) are dropped, so typing ahead loses no text.
 bool EscPressed() {
   if (!console::KeyPressedInLoop()) return false;
-  uint8_t key = console::ReadKey();
-  if (key == 0) {
-    if (console::KeyPressed()) console::ReadKey();
-    return false;
-  }
-  return key == kEscKey;
+  return ReadKeyPress().Is(KeyEsc);
 }
 
 // Copied into the line as it stands: not a control byte, not the escape,

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
+#include "print/sheet_order.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
 
@@ -84,14 +85,7 @@ void ScanPageStarts() {
 void FillSheetTable() {
   PrintRunState& run = printRun;
   run.sheetCount = static_cast<int16_t>(run.pageCounter / 4);
-  int low = 1, high = run.pageCounter;
-  for (int s = 1; s <= run.sheetCount; ++s) {
-    SheetPages& sheet = run.sheetPages[s];
-    sheet.frontRight = static_cast<int16_t>(low);
-    sheet.frontLeft = static_cast<int16_t>(high);
-    sheet.backRight = static_cast<int16_t>(high - 1);
-    sheet.backLeft = static_cast<int16_t>(low + 1);
-    low += 2;
-    high -= 2;
-  }
+  ImposeSheets(run.pageCounter, bookletOptions.SignatureSheets, run.sheetPages.data());
+  run.signatureCount =
+      static_cast<int16_t>(SignatureCount(run.pageCounter, bookletOptions.SignatureSheets));
 }

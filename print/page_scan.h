@@ -22,5 +22,6 @@ PageFontState CurrentPageState();
 // Records the start of the next page and reads its lines.
 void ScanOnePage();
 
-// Fills sheetPages[1..sheetCount] for a booklet of pageCounter pages.
+// Fills sheetPages[1..sheetCount] for a booklet of pageCounter pages, in
+// the signatures the booklet options ask for, and sets signatureCount.
 void FillSheetTable();

@@ -13,6 +13,12 @@ inline constexpr std::string_view kEsc = "\x1b";
 inline constexpr std::string_view kReset = "\033E";
 inline constexpr std::string_view kLandscape = "\x1b&l1O";
 inline constexpr std::string_view kPerforationSkipOff = "\x1b&l0L";
+// Page size; it resets the margins, so it goes before the orientation.
+inline constexpr std::string_view kPaperA4 = "\x1b&l26A";
+// Both sides of each sheet, bound on the short edge as a landscape booklet
+// folds; and one side again.
+inline constexpr std::string_view kDuplexShortEdge = "\x1b&l2S";
+inline constexpr std::string_view kSimplex = "\x1b&l0S";
 inline constexpr std::string_view kCopiesPrefix = "\x1b&l";  // + count + kCopiesSuffix
 inline constexpr std::string_view kCopiesSuffix = "X";
 inline constexpr std::string_view kFormFeed = "\x0c";

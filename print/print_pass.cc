@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "print/page_render.h"
 #include "print/printer_output.h"
+#include "print/sheet_order.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
 
@@ -49,16 +50,32 @@ void PrintHalf(PassProgress& progress, int page, bool leftHalf) {
   ShowTakenPages(progress);
 }
 
+Pass ThisPass() {
+  if (bookletOptions.Duplex) return Pass::kBothSides;
+  return printRun.frontPass ? Pass::kFronts : Pass::kBacks;
+}
+
+// What has not reached the printer of a side mixed from two texts is
+// dropped with the job, as after Esc.
+void StopForChangedText() { printRun.abortRequested = true; }
+
 void PrintSides(PassProgress& progress) {
   PrintRunState& run = printRun;
-  const bool reversed = derived.seriesIIOn && !run.frontPass;
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
-  for (int i = 0; i < count; ++i) {
-    run.currentSheet = static_cast<int16_t>(reversed ? count - i : i + 1);
-    const SheetPages& sheet = run.sheetPages[run.currentSheet];
-    PrintHalf(progress, run.frontPass ? sheet.frontLeft : sheet.backLeft, true);
+  bool firstSide = true;
+  for (const SideToPrint& side : PassSides(ThisPass(), count, derived.seriesIIOn)) {
+    run.currentSheet = static_cast<int16_t>(side.sheet);
+    const SheetPages& sheet = run.sheetPages[side.sheet];
+    // Every page of a pass comes from the text the scan counted: a text
+    // changed since (cut short, rewritten) stops the pass before the page
+    // that would mix the two. The bytes are compared once a pass.
+    if (!TextStillAsCounted(firstSide)) return StopForChangedText();
+    firstSide = false;
+    PrintHalf(progress, side.front ? sheet.frontLeft : sheet.backLeft, true);
     if (run.abortRequested) return;
-    PrintHalf(progress, run.frontPass ? sheet.frontRight : sheet.backRight, false);
+    if (!TextStillAsCounted(false)) return StopForChangedText();
+    PrintHalf(progress, side.front ? sheet.frontRight : sheet.backRight, false);
+    if (!TextStillAsCounted(false)) return StopForChangedText();
     EjectPage();
     if (run.abortRequested) return;
   }

@@ -1,8 +1,11 @@
-// One print pass: one side of every sheet of the booklet.
+// One print pass: one side of every sheet of the booklet, or with the duplex
+// unit both sides of every sheet.
 #pragma once
 
 // Prints the front sides while printRun.frontPass is true, else the back
-// sides (last sheet first with SERIES II, which stacks face down). Each side
-// is its left page, its right page, then a form feed. Returns as soon as Esc
-// is found; a side left half printed gets no form feed.
+// sides (last sheet first with SERIES II, which stacks face down); with the
+// duplex unit chosen, each sheet's front and then its back, in the back
+// sides' order. Each side is its left page, its right page, then a form
+// feed. Returns as soon as Esc is found; a side left half printed gets no
+// form feed.
 void PrintPass();

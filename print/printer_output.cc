@@ -3,16 +3,14 @@
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "settings/settings.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 
 // True when Esc is waiting; any other waiting key is dropped.
 bool EscWaiting() {
   while (console::KeyPressed()) {
-    uint8_t key = console::ReadKey();
-    if (key == KeyEsc) return true;
-    if (key == 0 && console::KeyPressed()) console::ReadKey();
+    if (ReadKeyPress().Is(KeyEsc)) return true;
   }
   return false;
 }

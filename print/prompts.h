@@ -1,10 +1,16 @@
-// The two console screens around the manual duplex printing: how to put the
-// printed stack back for the back pass, and how to assemble the booklet.
+// The two console screens around the printing: how to put the printed stack
+// back for the back pass, and how to assemble the booklet.
 #pragma once
+
+#include <string>
+#include <vector>
 
 // Writes the re-feed instructions into the console window and returns; the
 // run then waits for Enter or Esc.
 void ShowRefeedInstructions();
+// The assembly instructions: how the stack comes out (in order with the
+// duplex unit), and how to fold it, as one booklet or in signatures.
+std::vector<std::string> CompletionLines();
 // Writes the assembly instructions, waits for one key press (both bytes of an
 // extended key), and sets the console window back to the whole screen.
 void ShowCompletionScreen();

@@ -28,9 +28,17 @@ bool TextIsUtf8() {
 bool OpenTextFile(std::string_view name, std::string* why) {
   bool opened = !name.empty() && TextFile.Open(name, why);
   printRun.textFileOpen = opened;
+  printRun.textChanged = false;
+  printRun.textCounted = opened ? TextFile.Stamp(true) : FileStamp{};
   printRun.utf8Text = opened && TextIsUtf8();
   printRun.replacedChars = 0;
   return opened;
+}
+
+bool TextStillAsCounted(bool digest) {
+  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted)) return true;
+  printRun.textChanged = true;
+  return false;
 }
 
 void CloseTextFile() {

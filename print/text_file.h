@@ -14,5 +14,10 @@ extern ByteFile TextFile;
 // that is not empty. The result is kept in printRun.textFileOpen,
 // and whether the text is read as UTF-8 in printRun.utf8Text.
 bool OpenTextFile(std::string_view name, std::string* why = nullptr);
+// Whether the open text is still the version that was opened and counted
+// (the same file, size and time of change; with digest, the same bytes). A
+// renamed or deleted file is still the open one. False sets
+// printRun.textChanged.
+bool TextStillAsCounted(bool digest);
 // Closes the text file when it is open.
 void CloseTextFile();

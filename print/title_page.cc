@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
@@ -20,14 +21,10 @@ constexpr int kFrameTopRow = 16;
 // True when the user wants a title page; the title typed is kept.
 bool AskForTitle() {
   console::Write("Do you want a title page? (Y/N) ");
-  uint8_t key = console::ReadKey();
-  if (key == 0) {
-    console::ReadKey();  // the rest of an extended key: it means no
-  } else {
-    console::WriteChar(key);
-  }
+  const KeyPress key = ReadKeyPress();
+  if (!key.extended) console::WriteChar(key.code);  // an extended key means no
   console::WriteLn();
-  if (key != 'Y' && key != 'y') return false;
+  if (!key.Is('Y') && !key.Is('y')) return false;
   console::ClrScr();
   console::WriteLn("Max length 40 characters");
   int col = console::WhereX(), row = console::WhereY();
@@ -44,11 +41,21 @@ void SendFrameLine(int row, int col, const std::string& characters) {
   SendGroup(s);
 }
 
+// Columns the right half lies further right than on Letter: on A4 the cover
+// follows the geometry's right page, as the booklet's pages do.
+int RightHalfShift() {
+  if (derived.paperSize != paper::Size::kA4) return 0;
+  return pageGeometry.RightPageLeftMargin - PageGeometry{}.RightPageLeftMargin;
+}
+
 }  // namespace
 
 void PrintTitlePage() {
   if (jobOptions.Title.empty() && !AskForTitle()) return;
+  // The cover is a sheet of its own, printed on one side.
+  if (bookletOptions.Duplex) SendGroup(pcl::kSimplex);
   DrawCenterRule();
+  const int shift = RightHalfShift();
 
   const int len = static_cast<int>(jobOptions.Title.size());
   std::string s(pcl::kSymbolSetPc8);
@@ -60,7 +67,7 @@ void PrintTitlePage() {
 
   // The frame rows are as long as the title row, whatever the title's length,
   // so the frame always closes.
-  const int col = (55 - (len + 4)) / 2 + 53;
+  const int col = (55 - (len + 4)) / 2 + 53 + shift;
   const std::string bar(static_cast<std::size_t>(len + 2), kHorizontal);
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
   SendFrameLine(kFrameTopRow, col, kTopLeft + bar + kTopRight);
@@ -77,11 +84,11 @@ void PrintTitlePage() {
   SendGroup(s);
 
   s = pcl::kCursorPrefix;
-  s += "0r171m91L";
+  s += "0r" + std::to_string(171 + shift) + "m" + std::to_string(91 + shift) + "L";
   s += pcl::kCarriageReturn;
   SendGroup(s);
   s = pcl::kCursorPrefix;
-  s += "62r95C";
+  s += "62r" + std::to_string(95 + shift) + "C";
   SendGroup(s);
 
   s = CenterText("Prepared by QUIRETTE -- " + printRun.dateStampText.str(), 80);

@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/printer.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/screen_stack.h"
 
 namespace {
@@ -21,9 +21,7 @@ bool PrinterErrorPrompt() {
   console::WriteLn("Packard LaserJet Series II escape sequences");
   console::WriteLn("on line as LPT1.  Use <esc> to exit or any");
   console::Write("other key when ready to continue.  ");
-  uint8_t key = console::ReadKey();
-  // An extended key goes on; its scan code is not left for the next reader.
-  if (key == 0) console::ReadKey();
+  const bool esc = ReadKeyPress().Is(KeyEsc);  // an extended key goes on
   CloseWindow();
-  return key != KeyEsc;
+  return !esc;
 }

@@ -4,7 +4,7 @@
 
 #include "tests/picker_fixture.h"
 #include "tests/capture_sink.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

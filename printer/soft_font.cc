@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/byte_file.h"
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
@@ -15,7 +16,7 @@
 #include "ui/cursor_shape.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/screen_stack.h"
 
 namespace {
@@ -37,13 +38,9 @@ enum class DeleteAnswer { kYes, kNo, kLeave };
 // The delete question's key: Y or y deletes, Esc leaves the loader, any
 // other key (an extended one too) goes on without deleting.
 DeleteAnswer ReadDeleteAnswer() {
-  uint8_t key = console::ReadKey();
-  if (key == 0) {
-    console::ReadKey();
-    return DeleteAnswer::kNo;
-  }
-  if (key == KeyEsc) return DeleteAnswer::kLeave;
-  return key == 'Y' || key == 'y' ? DeleteAnswer::kYes : DeleteAnswer::kNo;
+  const KeyPress key = ReadKeyPress();
+  if (key.Is(KeyEsc)) return DeleteAnswer::kLeave;
+  return key.Is('Y') || key.Is('y') ? DeleteAnswer::kYes : DeleteAnswer::kNo;
 }
 
 void DrawEntry(const FileNameList& list, const FileListView& view, int index,
@@ -89,17 +86,18 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
   for (;;) {
     if (ScrollToEntry(view, current)) draw_all();
     DrawEntry(list, view, current, selected, true);
-    last = console::ReadKey();
-    if (last == 0) {
+    const KeyPress key = ReadKeyPress();
+    if (key.extended) {
       // Only the arrows act: a scan code that happens to equal the code of
       // space, Enter or Esc (Alt-D is 0, 32) is not that key.
-      uint8_t scan = console::ReadKey();
-      if (scan == ScanUp || scan == ScanDown || scan == ScanLeft || scan == ScanRight) {
+      if (key.IsScan(ScanUp) || key.IsScan(ScanDown) || key.IsScan(ScanLeft) ||
+          key.IsScan(ScanRight)) {
         DrawEntry(list, view, current, selected, false);
-        current = MoveInList(view, current, scan);
+        current = MoveInList(view, current, key.code);
       }
       continue;
     }
+    last = key.code;
     if (last == ' ') selected.flip(static_cast<std::size_t>(current));
     if (last == KeyEnter || last == KeyEsc) break;
   }
@@ -122,12 +120,9 @@ bool WaitUntilReady() {
     console::Write("\a");
     console::WriteLn("Printer error--Hit any key when ready");
     console::WriteLn("Esc key will abort");
-    uint8_t key = console::ReadKey();
-    if (key == 0) {
-      console::ReadKey();
-      continue;
-    }
-    if (key == KeyEsc) {
+    const KeyPress key = ReadKeyPress();
+    if (key.extended) continue;
+    if (key.Is(KeyEsc)) {
       if (PrinterReady()) SendCommand(pcl::kReset);
       return false;
     }
@@ -136,13 +131,7 @@ bool WaitUntilReady() {
 
 // True when Esc is waiting; any other waiting key is dropped.
 bool EscWaiting() {
-  if (!console::KeyPressed()) return false;
-  uint8_t key = console::ReadKey();
-  if (key == 0) {
-    console::ReadKey();
-    return false;
-  }
-  return key == KeyEsc;
+  return console::KeyPressed() && ReadKeyPress().Is(KeyEsc);
 }
 
 // Sends one font file's bytes unchanged. False when the user stopped it.
@@ -174,7 +163,7 @@ void DownloadSoftFonts(std::string_view mask, const FileNameList& list,
     if (!selected.test(static_cast<std::size_t>(p))) continue;
     // The real name in full: a name cut short would open another file.
     std::string name = dir + list.names[p].str();
-    console::Write("Loading " + name + " ");
+    console::Write("Loading " + charset::NameToCells(name) + " ");
     SendCommand(PclFontId(p));
     long long sent = 0;
     if (!SendFontFile(name, buffer, &sent)) {

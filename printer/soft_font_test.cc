@@ -7,7 +7,7 @@
 #include "tests/picker_fixture.h"
 #include "ui/cursor_shape.h"
 #include "tests/capture_sink.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -206,6 +206,22 @@ TEST_F(SoftFontTest, ABusyPrinterAsksAfterAThousandReads) {
   EXPECT_EQ(asked.RowText(5).substr(0, 37), "Printer error--Hit any key when ready");
   EXPECT_FALSE(keys.KeysLeft());
   EXPECT_EQ(ScreenDepth(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoftFontTest, AUtf8FontNameIsListedAndLoadedAsCharacters) {
+  dir.File("\xC3\x89T\xC3\x89.R1L", "E");  // "ETE" with two E acutes
+  keys.Press('n');
+  for (int i = 0; i < 3; ++i) keys.PressExtended(ScanRight);  // to the fourth name
+  keys.Press(' ');
+  keys.Press(KeyEnter);
+  LoadSoftFonts("X:\\*.R1L");
+  EXPECT_EQ(out, "\x1b*c4DE\x1b*c5F\x1b" "E");
+  EXPECT_EQ(keys.waits.at(5).screen.Text(54, 2, 8), "\x90T\x90.R1L*");  // marked
+  EXPECT_EQ(keys.polls.back().RowText(1).substr(0, 19), "Loading X:\\\x90T\x90.R1L ");
 }
 
 }  // namespace

@@ -301,15 +301,15 @@ void PclInterpreter::RectangleOrFont(const PclParameter& p) {
     case 'P': {
       int pattern = static_cast<int>(v);
       if (pattern == 1) return;  // white fill: nothing on white paper
-      float gray = pattern == 0 ? 0.0f : pattern == 2 ? float(1 - shading_ / 100) : 0.5f;
+      double gray = pattern == 0 ? 0.0 : pattern == 2 ? 1 - shading_ / 100 : 0.5;
       double top = top_ + y_;
       double height = std::min(rectHeight_, PageLength() - top);
       double width = std::min(rectWidth_, PageWidth() - x_);
       if (width <= 0 || height <= 0) return;
       double offset = (landscape_ ? paper::HeightPoints(paper_) : paper::WidthPoints(paper_)) *
                           kPoint - PageWidth();
-      side_.boxes.push_back({float((offset / 2 + x_) / kPoint), float(top / kPoint),
-                             float(width / kPoint), float(height / kPoint), gray});
+      side_.boxes.push_back(
+          {(offset / 2 + x_) / kPoint, top / kPoint, width / kPoint, height / kPoint, gray});
       marked_ = true;
       return;
     }
@@ -362,26 +362,28 @@ void PclInterpreter::Place(char32_t ch, double advance) {
   if (onPage) {
     double offset = (landscape_ ? paper::HeightPoints(paper_) : paper::WidthPoints(paper_)) *
                         kPoint - PageWidth();
-    float x = float((offset / 2 + x_) / kPoint);
-    float baseline = float(top / kPoint);
-    if (ch != 0 && ch != U' ') {
+    double x = (offset / 2 + x_) / kPoint;
+    double baseline = top / kPoint;
+    // Spaces go into the run as well (they mark nothing): a PDF line of
+    // words and spaces is shorter, and reads back as text, than words
+    // placed one by one.
+    if (ch != 0) {
       Face face = CurrentFace();
-      float size = float(CurrentSize());
-      if (side_.runs.empty() || side_.runs.back().face != face || side_.runs.back().size != size ||
-          side_.runs.back().baseline != baseline) {
-        side_.runs.push_back({face, size, baseline, {}});
-      }
-      side_.runs.back().chars.push_back({ch, x});
-      marked_ = true;
+      double size = CurrentSize();
+      bool sameRun = !side_.runs.empty() && side_.runs.back().face == face &&
+                     side_.runs.back().size == size && side_.runs.back().baseline == baseline;
+      if (!sameRun && ch != U' ') side_.runs.push_back({face, size, baseline, {}});
+      if (sameRun || ch != U' ') side_.runs.back().chars.push_back({ch, x});
+      if (ch != U' ') marked_ = true;
     }
     if (underline_) {
-      float y = float((top + kUnderlineOffset) / kPoint);
-      float width = float(advance / kPoint);
+      double y = (top + kUnderlineOffset) / kPoint;
+      double width = advance / kPoint;
       Box* last = side_.boxes.empty() ? nullptr : &side_.boxes.back();
-      if (last && last->y == y && std::abs(last->x + last->width - x) < 0.01f) {
+      if (last && last->y == y && std::abs(last->x + last->width - x) < 0.01) {
         last->width += width;
       } else {
-        side_.boxes.push_back({x, y, width, float(kUnderlineThickness / kPoint), 0});
+        side_.boxes.push_back({x, y, width, kUnderlineThickness / kPoint, 0});
       }
       marked_ = true;
     }
@@ -415,12 +417,15 @@ void PclInterpreter::EjectIfMarked() {
 }
 
 void PclInterpreter::EjectSide() {
+  for (TextRun& run : side_.runs) {
+    while (!run.chars.empty() && run.chars.back().ch == U' ') run.chars.pop_back();
+  }
   if (landscape_) {
-    side_.width = float(paper::HeightPoints(paper_));
-    side_.height = float(paper::WidthPoints(paper_));
+    side_.width = paper::HeightPoints(paper_);
+    side_.height = paper::WidthPoints(paper_);
   } else {
-    side_.width = float(paper::WidthPoints(paper_));
-    side_.height = float(paper::HeightPoints(paper_));
+    side_.width = paper::WidthPoints(paper_);
+    side_.height = paper::HeightPoints(paper_);
   }
   for (int i = 0; i < copies_; ++i) output_(side_);
   side_ = SideDrawing{};

@@ -100,8 +100,8 @@ TEST(PclInterpreterTest, CursorMotion) {
   auto find = [&](char32_t ch) {
     for (const TextRun& run : side.runs)
       for (const PlacedChar& c : run.chars)
-        if (c.ch == ch) return std::pair<float, float>(c.x, run.baseline);
-    return std::pair<float, float>(-1, -1);
+        if (c.ch == ch) return std::pair<double, double>(c.x, run.baseline);
+    return std::pair<double, double>(-1, -1);
   };
   const double col = 72.0 / 17, line = 5.14 * 1.5, top = 5 * line, edge = 14.4;
   EXPECT_NEAR(find('b').first, edge + 99 * col, 1e-3);  // tab stops every 8 from the margin
@@ -117,10 +117,10 @@ TEST(PclInterpreterTest, FontsFromTheSelection) {
   struct Case {
     std::string select;
     Face face;
-    float size;
+    double size;
   } cases[] = {
       {"\x1b(s0p10h12v0s0b3T", {Family::kMono, false, false}, 12},
-      {"\x1b(s0p17h10v1s3b0T", {Family::kMono, true, true}, float(120.0 / 17)},
+      {"\x1b(s0p17h10v1s3b0T", {Family::kMono, true, true}, 120.0 / 17},
       {"\x1b(s1p10v0s0b4T", {Family::kSans, false, false}, 10},
       {"\x1b(s1p12v1s3b5T", {Family::kSerif, true, true}, 12},
       // Fixed spacing wins over a proportional typeface.

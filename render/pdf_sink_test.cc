@@ -9,7 +9,7 @@
 
 #include "platform/printer.h"
 #include "tests/run_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace render {
 namespace {

@@ -18,24 +18,24 @@ struct Face {
 
 struct PlacedChar {
   char32_t ch = 0;
-  float x = 0;  // left edge of the character's cell, on the run's baseline
+  double x = 0;  // left edge of the character's cell, on the run's baseline
 };
 
 // Characters of one face and size on one baseline.
 struct TextRun {
   Face face;
-  float size = 0;  // em size in points
-  float baseline = 0;
+  double size = 0;  // em size in points
+  double baseline = 0;
   std::vector<PlacedChar> chars;
 };
 
 struct Box {
-  float x = 0, y = 0, width = 0, height = 0;
-  float gray = 0;  // 0 black ... 1 white
+  double x = 0, y = 0, width = 0, height = 0;
+  double gray = 0;  // 0 black ... 1 white
 };
 
 struct SideDrawing {
-  float width = 0, height = 0;  // the sheet as it lies in the printer's output, landscape or not
+  double width = 0, height = 0;  // the sheet as it lies in the printer's output, landscape or not
   std::vector<TextRun> runs;
   std::vector<Box> boxes;  // rules and underlines
 };

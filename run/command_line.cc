@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/args.h"
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/text.h"
 #include "settings/settings.h"
@@ -47,6 +48,21 @@ void SetFileNameStamp(JobOptions& job, std::string_view) { job.FileNameStamp = "
 void SetNoPageNumbers(JobOptions& job, std::string_view) { job.NumberPages = "N"; }
 void SetNoHolePunch(JobOptions& job, std::string_view) { job.HolePunchMargin = "N"; }
 
+// The booklet options the job form's F5 shows.
+void SetPaperA4(JobOptions&, std::string_view) { bookletOptions.Paper = PaperChoice::kA4; }
+void SetPaperLetter(JobOptions&, std::string_view) { bookletOptions.Paper = PaperChoice::kLetter; }
+void SetDuplex(JobOptions&, std::string_view) { bookletOptions.Duplex = true; }
+// Signatures of n sheets, n the digits that follow (at most two); 0 is one
+// booklet. A count out of range or missing leaves the choice as it was.
+void SetSignatures(JobOptions&, std::string_view after) {
+  int sheets = 0;
+  std::size_t digits = 0;
+  while (digits < 2 && digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
+    sheets = sheets * 10 + (after[digits++] - '0');
+  if (digits > 0 && sheets <= kMaxSignatureSheets)
+    bookletOptions.SignatureSheets = static_cast<int16_t>(sheets);
+}
+
 // One row per switch letter (upper case; lower case means the same). The
 // action gets the rest of the argument after the letter.
 struct SwitchLetter {
@@ -55,7 +71,8 @@ struct SwitchLetter {
 };
 constexpr SwitchLetter kSwitchLetters[] = {
     {'C', SetCopies},        {'D', SetDateStamp},   {'F', SetFileNameStamp},
-    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch},
+    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch},   {'A', SetPaperA4},
+    {'L', SetPaperLetter},   {'B', SetDuplex},      {'S', SetSignatures},
 };
 
 const SwitchLetter* FindSwitchLetter(char c) {
@@ -93,8 +110,9 @@ void ParseCommandLine() {
     if (a.front() == '/') {
       ApplySwitches(a);
     } else {
+      // A title holds code page 437 cells, as one typed on the form does.
       job.Title += " ";
-      job.Title += arg;
+      job.Title += charset::NameToCells(arg);
     }
   }
   // Drop the blank put before the first word.

@@ -76,6 +76,9 @@ TEST_F(CommandLineTest, FillsTheJobTexts) {
       // Title words join up to 80 characters, less the blank put before the first.
       {{"a.txt", long80, "more"}, {"a.txt", std::string(79, 'x')}},
       {{"a.txt", std::string(75, 't'), "abcdef"}, {"a.txt", std::string(75, 't') + " abc"}},
+      // UTF-8 words become code page 437 cells, as a title typed on the form.
+      {{"r\xC3\xA9sum\xC3\xA9.txt", "Caf\xC3\xA9", "\xE4\xB8\xAD"},
+       {"r\xC3\xA9sum\xC3\xA9.txt", "Caf\x82 ?"}},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -95,6 +98,42 @@ TEST_F(CommandLineTest, FillsTheJobTexts) {
     echo.resize(46, ' ');
     EXPECT_EQ(console::screen().Text(35, 1, 46), echo);
     EXPECT_EQ(console::screen().Text(1, 1, 34), std::string(34, ' '));
+  }
+  SetArgs({});
+}
+
+TEST_F(CommandLineTest, BookletSwitchesSetPaperDuplexAndSignatures) {
+  struct BookletCase {
+    std::vector<std::string> args;
+    PaperChoice paper;
+    bool duplex;
+    int sheets;
+    std::string dateStamp = "N";
+  };
+  const BookletCase cases[] = {
+      {{"a.txt"}, PaperChoice::kSystem, false, 0},
+      {{"a.txt", "/A", "/B", "/S2"}, PaperChoice::kA4, true, 2},
+      {{"a.txt", "/abs12"}, PaperChoice::kA4, true, 12},
+      {{"a.txt", "/A", "/l"}, PaperChoice::kLetter, false, 0},  // the last paper counts
+      {{"a.txt", "/S40"}, PaperChoice::kSystem, false, 40},
+      {{"a.txt", "/S4D"}, PaperChoice::kSystem, false, 4, "Y"},  // D after the digit counts
+      {{"a.txt", "/S123"}, PaperChoice::kSystem, false, 12},      // two digits at most
+      {{"a.txt", "/S3", "/S0"}, PaperChoice::kSystem, false, 0},  // 0: one booklet again
+      // Out of range or no count: the choice stays.
+      {{"a.txt", "/S3", "/S41"}, PaperChoice::kSystem, false, 3},
+      {{"a.txt", "/S3", "/S"}, PaperChoice::kSystem, false, 3},
+      {{"a.txt", "/S3", "/SD"}, PaperChoice::kSystem, false, 3, "Y"},
+      {{"/A", "b.txt"}, PaperChoice::kSystem, false, 0},  // the file's name, not a switch
+  };
+  for (const BookletCase& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    Parse(c.args);
+    EXPECT_EQ(bookletOptions.Paper, c.paper);
+    EXPECT_EQ(bookletOptions.Duplex, c.duplex);
+    EXPECT_EQ(bookletOptions.SignatureSheets, c.sheets);
+    EXPECT_EQ(jobOptions.DateStamp, c.dateStamp);
   }
   SetArgs({});
 }

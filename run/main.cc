@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cups/cups_sink.h"
 #include "platform/args.h"
 #include "platform/terminal_backend.h"
 #include "render/pdf_sink.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   render::RegisterPdfSink();
+  // Asked first: "cups:report.pdf" names a CUPS destination, not a file.
+  cups::RegisterSink();
   SetArgs(std::move(args));
   return RunProgram();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "print/page_scan.h"
 #include "print/pcl.h"
@@ -24,7 +25,7 @@ namespace {
 
 // Reads keys until Esc; every other key is ignored.
 void WaitForEsc() {
-  while (console::ReadKey() != 27) {
+  while (!ReadKeyPress().Is(KeyEsc)) {
   }
 }
 
@@ -62,10 +63,12 @@ std::string PageLengthHint() {
 void SendJobHeader() {
   std::string header;
   header += pcl::kReset;
+  if (derived.paperSize == paper::Size::kA4) header += pcl::kPaperA4;
   header += pcl::kLandscape;
   // The program counts its own lines and ejects its own pages; the printer's
   // perforation skip would eject a full page's last line onto a sheet of its own.
   header += pcl::kPerforationSkipOff;
+  if (bookletOptions.Duplex) header += pcl::kDuplexShortEdge;
   header += pcl::kCopiesPrefix;
   header += jobOptions.Copies.view();
   header += pcl::kCopiesSuffix;
@@ -79,6 +82,7 @@ void SendJobHeader() {
 Prepared PrepareJob() {
   std::string why;
   DeriveJobFlags();
+  ChoosePageGeometry();
   ComputeLinesPerPage();
   printRun.escapeByte = fontOptions.EscapeChar.empty()
                             ? -1
@@ -152,9 +156,9 @@ bool WaitForRefeed() {
   if (!HandOverJob()) return false;
   ShowRefeedInstructions();
   for (;;) {
-    uint8_t key = console::ReadKey();
-    if (key == 13) return true;
-    if (key == 27) {
+    const KeyPress key = ReadKeyPress();
+    if (key.Is(KeyEnter)) return true;
+    if (key.Is(KeyEsc)) {
       printRun.abortRequested = true;
       return false;
     }
@@ -189,6 +193,14 @@ JobEnd PrintSequence() {
     case Prepared::kReady:
       break;
   }
-  if (PrintFrontPass() && WaitForRefeed() && PrintBackPass()) FinishJob();
+  if (PrintFrontPass() &&
+      // The duplex unit printed the backs with the fronts.
+      (bookletOptions.Duplex || (WaitForRefeed() && PrintBackPass())))
+    FinishJob();
+  if (printRun.textChanged) {
+    console::Window(1, 1, 80, 25);
+    RefuseWithNotice("The text changed after its pages were counted and must be printed again.",
+                     "Nothing more of it was printed.");
+  }
   return JobEnd::kOver;
 }

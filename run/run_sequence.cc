@@ -52,7 +52,7 @@ void EndSteps() {
   }
   FinishPrinting();
   console::ClrScr();
-  Halt(0);
+  Halt(printRun.textChanged ? kExitTextChanged : 0);
 }
 
 int RunProgram() {

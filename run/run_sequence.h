@@ -4,6 +4,10 @@
 
 #include "run/print_sequence.h"
 
+// The exit code of a run whose text changed while it was printed: the
+// booklet is not whole and must be printed again.
+constexpr int kExitTextChanged = 4;
+
 // Runs the program on the command line already set (platform/args.h) and
 // returns its exit code. The console backend must be installed.
 int RunProgram();

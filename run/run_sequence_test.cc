@@ -1,16 +1,19 @@
 #include "run/run_sequence.h"
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/screen.h"
 #include "tests/run_fixture.h"
 #include "tests/capture_sink.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -220,6 +223,85 @@ TEST_F(RunSequenceTest, APageLengthTheGeometryFileCausesNamesTheFileAndTheValue)
     EXPECT_EQ(trimmed(Screen(2)), c.hint) << c.geometry;
     EXPECT_EQ(out, "");
   }
+}
+
+// Runs a change on the text while the re-feed prompt waits for Enter.
+class RefeedBackend : public HeadlessBackend {
+ public:
+  void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override {
+    if (timeout_ms != 0 && change && console::screen().RowText(1).find("Now wait") != std::string::npos) {
+      change();
+      change = nullptr;
+    }
+    HeadlessBackend::FetchKeys(queue, timeout_ms);
+  }
+  std::function<void()> change;
+};
+
+class TextChangeTest : public RunTestWith<RefeedBackend> {
+ protected:
+  const std::string text = Pages(6);  // two sheets
+  std::string Path() const { return (dir_ / "report.txt").string(); }
+
+  // Prints the text with change made at the re-feed prompt; changed: the
+  // change makes it another text.
+  void PrintWithChange(std::function<void()> change, bool changed) {
+    WriteFile("report.txt", text);
+    keys.change = std::move(change);
+    keys.PressExtended(ScanF2);
+    keys.Press(KeyEnter);  // re-feed prompt
+    if (changed) {
+      keys.Press(KeyEsc);  // the notice
+    } else {
+      keys.Press('n');  // no title page
+      keys.Press(' ');  // completion screen
+    }
+    std::string notice;
+    console::SetBeforeWaitHook([&] { notice = Screen(1) + Screen(2); });
+    EXPECT_EQ(Run({"report.txt"}), changed ? kExitTextChanged : 0);
+    console::SetBeforeWaitHook(nullptr);
+    EXPECT_FALSE(keys.KeysLeft());
+    if (changed) {
+      // The fronts only, and nothing of the new text.
+      EXPECT_EQ(Count(out, "\f"), 2);
+      EXPECT_EQ(out.find("ZZZ"), std::string::npos);
+      EXPECT_EQ(Count(out, "page 2 line 1\r"), 0);
+      const std::string first =
+          "The text changed after its pages were counted and must be printed again.";
+      EXPECT_EQ(notice.substr(0, first.size() + 1), first + " ");
+      EXPECT_EQ(notice.substr(80, 31), "Nothing more of it was printed.");
+    } else {
+      EXPECT_EQ(Count(out, "\f"), 4);
+      for (int page = 1; page <= 6; ++page)
+        EXPECT_EQ(Count(out, "page " + std::to_string(page) + " line 66"), 1) << page;
+    }
+  }
+};
+
+TEST_F(TextChangeTest, AnEmptiedTextStopsTheBackPass) {
+  PrintWithChange([&] { std::filesystem::resize_file(Path(), 0); }, true);
+}
+
+TEST_F(TextChangeTest, ATextCutShortStopsTheBackPass) {
+  PrintWithChange([&] { std::filesystem::resize_file(Path(), 5000); }, true);
+}
+
+TEST_F(TextChangeTest, ATextRewrittenInPlaceToTheSameSizeStopsTheBackPass) {
+  PrintWithChange(
+      [&] {
+        std::fstream(Path(), std::ios::in | std::ios::out | std::ios::binary)
+            << std::string(text.size(), 'Z');
+      },
+      true);
+}
+
+// The same open file under another name, or under none, is still the text.
+TEST_F(TextChangeTest, ARenamedTextStillPrintsWhole) {
+  PrintWithChange([&] { std::filesystem::rename(Path(), dir_ / "moved.txt"); }, false);
+}
+
+TEST_F(TextChangeTest, ADeletedTextStillPrintsWhole) {
+  PrintWithChange([&] { std::filesystem::remove(Path()); }, false);
 }
 
 TEST_F(RunSequenceTest, TooManyPagesPrintsNothing) {

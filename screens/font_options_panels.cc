@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "ui/form.h"
 #include "ui/screen_stack.h"
 
@@ -79,7 +80,7 @@ void ShowFontFunctionKeys() {
     else
       console::Write(line);
   }
-  if (console::ReadKey() == 0) console::ReadKey();
+  ReadKeyPress();
   PopScreen();
   console::Window(1, 1, 80, 24);
 }

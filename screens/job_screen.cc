@@ -4,6 +4,7 @@
 
 #include "editor/editor_front_end.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/program_state.h"
 #include "screens/font_options_screen.h"
 #include "settings/settings.h"
@@ -138,10 +139,7 @@ void ShowJobHelp() {
   console::WriteLn();
   for (int row = 21; row <= 23; ++row) WriteAt(4, row, RepeatChar(' ', 70));
   WriteAt(33, 23, "ESC to continue");
-  for (;;) {
-    uint8_t k = console::ReadKey();
-    if (k == KeyEsc) return;
-    if (k == 0) console::ReadKey();  // an extended key is ignored whole
+  while (!ReadKeyPress().Is(KeyEsc)) {
   }
 }
 

@@ -7,6 +7,7 @@
 JobOptions jobOptions;
 FontOptions fontOptions;
 PageGeometry pageGeometry;
+BookletOptions bookletOptions;
 DerivedFlags derived;
 PrintRunState printRun;
 
@@ -27,6 +28,7 @@ void ResetAllRecords() {
   jobOptions = JobOptions{};
   derived = DerivedFlags{};
   printRun = PrintRunState{};
+  bookletOptions = BookletOptions{};
   SetDefaultSettings();
   ComputeLinesPerPage();
 }
@@ -47,6 +49,41 @@ void DeriveJobFlags() {
   derived.numberPagesOn = jobOptions.NumberPages == "Y";
   derived.lineLengthLimit = jobOptions.HolePunchMargin == "Y" ? 70 : 80;
   derived.seriesIIOn = jobOptions.SeriesII == "Y";
+  switch (bookletOptions.Paper) {
+    case PaperChoice::kSystem:
+      derived.paperSize = paper::FromSystem();
+      break;
+    case PaperChoice::kLetter:
+      derived.paperSize = paper::Size::kLetter;
+      break;
+    case PaperChoice::kA4:
+      derived.paperSize = paper::Size::kA4;
+      break;
+  }
+}
+
+void ChoosePageGeometry() {
+  if (pageGeometry.ReadFrom.empty()) pageGeometry = BuiltInGeometry(derived.paperSize);
+}
+
+PageGeometry BuiltInGeometry(paper::Size size) {
+  if (size == paper::Size::kLetter) return PageGeometry{};
+  // A4 landscape on a LaserJet: the sheet is 297 mm (8418.9 decipoints) wide
+  // and the logical page begins 59 dots at 300 dpi (141.6 decipoints) in from
+  // its left edge. The fold is the sheet's centre, 4209.4 - 141.6 = 4067.9
+  // decipoints into the logical page. A page's text block is 80 columns at 17
+  // characters an inch (3388.2 decipoints); centred on its half it begins
+  // 2104.7 - 141.6 - 1694.1 = 269.0 decipoints (column 6.35) in on the left
+  // and 6314.2 - 141.6 - 1694.1 = 4478.5 (column 105.7) on the right; the
+  // nearest columns leave each block within 0.021 inch of its half's centre.
+  // The text is as tall as on Letter, so a text has the same pages on both.
+  PageGeometry g;
+  g.CenterLinePosition = 4068;
+  g.LeftPageLeftMargin = 6;
+  g.LeftPageRightMargin = 86;
+  g.RightPageLeftMargin = 106;
+  g.RightPageRightMargin = 186;
+  return g;
 }
 
 void ComputeLinesPerPage() {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/paper_size.h"
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 
 struct JobOptions {
@@ -37,6 +39,16 @@ struct FontOptions {
   int16_t StartingPageNum = 1;  // number printed on logical page 1
 };
 
+// The booklet form (F5): the sheet the booklet is laid out for, the duplex
+// unit and the signatures. Stored in quirette.cfg after the font options.
+enum class PaperChoice { kSystem, kLetter, kA4 };
+inline constexpr int kMaxSignatureSheets = 40;
+struct BookletOptions {
+  PaperChoice Paper = PaperChoice::kSystem;  // kSystem: the system's paper size
+  bool Duplex = false;          // both sides in one pass on the printer's duplex unit
+  int16_t SignatureSheets = 0;  // sheets per signature, 1..kMaxSignatureSheets; 0: one booklet
+};
+
 struct PageGeometry {
   int16_t CenterLinePosition = 3800;  // decipoints
   int16_t CenterLineLength = 7344;    // decipoints
@@ -45,8 +57,13 @@ struct PageGeometry {
   int16_t LeftPageRightMargin = 85;
   int16_t RightPageRightMargin = 171;
   double TextLengthInches = 7.4;
-  std::string ReadFrom;  // the A4.Dat the values came from; empty: built in
+  // The A4.Dat the values came from; empty: built in, for the job's paper.
+  std::string ReadFrom;
 };
+
+// The built-in geometry of a paper size: Letter's is the defaults above; A4's
+// puts the fold and the text blocks where the same rules put them on A4.
+PageGeometry BuiltInGeometry(paper::Size size);
 
 // The font in force at a page start; each field the low byte of its value.
 struct PageFontState {
@@ -73,6 +90,7 @@ struct DerivedFlags {
   int16_t lineLengthLimit = 70;
   bool seriesIIOn = false;
   int16_t linesPerPage = 68;
+  paper::Size paperSize = paper::Size::kLetter;  // the paper choice, the system's resolved
 };
 
 struct PrintRunState {
@@ -94,13 +112,19 @@ struct PrintRunState {
   bool endOfText = false;
   bool abortRequested = false;
   bool tooManyPages = false;  // the scan found more pages than the tables hold
+  int16_t signatureCount = 1;  // signatures the sheets are folded in; 1: one booklet
   bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
   int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
+  // The text as it was when it was opened and its pages counted; a pass
+  // prints only while the open file is still that version.
+  FileStamp textCounted;
+  bool textChanged = false;  // a pass found the text changed since then, and stopped
 };
 
 extern JobOptions jobOptions;
 extern FontOptions fontOptions;
 extern PageGeometry pageGeometry;
+extern BookletOptions bookletOptions;
 extern DerivedFlags derived;
 extern PrintRunState printRun;
 
@@ -110,5 +134,8 @@ void ResetAllRecords();
 void SetDefaultSettings();
 // Empties the job texts the command line then fills.
 void ClearJobTexts();
+// The flags from the job texts and the paper from the booklet options.
 void DeriveJobFlags();
+// The built-in geometry of the derived paper, unless A4.Dat gave one.
+void ChoosePageGeometry();
 void ComputeLinesPerPage();

@@ -3,12 +3,17 @@
 // of the right sheet, and the stack read as folded gives the pages in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/pcl_printer.h"
+#include "settings/settings.h"
+#include "tests/capture_sink.h"
 #include "tests/run_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -105,5 +110,189 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BookletTest,
                            return std::to_string(info.param.pages) + "Pages" +
                                   (info.param.seriesII ? "SeriesII" : "NoSeriesII");
                          });
+
+
+// The booklet options of a run, and what the printed stack must look like.
+struct LayoutCase {
+  int pages;
+  bool seriesII;
+  std::vector<std::string> switches;  // on the command line after the file
+  int sheetsEach = 0;                 // per signature; 0: one booklet
+  bool duplex = false;
+  bool a4 = false;
+};
+
+std::string CaseName(const LayoutCase& c) {
+  std::string name = std::to_string(c.pages) + "Pages" + (c.seriesII ? "SeriesII" : "NoSeriesII");
+  for (const std::string& s : c.switches) name += s.substr(1);
+  return name;
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << CaseName(c); }
+
+class LayoutTest : public RunTest, public ::testing::WithParamInterface<LayoutCase> {
+ protected:
+  void PrintBooklet(const LayoutCase& c) {
+    std::string text;
+    for (int p = 1; p <= c.pages; ++p)
+      for (int l = 1; l <= 66; ++l)
+        text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\r\n";
+    WriteFile("BOOK.TXT", text);
+    for (int i = 0; i < 6; ++i) keys.Press(KeyTab);
+    keys.Press(KeyDel);
+    keys.Press(c.seriesII ? 'Y' : 'N');
+    keys.PressExtended(ScanF2);
+    if (!c.duplex) keys.Press(KeyEnter);  // the duplex unit needs no re-feed
+    keys.Press('n');
+    keys.Press(' ');
+    std::vector<std::string> args = {"BOOK.TXT"};
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    ASSERT_EQ(Run(args), 0);
+    ASSERT_FALSE(keys.KeysLeft());
+  }
+};
+
+// The sides of sheet s (from 1) in the order the printer got them.
+testprinter::Sheet SheetOf(const testprinter::Job& job, const LayoutCase& c, int s, int sheets) {
+  // Backs, and with the duplex unit whole sheets, go last sheet first with SERIES II.
+  const int late = c.seriesII ? sheets - s : s - 1;
+  if (c.duplex) return {&job.sides[std::size_t(2 * late)], &job.sides[std::size_t(2 * late + 1)]};
+  return {&job.sides[std::size_t(s - 1)], &job.sides[std::size_t(sheets + late)]};
+}
+
+TEST_P(LayoutTest, EverySignatureFoldsInOrderAndTheStackReadsOneToN) {
+  const LayoutCase c = GetParam();
+  PrintBooklet(c);
+  const testprinter::Paper paper = c.a4 ? testprinter::Paper::kA4 : testprinter::Paper::kLetter;
+  // The printer holds Letter: an A4 job must ask for its paper itself.
+  testprinter::Job job = testprinter::Read(out);
+  const int fold = c.a4 ? 96 : testprinter::kFoldColumn;
+  const int total = (c.pages + 3) / 4 * 4;
+  const int sheets = total / 4;
+  ASSERT_EQ(static_cast<int>(job.sides.size()), 2 * sheets);
+  EXPECT_TRUE(job.problems.empty());
+
+  const int each = c.sheetsEach > 0 ? c.sheetsEach : sheets;
+  std::vector<testprinter::Sheet> stack;
+  std::vector<std::vector<std::string>> read;
+  for (int first = 1; first <= sheets; first += each) {
+    const int count = std::min(each, sheets - first + 1);
+    std::vector<testprinter::Sheet> signature;
+    for (int s = first; s < first + count; ++s) {
+      testprinter::Sheet sheet = SheetOf(job, c, s, sheets);
+      for (const testprinter::Side* side : {sheet.front, sheet.back}) {
+        EXPECT_TRUE(side->landscape);
+        EXPECT_EQ(side->paper, paper);
+        EXPECT_EQ(side->eject, testprinter::Eject::kFormFeed);
+        EXPECT_EQ(side->rules.size(), 1u);
+        EXPECT_EQ(side->duplex, c.duplex ? testprinter::Duplex::kShortEdge
+                                         : testprinter::Duplex::kSimplex);
+      }
+      // With the duplex unit each back is printed on its own front's sheet.
+      EXPECT_FALSE(sheet.front->back);
+      EXPECT_EQ(sheet.back->back, c.duplex);
+      signature.push_back(sheet);
+    }
+    // Folded on its own, a signature reads its own pages in order.
+    const int firstPage = 4 * (first - 1) + 1;
+    std::vector<std::vector<std::string>> folded = testprinter::FoldedPages(signature, fold);
+    ASSERT_EQ(static_cast<int>(folded.size()), 4 * count);
+    for (int i = 0; i < 4 * count; ++i)
+      ExpectPage(folded[std::size_t(i)], firstPage + i, c.pages,
+                 "signature from sheet " + std::to_string(first) + ", its page " +
+                     std::to_string(i + 1));
+    read.insert(read.end(), folded.begin(), folded.end());
+  }
+  // The folded signatures stacked in order read 1..N, the blank pages last.
+  ASSERT_EQ(static_cast<int>(read.size()), total);
+  for (int p = 1; p <= total; ++p)
+    ExpectPage(read[std::size_t(p - 1)], p, c.pages, "stacked page " + std::to_string(p));
+}
+
+std::vector<LayoutCase> LayoutCases() {
+  std::vector<LayoutCase> cases;
+  for (bool seriesII : {true, false}) {
+    for (int pages : {1, 4, 5, 6, 10}) {
+      cases.push_back({pages, seriesII, {"/A"}, 0, false, true});
+      cases.push_back({pages, seriesII, {"/B"}, 0, true, false});
+    }
+    for (int each : {1, 2, 3})
+      for (int pages : {5, 12, 23, 40})
+        cases.push_back({pages, seriesII, {"/S" + std::to_string(each)}, each, false, false});
+    cases.push_back({23, seriesII, {"/A", "/B", "/S2"}, 2, true, true});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LayoutTest, ::testing::ValuesIn(LayoutCases()),
+                         [](const auto& info) { return CaseName(info.param); });
+
+
+class A4Test : public RunTest {};
+
+// Where a run of text begins on a side, in decipoints from the sheet's edge.
+double SheetX(int column) {
+  return testprinter::LogicalPageOffset(testprinter::Paper::kA4, true) +
+         column * 720.0 / testprinter::kGridPitch;
+}
+
+TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
+  const double width = testprinter::PhysicalWidth(testprinter::Paper::kA4, true);
+  const double column = 720.0 / testprinter::kGridPitch;
+  const double block = 80 * column;  // the columns a page's lines are laid out in
+  for (bool holePunch : {true, false}) {
+    SCOPED_TRACE(holePunch ? "hole punch margin" : "no hole punch margin");
+    ResetAllRecords();
+    out.clear();
+    CapturePrinter(&out);  // the run before closed the printer at its end
+    WriteFile("A.TXT", "left and right\r\n");
+    keys.PressExtended(ScanF2);
+    keys.Press(KeyEnter);
+    keys.Press('n');
+    keys.Press(' ');
+    std::vector<std::string> args = {"A.TXT", "/A"};
+    if (!holePunch) args.push_back("/W");
+    ASSERT_EQ(Run(args), 0);
+    testprinter::Job job = testprinter::Read(out);
+    ASSERT_EQ(job.sides.size(), 2u);
+    const testprinter::Side& front = job.sides[0];
+    ASSERT_EQ(front.rules.size(), 1u);
+    const double foldX = testprinter::LogicalPageOffset(testprinter::Paper::kA4, true) +
+                         front.rules[0].x;
+    EXPECT_NEAR(foldX, width / 2, 0.02 * 720);
+
+    // Page 1 on the right half; the blank page 4 on the left, its header at
+    // the block's left edge as every page's.
+    std::optional<testprinter::Cell> right = testprinter::Find(front, "left and right");
+    ASSERT_TRUE(right.has_value());
+    std::optional<testprinter::Cell> left = testprinter::Find(front, "  4");
+    ASSERT_TRUE(left.has_value());
+    const int inner = holePunch ? 10 : 0;
+    EXPECT_EQ(left->column, 6);
+    EXPECT_EQ(right->column, 106 + inner);
+    // Without the hole punch margin the blocks stand centred on their halves,
+    // as near as whole columns allow; with it each inner edge moves 10
+    // columns away from the fold.
+    const double leftCentre = SheetX(left->column) + block / 2;
+    const double rightCentre = SheetX(right->column - inner) + block / 2;
+    EXPECT_NEAR(leftCentre, width / 4, column / 2);
+    EXPECT_NEAR(rightCentre, 3 * width / 4, column / 2);
+    EXPECT_EQ(out.find("\x1b" "E\x1b&l26A\x1b&l1O"), 0u);
+  }
+}
+
+TEST_F(A4Test, GeometryFileStillReplacesTheBuiltInGeometry) {
+  WriteFile("A4.Dat", "3900 7000\r\n7 80\r\n92 170\r\n7.4\r\n");
+  WriteFile("A.TXT", "text\r\n");
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press('n');
+  keys.Press(' ');
+  ASSERT_EQ(Run({"A.TXT", "/A", "/W"}), 0);
+  EXPECT_NE(out.find("\x1b&a3900.0h0V"), std::string::npos);
+  EXPECT_NE(out.find("\x1b&ar7.0l80.0M"), std::string::npos);
+  EXPECT_NE(out.find("\x1b&ar92.0l170.0M"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b" "E\x1b&l26A\x1b&l1O"), 0u);
+}
 
 }  // namespace

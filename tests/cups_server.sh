@@ -1,6 +1,7 @@
 # A CUPS server of a test's own, on loopback, for end-to-end scripts.
 # Source it, then call cups_server_start DIR: cupsd runs unprivileged with
 # every file under DIR, on a free port of 127.0.0.1, and CUPS_SERVER names it.
+# DIR's parent must let others search it (cupsd runs as nobody under root).
 # Jobs of the keeping queues (cups_add_raw_queue, cups_add_pdf_queue) land in
 # DIR/jobs/QUEUE/job-NNNNNN.EXT, one file per job, written only when the
 # whole job has arrived.

@@ -5,7 +5,8 @@
 # function keys of a terminal description that lacks them still work, and
 # keys typed while the terminal is too small are refused, not acted on blind;
 # an editor save that the limit stops keeps the text and the file whole; a
-# long path on the command line is printed and edited whole.
+# long path on the command line is printed and edited whole; a text changed
+# at the re-feed prompt is not printed as a mix of two texts.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -36,15 +37,20 @@ press_until_gone() {
   e2e_fail "$2 stayed on the screen after $1"
 }
 
-# print_through: F2, Enter at the re-feed prompt, no title page, done.
-print_through() {
-  e2e_keys F2
+# finish_print: from the re-feed prompt: Enter, no title page, done.
+finish_print() {
   e2e_wait "press the <ENTER> key"
   e2e_keys Enter
   e2e_wait "Do you want a title page? (Y/N)"
   e2e_keys n
   e2e_wait "OK, you're all done."
   e2e_keys Space
+}
+
+# print_through: F2 on the job form, then the whole print.
+print_through() {
+  e2e_keys F2
+  finish_print
 }
 
 # --- TERM=dumb: refused with the missing capability -------------------------
@@ -74,12 +80,7 @@ e2e_wait "Problem is Write fault"
 e2e_wait "or the SPACE BAR to try again."
 prlimit --pid "$(program_pid)" --fsize=unlimited:unlimited
 press_until_gone Space "Problem is Write fault"
-e2e_wait "press the <ENTER> key"
-e2e_keys Enter
-e2e_wait "Do you want a title page? (Y/N)"
-e2e_keys n
-e2e_wait "OK, you're all done."
-e2e_keys Space
+finish_print
 expect_exit 0
 cmp -s "$work/whole.pcl" "$work/limited.pcl" || e2e_fail "the printer file after the retry is not the whole job"
 
@@ -173,5 +174,20 @@ grep -q "short file" "$work/long.pcl" && e2e_fail "the file the first 80 charact
 # Saved in place of itself (a .bak is its own backup name); nothing else made.
 grep -q "The long file" "$long" || e2e_fail "the long file lost its text"
 [ "$(ls -A "$work" | grep -c 'X')" = 2 ] || e2e_fail "another file was made: $(ls -A "$work")"
+
+# --- The text cut short at the re-feed prompt: the back pass is not printed --
+e2e_restart
+rm -f "$work/rc"
+cp "$work/report.txt" "$work/changing.txt"
+QUIRETTE_LPT1="$work/changed.pcl" e2e_start "$work" "$bin" CHANGING.TXT
+e2e_wait "FILE TO PRINT: CHANGING.TXT"
+e2e_keys F2
+e2e_wait "press the <ENTER> key"
+truncate -s 5000 "$work/changing.txt"
+e2e_keys Enter
+e2e_wait "The text changed after its pages were counted and must be printed again."
+e2e_keys Escape
+expect_exit 4
+grep -q "OK, you're all done" <(e2e_screen) && e2e_fail "the changed text was reported as done"
 
 echo "e2e real world: ok"

@@ -115,5 +115,5 @@ for stage in form editor pass; do
   for sig in TERM HUP INT; do run_case "$stage" "$sig"; done
 done
 # Every other signal that ends a process by default ends the program the same way.
-for sig in USR1 USR2 ALRM VTALRM PROF IO PWR STKFLT XCPU; do run_case form "$sig"; done
+for sig in USR1 USR2 ALRM VTALRM PROF IO PWR STKFLT XCPU RTMIN RTMAX; do run_case form "$sig"; done
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }

@@ -238,6 +238,9 @@ class Interpreter {
       case 'A':
         if (v == 2 || v == 26) SetPaper(v == 26 ? Paper::kA4 : Paper::kLetter);
         break;
+      case 'S':
+        if (v == 0 || v == 1 || v == 2) SetDuplex(static_cast<Duplex>(static_cast<int>(v)));
+        break;
       default:
         job_.problems.push_back("unknown " + Describe(p));
     }
@@ -426,7 +429,12 @@ class Interpreter {
   void EjectPage(Eject why) {
     side_.landscape = landscape_;
     side_.copies = copies_;
+    side_.paper = paper_;
+    side_.duplex = duplex_;
+    side_.back = onBack_;
     side_.eject = why;
+    // A duplex sheet takes two sides, front then back.
+    onBack_ = duplex_ != Duplex::kSimplex && !onBack_;
     job_.sides.push_back(std::move(side_));
     side_ = Side{};
     marked_ = false;
@@ -466,11 +474,21 @@ class Interpreter {
   void SetPaper(Paper paper) {
     if (marked_) EjectPage(Eject::kPageSetup);
     paper_ = paper;
+    onBack_ = false;
     PageDefaults();
+  }
+
+  // A change of duplex mode closes the page and goes on with a new sheet.
+  void SetDuplex(Duplex mode) {
+    if (marked_) EjectPage(Eject::kPageSetup);
+    duplex_ = mode;
+    onBack_ = false;
   }
 
   void ResetPrinter() {
     landscape_ = false;
+    duplex_ = Duplex::kSimplex;
+    onBack_ = false;
     copies_ = 1;
     perforationSkip_ = true;
     underline_ = false;
@@ -491,6 +509,8 @@ class Interpreter {
   bool marked_ = false;
 
   Paper paper_;
+  Duplex duplex_ = Duplex::kSimplex;
+  bool onBack_ = false;  // the next side goes on the back of the last sheet
   PageSize page_{};
   bool landscape_ = false;
   int copies_ = 1;
@@ -520,6 +540,19 @@ std::string Trim(std::string_view s) {
 }
 
 }  // namespace
+
+double PhysicalWidth(Paper paper, bool landscape) {
+  // A4 is 210 x 297 mm, Letter 8.5 x 11 inches.
+  if (paper == Paper::kA4) return (landscape ? 297 : 210) / 25.4 * kInch;
+  return (landscape ? 11 : 8.5) * kInch;
+}
+
+double LogicalPageOffset(Paper paper, bool landscape) {
+  // What the logical page leaves of the sheet, shared by both edges: 59 dots
+  // for A4 landscape, 60 for Letter landscape, 71 and 75 in portrait.
+  if (paper == Paper::kA4) return (landscape ? 59 : 71) * kDot;
+  return (landscape ? 60 : 75) * kDot;
+}
 
 Job Read(std::string_view bytes, Paper paper) { return Interpreter(bytes, paper).Run(); }
 

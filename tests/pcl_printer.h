@@ -50,6 +50,9 @@ struct Rule {
   int pattern = 0;  // the #P value: 0 solid
 };
 
+// ESC &l#S: how the sides of the sheets are printed.
+enum class Duplex { kSimplex, kLongEdge, kShortEdge };
+
 // Where a run of characters began on the page (its cells follow one
 // another whatever their pitch): the cursor's position from the logical
 // page's left edge and top, and the spacing then, all in decipoints.
@@ -61,6 +64,10 @@ struct RunStart {
 struct Side {
   bool landscape = false;
   int copies = 1;
+  Paper paper = Paper::kLetter;  // ESC &l#A, else the printer's paper
+  Duplex duplex = Duplex::kSimplex;
+  // Printed on the back of the sheet the side before went on (duplex only).
+  bool back = false;
   std::map<int, std::string> rows;       // row -> characters by column
   std::map<std::pair<int, int>, RunStart> runStarts;  // (row, column) -> where that run began
   std::map<int, std::string> underline;  // '_' where a cell was underlined
@@ -95,6 +102,11 @@ struct Job {
   std::vector<SoftFont> fonts;  // downloaded fonts still in the printer
   FontState font;
 };
+
+// The sheet's width, and where the logical page begins on it, in decipoints
+// from the sheet's left edge, as a LaserJet lays out each size.
+double PhysicalWidth(Paper paper, bool landscape);
+double LogicalPageOffset(Paper paper, bool landscape);
 
 // Interprets the whole stream. Never fails: bad bytes become problems.
 Job Read(std::string_view bytes, Paper paper = Paper::kLetter);

@@ -233,6 +233,51 @@ TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
   EXPECT_EQ(testprinter::Read(lines).sides.at(0).eject, testprinter::Eject::kPerforationSkip);
 }
 
+TEST(PclPrinterTest, PageSizeAndDuplexCommandsLayOutTheSheets) {
+  // A4, then duplex short-edge: sides pair up front and back; simplex again
+  // closes the page and starts a new sheet; a reset goes back to simplex.
+  std::string stream = E("E") + E("&l26A") + E("&l1O") + E("&l2S");
+  stream += "F1\fB1\fF2\fB2\f" + E("&l0S") + "C\f" + E("&l2S") + "F3" + E("&l0S") + "D\f";
+  stream += E("&l2S") + "F4\f" + E("E") + E("&l2A") + "L\f";
+  testprinter::Job job = testprinter::Read(stream);
+  using testprinter::Duplex;
+  struct Want {
+    const char* text;
+    testprinter::Paper paper;
+    Duplex duplex;
+    bool back;
+    testprinter::Eject eject;
+  } want[] = {
+      {"F1", testprinter::Paper::kA4, Duplex::kShortEdge, false, testprinter::Eject::kFormFeed},
+      {"B1", testprinter::Paper::kA4, Duplex::kShortEdge, true, testprinter::Eject::kFormFeed},
+      {"F2", testprinter::Paper::kA4, Duplex::kShortEdge, false, testprinter::Eject::kFormFeed},
+      {"B2", testprinter::Paper::kA4, Duplex::kShortEdge, true, testprinter::Eject::kFormFeed},
+      {"C", testprinter::Paper::kA4, Duplex::kSimplex, false, testprinter::Eject::kFormFeed},
+      {"F3", testprinter::Paper::kA4, Duplex::kShortEdge, false, testprinter::Eject::kPageSetup},
+      {"D", testprinter::Paper::kA4, Duplex::kSimplex, false, testprinter::Eject::kFormFeed},
+      {"F4", testprinter::Paper::kA4, Duplex::kShortEdge, false, testprinter::Eject::kFormFeed},
+      {"L", testprinter::Paper::kLetter, Duplex::kSimplex, false, testprinter::Eject::kFormFeed},
+  };
+  ASSERT_EQ(job.sides.size(), std::size(want));
+  EXPECT_TRUE(job.problems.empty());
+  for (size_t i = 0; i < job.sides.size(); ++i) {
+    SCOPED_TRACE(want[i].text);
+    const testprinter::Side& side = job.sides[i];
+    EXPECT_TRUE(testprinter::Find(side, want[i].text).has_value());
+    EXPECT_EQ(side.paper, want[i].paper);
+    EXPECT_EQ(side.duplex, want[i].duplex);
+    EXPECT_EQ(side.back, want[i].back);
+    EXPECT_EQ(side.eject, want[i].eject);
+  }
+  // The paper command sets the logical page: text reaches A4's wider edge.
+  const std::string line = E("&l1O") + E("(s17H") + std::string(195, 'x') + "\f";
+  EXPECT_EQ(testprinter::TextAt(testprinter::Read(E("&l26A") + line).sides.at(0), 0).size(), 192u);
+  EXPECT_EQ(testprinter::TextAt(testprinter::Read(E("&l2A") + line).sides.at(0), 0).size(), 180u);
+  EXPECT_NEAR(testprinter::PhysicalWidth(testprinter::Paper::kA4, true) -
+                  2 * testprinter::LogicalPageOffset(testprinter::Paper::kA4, true),
+              8133.6, 3);
+}
+
 TEST(PclPrinterTest, FontDownloadDataIsSkippedAndRecorded) {
   // Font data is binary: it may hold ESC, form feeds and text.
   const std::string header =

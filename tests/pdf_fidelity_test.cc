@@ -19,7 +19,7 @@
 #include "render/pcl_to_pdf.h"
 #include "tests/pcl_printer.h"
 #include "tests/run_fixture.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -159,16 +159,9 @@ struct FidelityCase {
   bool holePunch;
 };
 
+// Letter paper, as every test has it (tests/paper_environment.cc).
 class PdfFidelityTest : public RunTest, public ::testing::WithParamInterface<FidelityCase> {
  protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    setenv("PAPERSIZE", "letter", 1);
-  }
-  void TearDown() override {
-    unsetenv("PAPERSIZE");
-    RunTest::TearDown();
-  }
 
   // Prints a booklet with a title; its text has a line in bold, an
   // underlined word and a line long enough to wrap.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "critical/critical_error.h"
 #include "platform/args.h"
 #include "platform/clock.h"
 #include "platform/console.h"

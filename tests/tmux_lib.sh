@@ -1,6 +1,9 @@
 # Helpers for end-to-end tests that drive the real binary in tmux.
 # Source it; call e2e_start WORKDIR COMMAND..., then e2e_wait / e2e_keys.
 
+# The program's paper is the machine's unless a script says otherwise.
+export PAPERSIZE=letter
+
 E2E_SOCKET="quirette-e2e-$$-$RANDOM"
 E2E_TIMEOUT=${E2E_TIMEOUT:-20}
 

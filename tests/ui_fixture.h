@@ -12,7 +12,7 @@
 #include "tests/capture_sink.h"
 #include "settings/settings.h"
 #include "tests/program_test.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/screen_stack.h"
 
 class UiTest : public ProgramTest {

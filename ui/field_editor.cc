@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace {
@@ -39,9 +40,8 @@ uint8_t TranslateScanCode(uint8_t scan) {
 }
 
 uint8_t ReadKeyCode() {
-  uint8_t k = console::ReadKey();
-  if (k != 0) return k;
-  return TranslateScanCode(console::ReadKey());
+  const KeyPress key = ReadKeyPress();
+  return key.extended ? TranslateScanCode(key.code) : key.code;
 }
 
 namespace {
@@ -100,21 +100,18 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
       first = 0;
       PlaceCursor(col, row, pos);
     }
-    code = console::ReadKey();
+    const KeyPress key = ReadKeyPress();
     // A plain code from 234 on is the key of that code; a character of those
     // cells typed on the terminal comes as an extended key.
-    bool character = code < kFirstKeyCell || code > kLastKeyCell;
-    if (code == 0) {
-      uint8_t scan = console::ReadKey();
-      character = scan >= kFirstKeyCell && scan <= kLastKeyCell;
-      // Keys the table does not know are refused rather than typed as the
-      // character their scan code happens to equal.
-      if (!FindScanCode(scan) && !character) {
-        ErrorBeep();
-        continue;
-      }
-      code = character ? scan : TranslateScanCode(scan);
+    const bool keyCell = key.code >= kFirstKeyCell && key.code <= kLastKeyCell;
+    const bool character = key.extended == keyCell;
+    // Keys the table does not know are refused rather than typed as the
+    // character their scan code happens to equal.
+    if (key.extended && !character && !FindScanCode(key.code)) {
+      ErrorBeep();
+      continue;
     }
+    code = key.extended && !character ? TranslateScanCode(key.code) : key.code;
     // While the field scrolls it is drawn whole before each key, not by parts.
     const bool drawParts = !scrolling;
     if (character && IsFieldCharacter(code)) {
@@ -212,12 +209,8 @@ void UpperCaseText(std::string& text) {
 }
 
 bool ReadYesKey() {
-  uint8_t k = console::ReadKey();
-  if (k == 0) {
-    console::ReadKey();
-    return false;
-  }
-  return k == 'Y' || k == 'y';
+  const KeyPress key = ReadKeyPress();
+  return key.Is('Y') || key.Is('y');
 }
 
 void ShowBottomLine(std::string_view message) {

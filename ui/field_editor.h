@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/text.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 // Reads one key press as the program's key code: an extended key (0, then a
 // scan code) is translated by the key table; unknown scan codes pass as is.

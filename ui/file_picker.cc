@@ -9,7 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "ui/cursor_shape.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/screen_stack.h"
 
 namespace {
@@ -171,19 +171,18 @@ std::string PickFile(std::string_view mask) {
     console::TextColor(0);
     console::TextBackground(7);
     ShowFileEntry(*list, view, current, ' ');
-    uint8_t key = console::ReadKey();
-    if (key == 0) {
-      uint8_t scan = console::ReadKey();
-      if (IsArrow(scan)) {
+    const KeyPress key = ReadKeyPress();
+    if (key.extended) {
+      if (IsArrow(key.code)) {
         console::TextColor(7);
         console::TextBackground(0);
         ShowFileEntry(*list, view, current, ' ');
-        current = MoveInList(view, current, scan);
+        current = MoveInList(view, current, key.code);
       }
       continue;
     }
-    if (key == KeyEnter) break;
-    if (key == KeyEsc) {
+    if (key.Is(KeyEnter)) break;
+    if (key.Is(KeyEsc)) {
       escaped = true;
       break;
     }

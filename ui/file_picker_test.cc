@@ -6,7 +6,7 @@
 
 #include "tests/picker_fixture.h"
 #include "ui/cursor_shape.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace {
 

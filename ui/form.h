@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/text.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 // A reference to a text of any capacity, so one table can hold them all.
 class TextRef {

@@ -1,5 +1,7 @@
-// The program's own key codes: an ordinary key is its character code; an
-// extended key (0 then its scan code from the console) becomes one code here.
+// Keys: what the console gives for one key press (KeyPress, ReadKeyPress),
+// the PC scan codes of the extended keys, and the program's own key codes,
+// where an ordinary key is its character code and an extended key (0 then
+// its scan code from the console) becomes one code.
 #pragma once
 
 #include <bitset>
@@ -7,11 +9,13 @@
 #include <initializer_list>
 
 enum KeyCode : uint8_t {
+  KeyCtrlC = 3,  // also what Ctrl-Break gives
   KeyDel = 7,
   KeyBackspace = 8,
   KeyTab = 9,
   KeyEnter = 13,
   KeyEsc = 27,
+  KeyRubout = 127,  // the byte some terminals send for Backspace
   KeyLeft = 234,
   KeyRight = 235,
   KeyUp = 236,
@@ -73,3 +77,17 @@ class KeySet {
  private:
   std::bitset<256> bits_;
 };
+
+// One key press as the console gives it: an ordinary key's character code,
+// or an extended key's scan code.
+struct KeyPress {
+  bool extended = false;
+  uint8_t code = 0;
+
+  bool Is(uint8_t character) const { return !extended && code == character; }
+  bool IsScan(uint8_t scan) const { return extended && code == scan; }
+};
+
+// Waits for one whole key press: an extended key's two bytes are read
+// together, so no half of one is ever taken for a key of its own.
+KeyPress ReadKeyPress();

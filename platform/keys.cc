@@ -1,0 +1,9 @@
+#include "platform/keys.h"
+
+#include "platform/console.h"
+
+KeyPress ReadKeyPress() {
+  const uint8_t first = console::ReadKey();
+  if (first != 0) return {false, first};
+  return {true, console::ReadKey()};
+}

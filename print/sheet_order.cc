@@ -1,0 +1,48 @@
+#include "print/sheet_order.h"
+
+#include <algorithm>
+
+namespace {
+
+// One nested booklet of pages pages on sheets[0..pages / 4 - 1], its pages
+// numbered from first + 1.
+void ImposeBooklet(int first, int pages, SheetPages* sheets) {
+  int low = first + 1, high = first + pages;
+  for (int s = 0; s < pages / 4; ++s) {
+    sheets[s].frontRight = static_cast<int16_t>(low);
+    sheets[s].frontLeft = static_cast<int16_t>(high);
+    sheets[s].backRight = static_cast<int16_t>(high - 1);
+    sheets[s].backLeft = static_cast<int16_t>(low + 1);
+    low += 2;
+    high -= 2;
+  }
+}
+
+int PagesPerSignature(int pages, int signatureSheets) {
+  return signatureSheets > 0 ? 4 * signatureSheets : std::max(pages, 4);
+}
+
+}  // namespace
+
+void ImposeSheets(int pages, int signatureSheets, SheetPages* sheets) {
+  const int group = PagesPerSignature(pages, signatureSheets);
+  for (int first = 0; first < pages; first += group) {
+    ImposeBooklet(first, std::min(group, pages - first), sheets + 1 + first / 4);
+  }
+}
+
+int SignatureCount(int pages, int signatureSheets) {
+  const int group = PagesPerSignature(pages, signatureSheets);
+  return std::max(1, (pages + group - 1) / group);
+}
+
+std::vector<SideToPrint> PassSides(Pass pass, int sheetCount, bool seriesII) {
+  const bool lastFirst = seriesII && pass != Pass::kFronts;
+  std::vector<SideToPrint> sides;
+  for (int i = 0; i < sheetCount; ++i) {
+    const int sheet = lastFirst ? sheetCount - i : i + 1;
+    if (pass != Pass::kBacks) sides.push_back({sheet, true});
+    if (pass != Pass::kFronts) sides.push_back({sheet, false});
+  }
+  return sides;
+}

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/ascii.h"
 #include "platform/critical_hook.h"
 
 namespace cups {
@@ -86,7 +87,7 @@ std::string ReasonWords(std::string_view keyword) {
   for (char& c : words) {
     if (c == '-' || c == '_') c = ' ';
   }
-  if (!words.empty()) words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+  if (!words.empty()) words[0] = UpperAscii(words[0]);
   return words;
 }
 

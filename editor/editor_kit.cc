@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/critical_hook.h"
@@ -17,12 +18,6 @@ constexpr uint8_t kCtrlZ = 26;
 constexpr std::size_t kCtrlZWindow = 512;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string UpperCase(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // The name with the drive and current directory added where missing.
 std::string FullPath(std::string_view name) {
@@ -168,7 +163,7 @@ int EditorStart(EditorState& state, uint16_t bufferSize, int left, int top, int 
 
 int EditorLoad(EditorState& state, std::string_view name) {
   state.fileName = std::string(name);
-  state.path = ShownPath(charset::NameToCells(UpperCase(FullPath(name))));
+  state.path = ShownPath(charset::NameToCells(UpperAscii(FullPath(name))));
   SetEmptyText(state);
   EditorRewind(state);
   std::string bytes;
@@ -236,7 +231,7 @@ int EditorSave(EditorState& state, bool makeBackup) {
   const std::string name = NameAsOnDisk(state.fileName);
   std::string backup = BackupName(name);
   // A file that is its own backup name (NOTES.BAK) is only replaced.
-  if (!makeBackup || UpperCase(backup) == UpperCase(name)) backup.clear();
+  if (!makeBackup || UpperAscii(backup) == UpperAscii(name)) backup.clear();
   state.saveFailure.clear();
   int err = dosfs::WriteFileReplacing(name, bytes, backup, &state.saveFailure);
   if (err != 0) return MapWriteError(err);

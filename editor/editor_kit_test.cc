@@ -384,6 +384,20 @@ TEST_F(EditorKitTest, TheNameAlwaysHoldsAWholeVersionAndKilledSavesLeaveNothing)
   EXPECT_EQ(ReadFile("f.BAK"), "previous");
 }
 
+TEST_F(EditorKitTest, ASaveInAReadOnlyDirectoryFailsWithTheReasonAndTouchesNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
+  std::filesystem::create_directories(dir / "ro");
+  WriteFile("ro/f.txt", "previous");
+  ASSERT_EQ(Load("ro/f.txt"), kLoadOk);
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec);
+  EXPECT_EQ(EditorSave(state, true), kSaveCannotCreate);
+  EXPECT_EQ(state.saveFailure, "Permission denied");
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile("ro/f.txt"), "previous");
+  EXPECT_FALSE(Exists("ro/f.BAK"));
+}
+
 TEST_F(EditorKitTest, PathIsFullUpperCaseAndCutButFileIsTheOneOpened) {
   std::filesystem::path deep = dir;
   for (int i = 0; i < 6; ++i) deep /= "a_long_directory_name";

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/program_state.h"
 
@@ -34,13 +35,6 @@ struct ConsoleState {
 };
 
 ConsoleState& State() { return ModuleState<ConsoleState>(); }
-
-int64_t CoarseMillis() {
-  // The coarse clock is read without entering the kernel.
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 void BeforeWait() {
   ConsoleState& s = State();
@@ -102,7 +96,7 @@ bool KeyPressed() {
   // once per byte (KeyPressedInLoop), so it looks at the clock only now and
   // then; other callers ask seldom and look every time.
   if (s.backend->ThrottlePolls()) {
-    int64_t now = CoarseMillis();
+    int64_t now = MonotonicMs();
     if (now - s.last_poll_ms >= 20) {
       s.last_poll_ms = now;
       s.backend->Present(s.screen, s.cursor_shape);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
@@ -27,7 +28,7 @@ bool HasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
-char DriveLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char DriveLetter(char c) { return UpperAscii(c); }
 
 // The host directory a drive letter stands for; empty when it has none.
 std::string DriveRoot(char letter) {
@@ -131,25 +132,6 @@ std::string NoHostPathReason(std::string_view name) {
   const char letter = DriveLetter(name[0]);
   return std::string("drive ") + letter + ": stands for no directory (set QUIRETTE_DRIVE_" +
          letter + ")";
-}
-
-bool ReadWholeFile(std::string_view name, std::string* bytes) {
-  std::string path;
-  int err = 0;
-  if (!HostPath(name, &path, &err)) return false;
-  int fd = OpenRegularFile(path);
-  if (fd < 0) return false;
-  bytes->clear();
-  char block[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return n == 0;
-    }
-    bytes->append(block, static_cast<std::size_t>(n));
-  }
 }
 
 bool FileExists(std::string_view name) {

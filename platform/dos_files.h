@@ -36,7 +36,6 @@ struct DirEntry {
 // 0 found, 3 path not found, 18 no more files (nothing matched).
 int FindFiles(std::string_view mask, std::vector<DirEntry>* out);
 
-bool ReadWholeFile(std::string_view name, std::string* bytes);
 // A host path opened for reading when it names a regular file; -1 for
 // anything else (a FIFO is refused without waiting for a writer, a directory
 // or a device like a missing file), with *why, when given, the reason in the

@@ -7,14 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 
 namespace dosfs {
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Base name and extension: the extension follows the last dot. "." and ".."
 // are all base, as DOS lists them.
@@ -64,7 +63,7 @@ bool PartMatches(std::string_view mask_text, std::string_view part_text) {
 
 std::string UpperCopy(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 

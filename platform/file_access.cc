@@ -37,6 +37,10 @@ ReadLimitedResult ReadFileLimited(std::string_view name, std::size_t limit, std:
   return kReadOk;
 }
 
+bool ReadWholeFile(std::string_view name, std::string* bytes) {
+  return ReadFileLimited(name, bytes->max_size() - 1, bytes) == kReadOk;
+}
+
 bool CanCreateFile(std::string_view name) {
   std::string path;
   int err = 0;

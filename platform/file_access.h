@@ -17,6 +17,9 @@ enum ReadLimitedResult {
 // Reads the whole file named (DOS-style) into bytes, never more than limit + 1
 // bytes of it.
 ReadLimitedResult ReadFileLimited(std::string_view name, std::size_t limit, std::string* bytes);
+// The whole file named, whatever its size; false when it cannot be read
+// (bytes are then empty).
+bool ReadWholeFile(std::string_view name, std::string* bytes);
 
 // True when a file of that name does not exist and can be created; the probe
 // file is removed again. An existing file is never touched.

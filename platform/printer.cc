@@ -275,6 +275,10 @@ void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes);
 
 std::string Where() { return S().sink ? S().sink->Where() : std::string(); }
 
+std::vector<std::string> Notes() {
+  return S().sink ? S().sink->Notes() : std::vector<std::string>();
+}
+
 uint64_t BytesWritten() { return S().written; }
 uint64_t BytesTaken() { return S().taken; }
 

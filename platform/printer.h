@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/printer_sink.h"
 
@@ -70,6 +71,8 @@ void SetJobPrologue(std::string_view bytes);
 
 // The full path of the file the output goes to; empty for a device or command.
 std::string Where();
+// What the user should know about the output (Sink::Notes).
+std::vector<std::string> Notes();
 
 // Bytes written so far, and bytes the printer has taken of them; a caller
 // that marks where its pages begin can show the page being handed over.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/paper_size.h"
 
@@ -124,6 +125,10 @@ class Sink {
   // The device as the critical-error box names it: "LPT1", or the drive of
   // a file ("C:").
   virtual std::string Device() const { return "LPT1"; }
+
+  // What the user should know about the output once the run is printed
+  // (a PDF's soft fonts drawn in a built-in font), each said once.
+  virtual std::vector<std::string> Notes() const { return {}; }
 };
 
 // Whether a QUIRETTE_LPT1 value names a kind of sink ("cups:laser", "out.pdf").

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/key_decoder.h"
@@ -38,17 +39,6 @@ constexpr const char kTooSmall[] = "QUIRETTE needs at least 80 x 25 characters: 
 // PC colour numbers (blue 1, green 2, cyan 3, red 4 ...) as curses colours.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-int64_t MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-void SleepMs(int ms) {
-  timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-  nanosleep(&ts, nullptr);  // a signal cuts it short; the caller looks at it
-}
 
 bool FitsScreen(TerminalSize size) {
   return size.cols >= Screen::kCols && size.rows >= Screen::kRows;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/program_state.h"
 
 namespace {
@@ -29,11 +30,6 @@ void SendResize(int fd, TerminalSize size) {
       "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.cols) + "t";
   // A terminal that takes no request is refused by its size afterwards.
   [[maybe_unused]] ssize_t n = ::write(fd, request.data(), request.size());
-}
-
-void SleepMs(int ms) {
-  timespec ts{0, ms * 1000000L};
-  nanosleep(&ts, nullptr);
 }
 
 bool SameSize(TerminalSize a, TerminalSize b) { return a.cols == b.cols && a.rows == b.rows; }

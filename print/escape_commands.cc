@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/ascii.h"
 #include "print/line_reader.h"
 #include "print/pcl.h"
 #include "print/text_file.h"
@@ -87,7 +88,7 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
   for (std::size_t i = 0; i < command.size(); ++i) {
     char letter = command[i];
     if (IsCommandEnd(static_cast<uint8_t>(letter))) break;
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = UpperAscii(letter);
     switch (letter) {
       case 'U':
         printRun.underlineOn = ReadCommandNumber(command, i) == 1;

@@ -73,16 +73,6 @@ void AppendDateStamp(std::string& header, std::size_t lastColumn, std::size_t fl
 
 }  // namespace
 
-std::string FormatOneDecimal(int value) {
-  // A whole number in a field of 6 with one decimal, trimmed: its digits and
-  // ".0" (every page sends four of these; no floating-point formatting).
-  char text[16];
-  char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  std::string result(text, end);
-  result += ".0";
-  return result;
-}
-
 std::string TrimSpaces(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

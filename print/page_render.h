@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_text.h"  // FormatOneDecimal, used for margins and rules
 #include "settings/settings.h"
 
 // Writes page (1..600) on the left or right half. TextFile must stand at the
@@ -17,8 +18,6 @@ void EjectPage();
 // The rule along the fold, when JobOptions.CenterLine is "Y".
 void DrawCenterRule();
 
-// value with one decimal and no blanks: 5 -> "5.0", 3800 -> "3800.0".
-std::string FormatOneDecimal(int value);
 // Leading and trailing blanks removed.
 std::string TrimSpaces(std::string_view text);
 

@@ -50,9 +50,9 @@ void PrintHalf(PassProgress& progress, int page, bool leftHalf) {
   ShowTakenPages(progress);
 }
 
-Pass ThisPass() {
-  if (bookletOptions.Duplex) return Pass::kBothSides;
-  return printRun.frontPass ? Pass::kFronts : Pass::kBacks;
+PrintedSides ThisPass() {
+  if (bookletOptions.Duplex) return PrintedSides::kBoth;
+  return printRun.frontPass ? PrintedSides::kFronts : PrintedSides::kBacks;
 }
 
 // What has not reached the printer of a side mixed from two texts is

@@ -29,7 +29,9 @@ printer::JobInfo JobFor(printer::Pass pass) {
     job.title = jobOptions.Title.str();
   }
   job.pass = pass;
-  job.paper = paper::FromSystem();
+  job.paper = ChosenPaperSize();
+  job.duplex = (pass == printer::Pass::kFront || pass == printer::Pass::kBack) &&
+               bookletOptions.Duplex;
   return job;
 }
 

@@ -11,7 +11,8 @@
 void SendGroup(std::string_view bytes);
 
 // What the printer is told of the job for a pass of this run: the text's
-// name, the title, the paper.
+// name, the title, the paper chosen, and whether the duplex unit prints the
+// booklet's sheets.
 printer::JobInfo JobFor(printer::Pass pass);
 
 // While one lives, every wait for the printer looks at the keyboard: Esc

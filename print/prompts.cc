@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/printer.h"
 #include "settings/settings.h"
 
 namespace {
@@ -100,6 +101,7 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
+  for (const std::string& note : printer::Notes()) console::WriteLn(note);
   ReadKeyPress();
   console::Window(1, 1, 80, 25);
 }

@@ -36,13 +36,13 @@ int SignatureCount(int pages, int signatureSheets) {
   return std::max(1, (pages + group - 1) / group);
 }
 
-std::vector<SideToPrint> PassSides(Pass pass, int sheetCount, bool seriesII) {
-  const bool lastFirst = seriesII && pass != Pass::kFronts;
+std::vector<SideToPrint> PassSides(PrintedSides pass, int sheetCount, bool seriesII) {
+  const bool lastFirst = seriesII && pass != PrintedSides::kFronts;
   std::vector<SideToPrint> sides;
   for (int i = 0; i < sheetCount; ++i) {
     const int sheet = lastFirst ? sheetCount - i : i + 1;
-    if (pass != Pass::kBacks) sides.push_back({sheet, true});
-    if (pass != Pass::kFronts) sides.push_back({sheet, false});
+    if (pass != PrintedSides::kBacks) sides.push_back({sheet, true});
+    if (pass != PrintedSides::kFronts) sides.push_back({sheet, false});
   }
   return sides;
 }

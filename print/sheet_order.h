@@ -19,10 +19,10 @@ void ImposeSheets(int pages, int signatureSheets, SheetPages* sheets);
 // The signatures a booklet of pages pages (a multiple of 4) is folded in.
 int SignatureCount(int pages, int signatureSheets);
 
-enum class Pass {
+enum class PrintedSides {
   kFronts,     // the first of two passes over the same paper
   kBacks,      // the second, after the stack went back into the tray
-  kBothSides,  // one pass on a duplex unit
+  kBoth,  // one pass on a duplex unit
 };
 
 struct SideToPrint {
@@ -36,4 +36,4 @@ struct SideToPrint {
 // when it was turned end for end. A duplex pass prints each sheet's front and
 // then its back, the sheets in the back pass's order, so the stack comes out
 // as it would after two passes.
-std::vector<SideToPrint> PassSides(Pass pass, int sheetCount, bool seriesII);
+std::vector<SideToPrint> PassSides(PrintedSides pass, int sheetCount, bool seriesII);

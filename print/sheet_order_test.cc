@@ -66,16 +66,16 @@ TEST(SheetOrderTest, NoSignaturesAndSignaturesAsLargeAsTheBookletNestAllSheets) 
 
 TEST(SheetOrderTest, PassesPrintTheSidesInTheOrderTheStackNeeds) {
   struct Case {
-    Pass pass;
+    PrintedSides pass;
     bool seriesII;
     std::string sides;  // sheet number and F or B, in printing order
   };
-  for (const Case& c : std::vector<Case>{{Pass::kFronts, true, "1F2F3F"},
-                                         {Pass::kFronts, false, "1F2F3F"},
-                                         {Pass::kBacks, true, "3B2B1B"},
-                                         {Pass::kBacks, false, "1B2B3B"},
-                                         {Pass::kBothSides, true, "3F3B2F2B1F1B"},
-                                         {Pass::kBothSides, false, "1F1B2F2B3F3B"}}) {
+  for (const Case& c : std::vector<Case>{{PrintedSides::kFronts, true, "1F2F3F"},
+                                         {PrintedSides::kFronts, false, "1F2F3F"},
+                                         {PrintedSides::kBacks, true, "3B2B1B"},
+                                         {PrintedSides::kBacks, false, "1B2B3B"},
+                                         {PrintedSides::kBoth, true, "3F3B2F2B1F1B"},
+                                         {PrintedSides::kBoth, false, "1F1B2F2B3F3B"}}) {
     std::string got;
     for (const SideToPrint& side : PassSides(c.pass, 3, c.seriesII))
       got += std::to_string(side.sheet) + (side.front ? "F" : "B");

@@ -6,7 +6,7 @@
 namespace render {
 namespace {
 
-constexpr double kEpsilon = 1e-6;
+constexpr double kSlack = 1e-6;  // decipoints: rounding in sums of spacings
 constexpr double kInch = 720;  // decipoints
 constexpr double kPoint = 10;  // decipoints
 constexpr int kMaxCopies = 999;
@@ -22,8 +22,9 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kFormFeed = 12;
 constexpr uint8_t kCarriageReturn = 13;
 
+// Fits the completion screen's 73 columns.
 constexpr char kSoftFontNote[] =
-    "Soft fonts cannot be drawn in a PDF: their text is set in the nearest built-in font.";
+    "Soft fonts cannot be drawn in a PDF: the nearest built-in font stands in.";
 
 // Typefaces drawn with the sans-serif face when set proportionally
 // (Helvetica, Univers, Presentations, Optima); other proportional ones get
@@ -166,10 +167,13 @@ void PclInterpreter::PageControl(const PclParameter& p) {
   const double v = p.value;
   switch (p.letter) {
     case 'O': {
-      int o = static_cast<int>(v);
-      if (o < 0 || o > 3 || (o % 2 == 1) == landscape_) return;
+      // 0 and 2 are portrait, 1 and 3 landscape; the same again changes nothing.
+      int orientation = static_cast<int>(v);
+      if (orientation < 0 || orientation > 3) return;
+      bool landscape = (orientation & 1) != 0;
+      if (landscape == landscape_) return;
       EjectIfMarked();
-      landscape_ = o % 2 == 1;
+      landscape_ = landscape;
       PageDefaults();
       return;
     }
@@ -186,19 +190,21 @@ void PclInterpreter::PageControl(const PclParameter& p) {
       if (v >= 1) copies_ = static_cast<int>(std::min<double>(v, kMaxCopies));
       return;
     case 'L':
-      if (v == 0 || v == 1) perforationSkip_ = v == 1;
+      if (v == 1) perforationSkip_ = true;
+      if (v == 0) perforationSkip_ = false;
       return;
     case 'E':
       if (vmi_ > 0 && v >= 0 && v * vmi_ <= PageLength()) SetTopMargin(v * vmi_);
       return;
     case 'F':
-      if (v >= 1 && top_ + v * vmi_ <= PageLength() + kEpsilon) textLength_ = v * vmi_;
+      if (v >= 1 && top_ + v * vmi_ <= PageLength() + kSlack) textLength_ = v * vmi_;
       return;
     case 'C':
       if (v >= 0 && v <= 336) vmi_ = v * kInch / 48;
       return;
     case 'D':
-      if (v > 0 && v <= 48) vmi_ = kInch / v;
+      if (v <= 0 || v > 48) return;
+      vmi_ = kInch / v;
       return;
     default:
       return;  // trays, bins, offsets
@@ -209,20 +215,12 @@ void PclInterpreter::Position(const PclParameter& p) {
   const double v = p.value;
   switch (p.letter) {
     case 'L':
-      // A left margin at or past the right margin is ignored.
-      if (v >= 0 && v * hmi_ < right_ - kEpsilon) {
-        left_ = v * hmi_;
-        x_ = std::max(x_, left_);
-      }
+      if (v >= 0) SetLeftMargin(v * hmi_);
       return;
-    case 'M': {
-      double edge = std::min((v + 1) * hmi_, PageWidth());
-      if (v >= 0 && edge > left_ + kEpsilon) {
-        right_ = edge;
-        x_ = std::min(x_, right_);
-      }
+    case 'M':
+      // The margin is the right edge of the column named.
+      if (v >= 0) SetRightMargin(std::min((v + 1) * hmi_, PageWidth()));
       return;
-    }
     case 'C':
       x_ = p.signed_ ? x_ + v * hmi_ : v * hmi_;
       break;
@@ -243,6 +241,19 @@ void PclInterpreter::Position(const PclParameter& p) {
   y_ = std::clamp(y_, -top_, PageLength() - top_);
 }
 
+void PclInterpreter::SetLeftMargin(double x) {
+  // PCL ignores a left margin that leaves no room before the right one.
+  if (x >= right_ - kSlack) return;
+  left_ = x;
+  if (x_ < left_) x_ = left_;
+}
+
+void PclInterpreter::SetRightMargin(double edge) {
+  if (edge <= left_ + kSlack) return;
+  right_ = edge;
+  if (x_ > right_) x_ = right_;
+}
+
 void PclInterpreter::Pcl5Units(const PclParameter& p) {
   double v = p.value * kInch / unitsPerInch_;
   if (p.letter == 'X') x_ = std::clamp(p.signed_ ? x_ + v : v, 0.0, PageWidth());
@@ -261,13 +272,13 @@ void PclInterpreter::FontParameter(const PclParameter& p) {
       if (p.value > 0) font_.height = std::min(p.value, 999.75);
       return;
     case 'S':
-      font_.style = static_cast<int>(p.value);
+      font_.style = int(p.value);
       return;
     case 'B':
-      font_.weight = static_cast<int>(p.value);
+      font_.weight = int(p.value);
       return;
     case 'T':
-      font_.typeface = static_cast<int>(p.value);
+      font_.typeface = int(p.value);
       return;
     default:
       return;
@@ -348,17 +359,17 @@ void PclInterpreter::Print(uint8_t byte) {
 }
 
 void PclInterpreter::Place(char32_t ch, double advance) {
-  // Past the right margin a character is dropped; a cursor placed beyond
-  // the margin may still print up to the edge of the logical page.
-  double limit = x_ > right_ + kEpsilon ? PageWidth() : right_;
-  if (x_ + advance > limit + kEpsilon) {
-    if (!wrap_ || x_ <= left_ + kEpsilon) return;
+  // A character that would cross the right margin is not printed; once the
+  // cursor stands beyond that margin, the page's edge is the limit instead.
+  double limit = x_ > right_ + kSlack ? PageWidth() : right_;
+  if (x_ + advance > limit + kSlack) {
+    if (!wrap_ || x_ <= left_ + kSlack) return;
     CarriageReturn();
     LineFeed();
-    if (x_ + advance > right_ + kEpsilon) return;
+    if (x_ + advance > right_ + kSlack) return;
   }
   double top = top_ + y_;
-  bool onPage = top >= -kEpsilon && top < PageLength() - kEpsilon;
+  bool onPage = top >= -kSlack && top < PageLength() - kSlack;
   if (onPage) {
     double offset = (landscape_ ? paper::HeightPoints(paper_) : paper::WidthPoints(paper_)) *
                         kPoint - PageWidth();
@@ -394,7 +405,7 @@ void PclInterpreter::Place(char32_t ch, double advance) {
 
 void PclInterpreter::LineFeed() {
   y_ += vmi_;
-  if (perforationSkip_ && y_ > textLength_ + TopOfText() + kEpsilon) FormFeed();
+  if (perforationSkip_ && y_ > textLength_ + TopOfText() + kSlack) FormFeed();
 }
 
 void PclInterpreter::FormFeed() {
@@ -406,7 +417,7 @@ void PclInterpreter::Tab() {
   // Tab stops every eight columns from the left margin.
   double stop = 8 * hmi_;
   if (stop <= 0) return;
-  double next = left_ + (std::floor((x_ - left_) / stop + kEpsilon) + 1) * stop;
+  double next = left_ + (std::floor((x_ - left_) / stop + kSlack) + 1) * stop;
   x_ = std::min(next, right_);
 }
 
@@ -437,7 +448,8 @@ void PclInterpreter::SetTopMargin(double top) {
   // A top margin brings the default text length: whole lines that fit above
   // half an inch from the foot of the page.
   double room = PageLength() - top_ - kInch / 2;
-  textLength_ = vmi_ > 0 && room > 0 ? std::floor(room / vmi_ + kEpsilon) * vmi_ : 0;
+  int lines = vmi_ > 0 && room > 0 ? int(std::floor(room / vmi_ + kSlack)) : 0;
+  textLength_ = lines * vmi_;
 }
 
 void PclInterpreter::PageDefaults() {
@@ -459,7 +471,8 @@ void PclInterpreter::Reset() {
   font_ = FontState{};
   vmi_ = kInch / 6;
   hmi_ = kInch / 10;
-  rectWidth_ = rectHeight_ = 0;
+  rectWidth_ = 0;
+  rectHeight_ = 0;
   shading_ = 0;
   unitsPerInch_ = 300;
   lastAdvance_ = 0;

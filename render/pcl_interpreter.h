@@ -64,6 +64,8 @@ class PclInterpreter : public PclHandler {
   void FontParameter(const PclParameter& p);
   void RectangleOrFont(const PclParameter& p);
   void Pcl5Units(const PclParameter& p);
+  void SetLeftMargin(double x);
+  void SetRightMargin(double edge);
   void Note(const std::string& text);
 
   void Reset();

@@ -121,6 +121,10 @@ bool PdfSink::EndRun(printer::Fault* fault) {
   return file_.EndRun(fault);
 }
 
+std::vector<std::string> PdfSink::Notes() const {
+  return pdf_ ? pdf_->notes() : std::vector<std::string>();
+}
+
 void RegisterPdfSink() {
   printer::RegisterSinkKind(NamesPdf, [](std::string_view target) {
     return std::make_unique<PdfSink>(std::string(target));

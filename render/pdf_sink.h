@@ -32,9 +32,7 @@ class PdfSink : public printer::Sink {
   bool EndRun(printer::Fault* fault) override;
   std::string Where() const override { return file_.Where(); }
   std::string Device() const override { return file_.Device(); }
-
-  // What the user should know about the drawing (soft fonts), each once.
-  const std::vector<std::string>& notes() const { return pdf_->notes(); }
+  std::vector<std::string> Notes() const override;
 
  private:
   bool TakePdf(std::string_view bytes);

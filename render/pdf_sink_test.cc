@@ -42,16 +42,28 @@ std::string Info(const std::string& pdf, const std::string& field) {
   return info.substr(start, info.find('\n', start) - start);
 }
 
-class PdfSinkRunTest : public RunTest {
+// Keeps the screen as it was when the completion screen was drawn.
+class CompletionBackend : public HeadlessBackend {
+ public:
+  void Present(const Screen& screen, uint16_t cursor) override {
+    HeadlessBackend::Present(screen, cursor);
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += screen.RowText(row) + "\n";
+    if (text.find("OK, you're all done.") != std::string::npos) completion = text;
+  }
+  std::string completion;
+};
+
+class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
+    RunTestWith::SetUp();
     setenv("PAPERSIZE", "a4", 1);
     pdf_ = (dir_ / "booklet.pdf").string();
   }
   void TearDown() override {
     unsetenv("PAPERSIZE");
-    RunTest::TearDown();
+    RunTestWith::TearDown();
   }
 
   // The program run with the PDF as its printer, to its end.
@@ -110,6 +122,28 @@ TEST_F(PdfSinkRunTest, ARunThatPrintsNothingLeavesThePreviousPdf) {
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().find("booklet.pdf."), std::string::npos)
         << entry.path();
+}
+
+TEST_F(PdfSinkRunTest, SoftFontsAreNotedOnceOnTheCompletionScreen) {
+  WriteText(1);
+  auto sink = std::make_unique<PdfSink>(pdf_);
+  printer::Fault fault;
+  ASSERT_TRUE(sink->Open(&fault));
+  printer::Install(std::move(sink));
+  // Two soft fonts sent before the booklet, as the font options screen does.
+  printer::Write("\x1b*c5D\x1b)s3Wabc\x1b*c5F\x1b*c6D\x1b)s3Wxyz\x1b*c5F");
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press('n');
+  keys.Press(' ');
+  ASSERT_EQ(Run({"BOOK.TXT"}), 0);
+  printer::Close();
+  const std::string note = "Soft fonts cannot be drawn in a PDF: the nearest built-in font stands in.";
+  const std::string& completion = keys.completion;
+  size_t at = completion.find(note);
+  ASSERT_NE(at, std::string::npos) << completion;
+  EXPECT_EQ(completion.find(note, at + 1), std::string::npos);
+  EXPECT_EQ(Info(pdf_, "Pages"), "2");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/args.h"
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/text.h"
@@ -76,7 +77,7 @@ constexpr SwitchLetter kSwitchLetters[] = {
 };
 
 const SwitchLetter* FindSwitchLetter(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  c = UpperAscii(c);
   for (const SwitchLetter& s : kSwitchLetters)
     if (s.letter == c) return &s;
   return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/number_text.h"
 #include "platform/program_state.h"
 #include "settings/settings.h"
 
@@ -57,11 +58,7 @@ int16_t WholeNumber(std::string_view text) {
 
 }  // namespace
 
-std::string LinesPerInchText(double lpi) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%3.1f", lpi);
-  return buf;
-}
+std::string LinesPerInchText(double lpi) { return FormatOneDecimal(lpi); }
 
 std::string StripToNumber(std::string_view text) {
   std::size_t start = text.find_first_of("0123456789.");

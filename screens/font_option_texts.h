@@ -29,5 +29,5 @@ void FontOptionsToTexts();
 bool TextsToFontOptions();
 // The text from its first digit or point on; "0" when it has none.
 std::string StripToNumber(std::string_view text);
-// Lines per inch as the form shows them: "%3.1f".
+// Lines per inch as the form shows them, with one decimal.
 std::string LinesPerInchText(double lpi);

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/program_state.h"
@@ -49,17 +50,45 @@ void DeriveJobFlags() {
   derived.numberPagesOn = jobOptions.NumberPages == "Y";
   derived.lineLengthLimit = jobOptions.HolePunchMargin == "Y" ? 70 : 80;
   derived.seriesIIOn = jobOptions.SeriesII == "Y";
-  switch (bookletOptions.Paper) {
-    case PaperChoice::kSystem:
-      derived.paperSize = paper::FromSystem();
-      break;
+  derived.paperSize = ChosenPaperSize();
+}
+
+const char* PaperChoiceName(PaperChoice choice) {
+  switch (choice) {
     case PaperChoice::kLetter:
-      derived.paperSize = paper::Size::kLetter;
-      break;
+      return "LETTER";
     case PaperChoice::kA4:
-      derived.paperSize = paper::Size::kA4;
+      return "A4";
+    case PaperChoice::kSystem:
       break;
   }
+  return "SYSTEM";
+}
+
+bool PaperChoiceFromName(std::string_view name, PaperChoice* choice) {
+  for (PaperChoice c : {PaperChoice::kSystem, PaperChoice::kLetter, PaperChoice::kA4}) {
+    std::string_view known = PaperChoiceName(c);
+    bool same = name.size() == known.size();
+    for (std::size_t i = 0; same && i < name.size(); ++i)
+      same = std::toupper(static_cast<unsigned char>(name[i])) == known[i];
+    if (same) {
+      *choice = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+paper::Size ChosenPaperSize() {
+  switch (bookletOptions.Paper) {
+    case PaperChoice::kLetter:
+      return paper::Size::kLetter;
+    case PaperChoice::kA4:
+      return paper::Size::kA4;
+    case PaperChoice::kSystem:
+      break;
+  }
+  return paper::FromSystem();
 }
 
 void ChoosePageGeometry() {

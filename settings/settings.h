@@ -43,6 +43,10 @@ struct FontOptions {
 // unit and the signatures. Stored in quirette.cfg after the font options.
 enum class PaperChoice { kSystem, kLetter, kA4 };
 inline constexpr int kMaxSignatureSheets = 40;
+// "SYSTEM", "LETTER", "A4": the paper's name in quirette.cfg and on the form.
+const char* PaperChoiceName(PaperChoice choice);
+// The choice a name stands for, in any case; false for another name.
+bool PaperChoiceFromName(std::string_view name, PaperChoice* choice);
 struct BookletOptions {
   PaperChoice Paper = PaperChoice::kSystem;  // kSystem: the system's paper size
   bool Duplex = false;          // both sides in one pass on the printer's duplex unit
@@ -134,6 +138,8 @@ void ResetAllRecords();
 void SetDefaultSettings();
 // Empties the job texts the command line then fills.
 void ClearJobTexts();
+// The paper the booklet options choose, the system's looked up now.
+paper::Size ChosenPaperSize();
 // The flags from the job texts and the paper from the booklet options.
 void DeriveJobFlags();
 // The built-in geometry of the derived paper, unless A4.Dat gave one.

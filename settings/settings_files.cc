@@ -6,6 +6,8 @@
 
 #include "platform/dos_files.h"
 #include "platform/exit.h"
+#include "platform/file_access.h"
+#include "platform/number_text.h"
 #include "settings/settings.h"
 #include "settings/settings_reader.h"
 
@@ -31,8 +33,15 @@ class ValueReader {
     *value = in_.ReadText(N);
   }
   void NextLine() { in_.NextLine(); }
-
- private:
+  bool AtEnd() const { return in_.AtEnd(); }
+  // The first blank-separated word of the line; empty for a blank line.
+  std::string Word() {
+    std::string line = in_.ReadText(255);
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return {};
+    return line.substr(start, line.find_first_of(" \t", start) - start);
+  }
+  // A value the file cannot hold ends the program as an ill-formed number does.
   [[noreturn]] void Fail() {
     RunTimeError(kErrInvalidNumber, "reading " + name_ + " line " + std::to_string(in_.Line()));
   }
@@ -41,30 +50,34 @@ class ValueReader {
   SettingsReader in_;
 };
 
-// One decimal, halves rounded away from zero.
-std::string OneDecimal(double x) {
-  // A value the reader would refuse must not reach the file, or every later
-  // start would end on it.
-  if (!std::isfinite(x)) return "0.0";
-  if (std::fabs(x) >= 1e15) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.1f", x);
-    return buf;
-  }
-  long long tenths = std::llround(x * 10);
-  long long whole = tenths / 10;
-  int digit = static_cast<int>(tenths % 10);
-  std::string sign = tenths < 0 ? "-" : "";
-  if (whole < 0) whole = -whole;
-  if (digit < 0) digit = -digit;
-  return sign + std::to_string(whole) + "." + std::to_string(digit);
-}
-
 // The directory part of the soft-font mask followed by the geometry file name.
 std::string GeometryBesideFonts() {
   std::string mask = fontOptions.SoftFontMask.str();
   while (!mask.empty() && mask.back() != '\\' && mask.back() != '/') mask.pop_back();
   return mask + kGeometryName;
+}
+
+// Lines 12 to 14, the booklet options, each read when the file holds it; a
+// blank line leaves its option as it is.
+void ReadBookletLines(ValueReader& in) {
+  BookletOptions& b = bookletOptions;
+  if (in.AtEnd()) return;
+  if (std::string paper = in.Word(); !paper.empty() && !PaperChoiceFromName(paper, &b.Paper))
+    in.Fail();
+  in.NextLine();
+  if (in.AtEnd()) return;
+  if (std::string duplex = in.Word(); !duplex.empty()) {
+    if (duplex != "Y" && duplex != "y" && duplex != "N" && duplex != "n") in.Fail();
+    b.Duplex = duplex == "Y" || duplex == "y";
+  }
+  in.NextLine();
+  if (in.AtEnd()) return;
+  if (std::string sheets = in.Word(); !sheets.empty()) {
+    int16_t n = 0;
+    if (!ParseInt16(sheets, &n) || n < 0 || n > kMaxSignatureSheets) in.Fail();
+    b.SignatureSheets = n;
+  }
+  in.NextLine();
 }
 
 }  // namespace
@@ -88,6 +101,7 @@ void ReadConfigFile() {
   in.NextLine();
   in.TextField(&f.SoftFontMask);
   in.NextLine();
+  ReadBookletLines(in);
 }
 
 void WriteConfigFile() {
@@ -99,11 +113,17 @@ void WriteConfigFile() {
   };
   for (int16_t value : {f.Typeface, f.Spacing, f.Pitch, f.Height, f.Italics, f.Weight})
     line(std::to_string(value));
-  line(OneDecimal(f.LinesPerInch));
+  // A value the reader would refuse must not reach the file, or every later
+  // start would end on it: FormatOneDecimal writes none.
+  line(FormatOneDecimal(f.LinesPerInch));
   line(std::to_string(f.MaxCharsPerLine));
   line(f.Wrap);
   line(f.EscapeChar);
   line(f.SoftFontMask);
+  const BookletOptions& b = bookletOptions;
+  line(PaperChoiceName(b.Paper));
+  line(b.Duplex ? "Y" : "N");
+  line(std::to_string(b.SignatureSheets));
   int error = dosfs::WriteFileReplacing(kConfigName, out);
   if (error != 0) RunTimeError(error, std::string("writing ") + kConfigName);
 }

@@ -33,9 +33,50 @@ class SettingsFilesTest : public ProgramTest {
 const char kDefaultConfig[] =
     "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n9.2\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n";
 
-TEST_F(SettingsFilesTest, DefaultsAreWrittenAsElevenCrLfLines) {
+// The booklet options follow the eleven lines of font options.
+const char kDefaultBookletLines[] = "SYSTEM\r\nN\r\n0\r\n";
+
+TEST_F(SettingsFilesTest, DefaultsAreWrittenAsFourteenCrLfLines) {
   WriteConfigFile();
-  EXPECT_EQ(ReadFile("quirette.cfg"), kDefaultConfig);
+  EXPECT_EQ(ReadFile("quirette.cfg"), std::string(kDefaultConfig) + kDefaultBookletLines);
+}
+
+TEST_F(SettingsFilesTest, BookletOptionsReadBackAndElevenLinesReadAsBefore) {
+  bookletOptions = {PaperChoice::kA4, true, 40};
+  WriteConfigFile();
+  EXPECT_EQ(ReadFile("quirette.cfg"), std::string(kDefaultConfig) + "A4\r\nY\r\n40\r\n");
+  ResetAllRecords();
+  ReadConfigFile();
+  EXPECT_EQ(bookletOptions.Paper, PaperChoice::kA4);
+  EXPECT_TRUE(bookletOptions.Duplex);
+  EXPECT_EQ(bookletOptions.SignatureSheets, 40);
+
+  struct Case {
+    const char* name;
+    std::string after;  // what follows the eleventh line
+    BookletOptions want;
+  };
+  const BookletOptions kept{PaperChoice::kLetter, true, 3};  // as the run had them
+  const Case cases[] = {
+      {"eleven lines", "", kept},
+      {"the paper only, in lower case", "a4\r\n", {PaperChoice::kA4, true, 3}},
+      {"all three, LF ends", "system\nn\n2\n", {PaperChoice::kSystem, false, 2}},
+      {"a comment after each value", "LETTER paper\r\nN no duplex\r\n0 one booklet\r\n",
+       {PaperChoice::kLetter, false, 0}},
+      {"blank lines leave their options", "\r\n \r\n\t\r\n", kept},
+      {"Ctrl-Z ends the file", "A4\r\n\x1a" "N\r\n", {PaperChoice::kA4, true, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAllRecords();
+    bookletOptions = kept;
+    WriteFile("quirette.cfg", kDefaultConfig + c.after);
+    ReadConfigFile();
+    EXPECT_EQ(bookletOptions.Paper, c.want.Paper);
+    EXPECT_EQ(bookletOptions.Duplex, c.want.Duplex);
+    EXPECT_EQ(bookletOptions.SignatureSheets, c.want.SignatureSheets);
+    EXPECT_EQ(fontOptions.SoftFontMask, "C:\\FONTS\\*.??L");
+  }
 }
 
 TEST_F(SettingsFilesTest, WrittenOptionsReadBackWithLinesPerInchRounded) {
@@ -199,6 +240,12 @@ TEST_F(SettingsFilesTest, IllFormedNumberEndsWithErrorNaming106AndTheLine) {
       {six + "1e\r\n", "quirette.cfg line 7"},
       {six + "1e999\r\n", "quirette.cfg line 7"},  // out of range for a real
       {six + "9.2\r\n7O\r\n", "quirette.cfg line 8"},
+      // A booklet option the program does not know.
+      {kDefaultConfig + std::string("A3\r\n"), "quirette.cfg line 12"},
+      {kDefaultConfig + std::string("A4\r\nyes\r\n"), "quirette.cfg line 13"},
+      {kDefaultConfig + std::string("A4\r\nN\r\n41\r\n"), "quirette.cfg line 14"},
+      {kDefaultConfig + std::string("A4\r\nN\r\n-1\r\n"), "quirette.cfg line 14"},
+      {kDefaultConfig + std::string("A4\r\nN\r\ntwo\r\n"), "quirette.cfg line 14"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -29,9 +29,10 @@ class SettingsReader {
 
   // The number of the line the reader stands on, from 1.
   int Line() const { return line_; }
+  // At the end of the file: its physical end or a Ctrl-Z.
+  bool AtEnd() const;
 
  private:
-  bool AtEnd() const;
   // Skips blanks, tabs and line ends, then returns the token that follows.
   std::string_view NextToken();
   void SkipLineEnd();

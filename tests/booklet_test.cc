@@ -295,4 +295,35 @@ TEST_F(A4Test, GeometryFileStillReplacesTheBuiltInGeometry) {
   EXPECT_EQ(out.find("\x1b" "E\x1b&l26A\x1b&l1O"), 0u);
 }
 
+
+TEST_F(A4Test, TheJobsTellThePrinterThePaperAndTheDuplexUnit) {
+  struct Case {
+    std::vector<std::string> switches;
+    paper::Size paper;
+    bool duplex;
+    int jobs;  // the front pass, and the back pass unless the duplex unit did it
+  };
+  for (const Case& c : std::vector<Case>{{{}, paper::Size::kLetter, false, 2},
+                                         {{"/A"}, paper::Size::kA4, false, 2},
+                                         {{"/A", "/B"}, paper::Size::kA4, true, 1},
+                                         {{"/B", "/L"}, paper::Size::kLetter, true, 1}}) {
+    SCOPED_TRACE(c.switches.size());
+    ResetAllRecords();
+    out.clear();
+    CaptureSink* sink = CapturePrinter(&out);
+    WriteFile("A.TXT", "text\r\n");
+    keys.PressExtended(ScanF2);
+    if (!c.duplex) keys.Press(KeyEnter);
+    keys.Press('n');
+    keys.Press(' ');
+    std::vector<std::string> args = {"A.TXT"};
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    ASSERT_EQ(Run(args), 0);
+    ASSERT_EQ(static_cast<int>(sink->jobs.size()), c.jobs);
+    for (const printer::JobInfo& job : sink->jobs) {
+      EXPECT_EQ(job.paper, c.paper);
+      EXPECT_EQ(job.duplex, c.duplex);
+    }
+  }
+}
 }  // namespace

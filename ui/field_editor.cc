@@ -1,5 +1,6 @@
 #include "ui/field_editor.h"
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
@@ -204,8 +205,7 @@ std::string RepeatChar(char c, int count) {
 }
 
 void UpperCaseText(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = UpperAscii(c);
 }
 
 bool ReadYesKey() {

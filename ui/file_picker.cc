@@ -4,12 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
-#include "ui/cursor_shape.h"
 #include "platform/keys.h"
+#include "ui/cursor_shape.h"
 #include "ui/screen_stack.h"
 
 namespace {
@@ -18,16 +19,9 @@ constexpr int kColumns = 4;
 constexpr int kNoticeMs = 2000;
 constexpr int kNoMoreFiles = 18;
 
-std::string UpperName(std::string_view name) {
-  std::string s(name);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // Characters 10 to 12, then 1 to 8, as many as the name has.
 std::string ExtensionKey(std::string_view name) {
-  std::string upper = UpperName(name);
+  std::string upper = UpperAscii(name);
   std::string key;
   if (upper.size() > 9) key = upper.substr(9, 3);
   key += upper.substr(0, 8);
@@ -110,7 +104,7 @@ void FindFiles(std::string_view mask, FileNameList& list, int& count) {
 }
 
 void SortByName(FileNameList& list, int count) {
-  BubbleSort(list, count, [](std::string_view n) { return UpperName(n); });
+  BubbleSort(list, count, [](std::string_view n) { return UpperAscii(n); });
 }
 
 void SortByExtension(FileNameList& list, int count) { BubbleSort(list, count, ExtensionKey); }

@@ -8,6 +8,7 @@
 #include "platform/exit.h"
 #include "platform/keys.h"
 #include "platform/program_state.h"
+#include "ui/frames.h"
 
 const Text<18> CriticalErrorTexts[13] = {
     "",
@@ -32,13 +33,10 @@ constexpr int kBoxTopRow = 9;
 constexpr int kBoxInside = 44;
 constexpr uint8_t kBoxAttr = 0x70;  // black on light grey
 
-constexpr char kSide = '\xBA';  // code page 437 frame characters
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB';
-constexpr char kBottomLeft = '\xC8', kBottomRight = '\xBC';
-constexpr char kBar = '\xCD';
+constexpr const FrameSet& kFrame = kDoubleFrame;
 
 void WriteBorder(int row, char left, char right) {
-  std::string line(kBoxInside + 2, kBar);
+  std::string line(kBoxInside + 2, kFrame.horizontal);
   line.front() = left;
   line.back() = right;
   console::screen().WriteAt(kBoxColumn, row, line, kBoxAttr);
@@ -108,6 +106,16 @@ void WriteMessage(int code, std::string_view device) {
   }
 }
 
+// The system's own words for the fault, on one line of the box.
+void WriteReason(std::string_view reason) {
+  if (reason.empty()) return;
+  if (reason.size() <= kBoxInside) {
+    WriteBoxLine(reason);
+    return;
+  }
+  WriteBoxLine(std::string(reason.substr(0, kBoxInside - 3)) + "...");
+}
+
 void SoundAlarm() {
   for (int i = 0; i < 3; ++i) {
     console::Sound(800);
@@ -169,12 +177,13 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     console::TextBackground(0);
     console::ClrScr();
     CriticalError().boxRow = kBoxTopRow + 1;
-    WriteBorder(kBoxTopRow, kTopLeft, kTopRight);
+    WriteBorder(kBoxTopRow, kFrame.topLeft, kFrame.topRight);
     WriteMessage(errorCode, deviceName);
+    WriteReason(CriticalErrorReason());
     WriteBoxLine("");
     WriteBoxLine("Hit 'A' or CTRL BREAK to abort operation");
     WriteBoxLine("or the SPACE BAR to try again.");
-    WriteBorder(CriticalError().boxRow, kBottomLeft, kBottomRight);
+    WriteBorder(CriticalError().boxRow, kFrame.bottomLeft, kFrame.bottomRight);
     SoundAlarm();
     console::FlushKeys();
     key = ReadKeyPress();
@@ -194,6 +203,6 @@ void WriteBoxLine(std::string_view text) {
     s.push_back(' ');
   }
   int& row = CriticalError().boxRow;
-  console::screen().WriteAt(kBoxColumn, row, kSide + s + kSide, kBoxAttr);
+  console::screen().WriteAt(kBoxColumn, row, kFrame.vertical + s + kFrame.vertical, kBoxAttr);
   ++row;
 }

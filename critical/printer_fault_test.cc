@@ -99,4 +99,63 @@ TEST_F(PrinterFaultTest, DeadSpoolerShowsWriteFaultOnTheDevice) {
   EXPECT_EQ(LastExitMessage().rfind("Runtime error 160 at ", 0), 0u) << LastExitMessage();
 }
 
+// The box keeps its lines and says, above "Hit 'A' ...", what the system
+// said, cut to the box; the report at the end keeps the whole text.
+TEST_F(PrinterFaultTest, TheBoxSaysWhyInTheSystemsWords) {
+  struct Case {
+    const char* target;
+    std::vector<std::string> lines;  // rows 11 and on, up to the empty line before "Hit"
+    const char* report;
+  };
+  const Case cases[] = {
+      {"/dev/quirette-no-such-printer",
+       {"Printer is not ready.  Check device LPT1", "No such device"},
+       "Runtime error 152 at opening the printer /dev/quirette-no-such-printer (No such device)."},
+      {"/dev/full",
+       {"Printer (LPT1) is out of paper.", "No space left on device"},
+       "Runtime error 159 at writing to the printer LPT1 (/dev/full: No space left on device)."},
+      {"|cat >/dev/null; echo 'lp: Error - The printer or class does not exist.' >&2; exit 1",
+       {"Check the printer. (LPT1)", "", "Problem is Write fault",
+        "lp: Error - The printer or class does not..."},
+       "Runtime error 160 at printing the job of the printer command \"cat >/dev/null; echo 'lp: "
+       "Error - The printer or class does not exist.' >&2; exit 1\" (exit status 1: lp: Error - "
+       "The printer or class does not exist.)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    printer::Reset();
+    ResetExitState();
+    InstallCriticalErrorHandler();
+    std::vector<std::string> shown;
+    auto record = [&] {
+      if (!shown.empty() || keys.tones.empty() || keys.tones.back().hz != 0) return;
+      for (int row = 11; row < 11 + 6; ++row) {
+        std::string line = console::screen().Text(19, row, 44);
+        const std::size_t first = line.find_first_not_of(' ');
+        line = first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(' ') - first + 1);
+        if (line.rfind("Hit 'A'", 0) == 0) break;
+        shown.push_back(line);
+      }
+    };
+    console::SetBeforeWaitHook(record);
+    keys.Press('A');
+    setenv("QUIRETTE_LPT1", c.target, 1);
+    int error = 0;
+    std::string place;
+    try {
+      if (!printer::Open(&error, &place)) RunTimeError(error, place);
+      console::SetBeforeWaitHook(record);  // in place of the printer's own
+      printer::Write("job");
+      printer::EndJob();
+      ADD_FAILURE() << "no fault";
+    } catch (const ProgramExit&) {
+    }
+    ASSERT_FALSE(shown.empty());
+    shown.pop_back();  // the empty line before "Hit 'A' ..."
+    EXPECT_EQ(shown, c.lines);
+    EXPECT_EQ(LastExitMessage(), c.report);
+    keys.tones.clear();
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/signals.h"
 #include "platform/text.h"
 #include "ui/field_editor.h"
+#include "ui/frames.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ enum ExitIndex {
   kAltD = 5,
 };
 
-// Box characters: corners, then the horizontal and the vertical line.
-struct FrameChars {
-  char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
-};
-constexpr FrameChars kFrame = {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
+constexpr const FrameSet& kFrame = kSingleFrame;
 
 constexpr std::string_view kTitle = " QUIRETTE Editor ";
 constexpr std::string_view kHelpLine = " <F10> saves file <Ctrl><F10> abandons unchanged";

@@ -144,10 +144,12 @@ std::string ReadLine(std::size_t max) {
   std::string line;
   for (;;) {
     const KeyPress key = ReadKeyPress();
-    if (key.extended) continue;  // extended keys take no part in line editing
+    // Extended keys take no part in line editing; a character of the cells
+    // the key codes share comes as one.
+    if (key.extended && !key.IsSharedCell()) continue;
     const uint8_t k = key.code;
-    if (k == KeyEnter) break;
-    if (k == KeyBackspace || k == KeyRubout) {
+    if (key.Is(KeyEnter)) break;
+    if (key.Is(KeyBackspace) || key.Is(KeyRubout)) {
       if (!line.empty()) {
         line.pop_back();
         Write("\b \b");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 // One input as wget_wch returns it.
 struct TermInput {
   bool is_key_code = false;  // true: value is an ncurses KEY_ code
@@ -24,16 +26,12 @@ struct TermInput {
 // control sequence (CSI or SS3): the xterm form of a PC key where it is one,
 // else dropped whole.
 //
-// A character beyond ASCII is its code page 437 cell. The cells the program's
-// key codes share (234 to 253: Omega, the degree sign ...) arrive as an
-// extended key with the cell as its scan code, which no PC key has, so that
-// a typed degree sign never acts as F8; a character the code page lacks is
-// no key press.
+// A character beyond ASCII is its code page 437 cell; one of the cells the
+// key codes share is an extended key (platform/keys.h, kFirstKeyCell); a
+// character the code page lacks is no key press.
 void DecodeKeys(const std::vector<TermInput>& burst, std::deque<uint8_t>& out);
 // True for a typed character that the code page lacks, refused at once.
 bool IsUntypableCharacter(const TermInput& in);
-
-inline constexpr uint8_t kFirstKeyCell = 234, kLastKeyCell = 253;
 
 // The code page 437 character a Unicode character stands for; -1 when the
 // code page has none.

@@ -80,12 +80,20 @@ class KeySet {
 
 // One key press as the console gives it: an ordinary key's character code,
 // or an extended key's scan code.
+// The cells of code page 437 that the key codes share (234 to 253: Omega,
+// the degree sign ...). Typed on the terminal, such a character comes as an
+// extended key with its cell as the scan code, which no PC key has, so that
+// a typed degree sign never acts as F8.
+inline constexpr uint8_t kFirstKeyCell = 234, kLastKeyCell = 253;
+
 struct KeyPress {
   bool extended = false;
   uint8_t code = 0;
 
   bool Is(uint8_t character) const { return !extended && code == character; }
   bool IsScan(uint8_t scan) const { return extended && code == scan; }
+  // A typed character of the cells the key codes share; code is its cell.
+  bool IsSharedCell() const { return extended && code >= kFirstKeyCell && code <= kLastKeyCell; }
 };
 
 // Waits for one whole key press: an extended key's two bytes are read

@@ -114,6 +114,8 @@ void HandOn(bool wait) {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       s.taken += static_cast<uint64_t>(n);
+      // A printer that takes a little at a time: the screen follows it.
+      if (done < s.buffer.size() && s.wait_hook && s.wait_hook()) s.stopped = true;
     } else if (n == 0) {
       if (!wait) return;
       if (!WaitASlice()) s.stopped = true;

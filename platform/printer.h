@@ -80,7 +80,8 @@ uint64_t BytesWritten();
 uint64_t BytesTaken();
 
 // Called at least every 50 ms while the facade waits for the printer (room
-// for bytes, the end of a spooler job), while it is set. Returns true to stop
+// for bytes, the end of a spooler job), and after every part of a hand-over
+// that the printer took in pieces, while it is set. Returns true to stop
 // waiting: the user pressed Esc. The facade then hands on nothing more until
 // AbandonJob or the next BeginJob.
 using WaitHook = std::function<bool()>;

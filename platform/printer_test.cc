@@ -253,6 +253,7 @@ TEST_F(PrinterSinkTest, SpoolerThatFailsIsAWriteFaultNotASilentLoss) {
       {"|cat > /dev/null; echo 'lp: no such queue' >&2; exit 3",
        "exit status 3: lp: no such queue"},
       {"|/nonexistent/spooler", "exit status 127"},
+      {"|exit 0", "it ended without reading the whole job"},
   };
   for (const Case& c : cases) {
     printer::Reset();

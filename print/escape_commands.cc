@@ -16,11 +16,11 @@ constexpr int kCR = 13, kLF = 10, kFormFeed = 12;
 // The command letters that set one value of the font, each followed by a number.
 struct FontLetter {
   char letter;
-  int16_t CommandFont::*field;
+  int16_t PrinterFont::*field;
 };
 constexpr FontLetter kFontLetters[] = {
-    {'T', &CommandFont::typeface}, {'S', &CommandFont::spacing}, {'P', &CommandFont::pitch},
-    {'H', &CommandFont::height},   {'I', &CommandFont::style},   {'W', &CommandFont::weight},
+    {'T', &PrinterFont::typeface}, {'S', &PrinterFont::spacing}, {'P', &PrinterFont::pitch},
+    {'H', &PrinterFont::height},   {'I', &PrinterFont::style},   {'W', &PrinterFont::weight},
 };
 
 bool IsCommandEnd(int c) { return c == ' ' || c == kCR || c == kLF; }
@@ -36,7 +36,7 @@ void AppendNumber(Text<N>& text, int16_t value) {
 
 // Built in place, without temporary strings: escape commands are many.
 template <std::size_t N>
-void AppendFontSequence(Text<N>& text, const CommandFont& font) {
+void AppendFontSequence(Text<N>& text, const PrinterFont& font) {
   text.append(pcl::kFontPrefix);
   AppendNumber(text, font.spacing);
   text.append('p');
@@ -50,11 +50,6 @@ void AppendFontSequence(Text<N>& text, const CommandFont& font) {
   text.append('b');
   AppendNumber(text, font.typeface);
   text.append('T');
-}
-
-CommandFont CurrentFont() {
-  return {fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
-          fontOptions.Height,   fontOptions.Italics, fontOptions.Weight};
 }
 
 std::string_view SymbolSet() {
@@ -73,7 +68,7 @@ void AppendSequence(Text<255>& line, int& allowance, const Selection& selection)
 }  // namespace
 
 int HandleEscapeCommand(Text<255>& line, int& allowance) {
-  CommandFont font = CurrentFont();
+  PrinterFont font = fontOptions.Font();
   bool fontChanged = false, formFeed = false;
   Text<40> command;  // bytes beyond the 40th are read and dropped
   int c;
@@ -99,12 +94,7 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
         AppendFontReset(line, allowance);
         break;
       case 'M':
-        fontOptions.Spacing = font.spacing;
-        fontOptions.Pitch = font.pitch;
-        fontOptions.Height = font.height;
-        fontOptions.Italics = font.style;
-        fontOptions.Weight = font.weight;
-        fontOptions.Typeface = font.typeface;
+        fontOptions.SetFont(font);
         break;
       case 'F':
         formFeed = true;
@@ -141,13 +131,13 @@ int16_t ReadCommandNumber(std::string_view command, std::size_t& index) {
   return static_cast<int16_t>(value);
 }
 
-std::string FontSequence(const CommandFont& font) {
+std::string FontSequence(const PrinterFont& font) {
   Text<255> text;
   AppendFontSequence(text, font);
   return text.str();
 }
 
-void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& font) {
+void AppendFontSelection(Text<255>& line, int& allowance, const PrinterFont& font) {
   Selection selection = SymbolSet();
   AppendFontSequence(selection, font);
   AppendSequence(line, allowance, selection);
@@ -155,7 +145,7 @@ void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& fon
 
 void AppendFontReset(Text<255>& line, int& allowance) {
   Selection selection = SymbolSet();
-  AppendFontSequence(selection, CurrentFont());
+  AppendFontSequence(selection, fontOptions.Font());
   selection.append(pcl::kUnderlineOff);
   printRun.underlineOn = false;
   AppendSequence(line, allowance, selection);

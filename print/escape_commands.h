@@ -10,11 +10,7 @@
 #include <string_view>
 
 #include "platform/text.h"
-
-// The font values one escape command works on, starting from FontOptions.
-struct CommandFont {
-  int16_t typeface, spacing, pitch, height, style, weight;
-};
+#include "settings/settings.h"
 
 // Called just after the escape byte was read: reads and carries out the rest
 // of the command, appending PCL sequences to line and counting their bytes in
@@ -28,9 +24,9 @@ int16_t ReadCommandNumber(std::string_view command, std::size_t& index);
 
 // ESC "(s" spacing "p" pitch "h" height "v" style "s" weight "b" typeface "T",
 // each number cut to its first 3 characters.
-std::string FontSequence(const CommandFont& font);
+std::string FontSequence(const PrinterFont& font);
 
 // Appends the symbol set for FontOptions.Typeface and the selection of font.
-void AppendFontSelection(Text<255>& line, int& allowance, const CommandFont& font);
+void AppendFontSelection(Text<255>& line, int& allowance, const PrinterFont& font);
 // Appends the selection of the FontOptions font and underline off.
 void AppendFontReset(Text<255>& line, int& allowance);

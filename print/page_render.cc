@@ -125,12 +125,7 @@ void SendLineSpacing() {
 }
 
 void ApplyFontRecord(const PageFontState& state) {
-  fontOptions.Typeface = state.typeface;
-  fontOptions.Spacing = state.spacing;
-  fontOptions.Pitch = state.pitch;
-  fontOptions.Height = state.height;
-  fontOptions.Italics = state.italics;
-  fontOptions.Weight = state.weight;
+  fontOptions.SetFont(state.Font());
   fontOptions.MaxCharsPerLine = state.maxCharsPerLine;
 }
 
@@ -147,8 +142,7 @@ void SelectPageFont() {
   SendLineSpacing();
   std::string s(fontOptions.Typeface >= 4 && printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1
                                                                 : pcl::kSymbolSetAscii);
-  s += FontSequence({fontOptions.Typeface, fontOptions.Spacing, fontOptions.Pitch,
-                     fontOptions.Height, fontOptions.Italics, fontOptions.Weight});
+  s += FontSequence(fontOptions.Font());
   if (fontOptions.Typeface < 4) s += pcl::kSymbolSetPc8;
   SendGroup(s);
 }

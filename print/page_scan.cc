@@ -13,9 +13,6 @@
 
 namespace {
 
-uint8_t LowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
-
-
 void ShowPageNumber(int number) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", number);
@@ -27,15 +24,9 @@ void ShowPageNumber(int number) {
 
 PageFontState CurrentPageState() {
   PageFontState s;
-  s.typeface = LowByte(fontOptions.Typeface);
-  s.spacing = LowByte(fontOptions.Spacing);
-  s.pitch = LowByte(fontOptions.Pitch);
-  s.height = LowByte(fontOptions.Height);
-  s.italics = LowByte(fontOptions.Italics);
-  s.weight = LowByte(fontOptions.Weight);
+  s.SetFont(fontOptions.Font());
   // A line never holds more than 255 characters, so 255 limits it exactly as
-  // any larger value does; taking the low byte of 300 would cut the printed
-  // lines at 45 where the scan did not cut them.
+  // any larger value does.
   s.maxCharsPerLine = static_cast<uint8_t>(std::clamp<int>(fontOptions.MaxCharsPerLine, 0, 255));
   s.underline = printRun.underlineOn ? 1 : 0;
   s.continuation = printRun.continuationPending;

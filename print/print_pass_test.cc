@@ -1,5 +1,10 @@
 #include "print/print_pass.h"
 
+#include <memory>
+#include <regex>
+
+#include "platform/printer.h"
+
 #include "print/page_render.h"
 #include "print/page_scan.h"
 #include "tests/print_fixture.h"
@@ -100,6 +105,87 @@ TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
   EXPECT_TRUE(printRun.abortRequested);
   EXPECT_EQ(PagesPrinted(), "2 ");
   EXPECT_EQ(out.find('\f'), std::string::npos);
+}
+
+// A printer that takes a little at a time and now and then nothing at all;
+// at each hand-over it notes what was outstanding and what the screen showed.
+class SlowSink : public printer::Sink {
+ public:
+  explicit SlowSink(std::size_t perCall) : perCall_(perCall) {}
+  bool Open(printer::Fault*) override { return true; }
+  long Write(const char* data, std::size_t size, printer::Fault*) override {
+    outstanding = std::max(outstanding, printer::BytesWritten() - printer::BytesTaken());
+    if (perCall_ == 0 || ++calls % 4 == 0) return 0;
+    const std::size_t n = std::min(size, perCall_);
+    const std::size_t old = taken.size(), from = old < 20 ? 0 : old - 20;
+    taken.append(data, n);
+    static const std::regex kLastLine("page ([0-9]+) line 60\r\n");
+    for (std::sregex_iterator it(taken.begin() + long(from), taken.end(), kLastLine), end; it != end; ++it) {
+      if (from + std::size_t(it->position(0) + it->length(0)) <= old) continue;  // seen before
+      const std::string row = console::screen().RowText(printRun.statusRow);
+      shownAtLastLine.push_back((*it)[1].str() + "/" + TrimSpaces(row.substr(printRun.statusColumn - 1, 3)));
+    }
+    return static_cast<long>(n);
+  }
+  std::size_t perCall_;
+  int calls = 0;
+  uint64_t outstanding = 0;
+  std::string taken;
+  std::vector<std::string> shownAtLastLine;  // "page/number shown"
+};
+
+class PacedPassTest : public PrintPassTest {
+ protected:
+  SlowSink* UseSlowPrinter(std::size_t perCall, int pages) {
+    jobOptions.NumberPages = "N";
+    jobOptions.FileNameStamp = "N";
+    jobOptions.DateStamp = "N";
+    DeriveJobFlags();
+    std::string text;
+    for (int p = 1; p <= pages; ++p) {
+      for (int l = 1; l <= 60; ++l) text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\r\n";
+      text += "\f";
+    }
+    UseText(text);
+    ScanPageStarts();
+    auto sink = std::make_unique<SlowSink>(perCall);
+    SlowSink* raw = sink.get();
+    printer::Install(std::move(sink));
+    console::ClrScr();
+    return raw;
+  }
+  static constexpr uint64_t kPaceBound = 16 * 1024 + 1024;  // a block and the group that passed it
+};
+
+TEST_F(PacedPassTest, NeverRunsMoreThanABlockAheadAndShowsThePageHandedOver) {
+  SlowSink* sink = UseSlowPrinter(200, 40);
+  PrintPass();
+  EXPECT_FALSE(printRun.abortRequested);
+  EXPECT_LE(sink->outstanding, kPaceBound);
+  EXPECT_EQ(printer::BytesTaken(), printer::BytesWritten());
+  // Every page's last line goes out while the screen shows that page.
+  ASSERT_EQ(sink->shownAtLastLine.size(), 20u);  // the fronts: half the pages
+  for (const std::string& seen : sink->shownAtLastLine) {
+    const std::string page = seen.substr(0, seen.find('/'));
+    EXPECT_EQ(seen, page + "/" + page);
+  }
+  // The same bytes as a printer that takes everything at once.
+  const std::string paced = sink->taken;
+  ResetAllRecords();
+  printRun.escapeByte = '\\';
+  UseSlowPrinter(200, 40);
+  CapturePrinter(&out);
+  PrintPass();
+  EXPECT_EQ(paced, out);
+}
+
+TEST_F(PacedPassTest, EscStopsAPassWhoseBytesThePrinterDoesNotTake) {
+  SlowSink* sink = UseSlowPrinter(0, 40);
+  keys.PressAfterPolls(50, 27);
+  PrintPass();
+  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_LE(printer::BytesWritten(), kPaceBound + 8 * 1024);  // at most the page under way more
+  EXPECT_TRUE(sink->taken.empty());
 }
 
 }  // namespace

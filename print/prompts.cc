@@ -12,6 +12,14 @@ namespace {
 
 constexpr int kLightGrey = 7, kYellow = 14;
 
+// Where the output went, when it is a file: below the screen's own texts.
+void ShowPrinterOutput() {
+  const std::string where = printer::Where();
+  if (where.empty()) return;
+  console::WriteLn();
+  console::WriteLn("Printer output: " + where);
+}
+
 std::string Sheets(int count) { return std::to_string(count) + (count == 1 ? " sheet" : " sheets"); }
 
 // "1, 3, 5, 7": the first page on the front of each of the first sheets, the
@@ -90,6 +98,7 @@ void ShowRefeedInstructions() {
   console::WriteLn();
   console::WriteLn("When you are ready to start again, press the <ENTER> key");
   console::WriteLn("or \"Esc\" to abort.");
+  ShowPrinterOutput();
 }
 
 void ShowCompletionScreen() {
@@ -101,6 +110,7 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
+  ShowPrinterOutput();
   for (const std::string& note : printer::Notes()) console::WriteLn(note);
   ReadKeyPress();
   console::Window(1, 1, 80, 25);

@@ -10,12 +10,11 @@
 #include "print/pcl.h"
 #include "print/printer_output.h"
 #include "settings/settings.h"
+#include "ui/frames.h"
 
 namespace {
 
-constexpr char kTopLeft = static_cast<char>(201), kTopRight = static_cast<char>(187);
-constexpr char kBottomLeft = static_cast<char>(200), kBottomRight = static_cast<char>(188);
-constexpr char kHorizontal = static_cast<char>(205), kVertical = static_cast<char>(186);
+constexpr const FrameSet& kFrame = kDoubleFrame;
 constexpr int kFrameTopRow = 16;
 
 // True when the user wants a title page; the title typed is kept.
@@ -68,14 +67,14 @@ void PrintTitlePage() {
   // The frame rows are as long as the title row, whatever the title's length,
   // so the frame always closes.
   const int col = (55 - (len + 4)) / 2 + 53 + shift;
-  const std::string bar(static_cast<std::size_t>(len + 2), kHorizontal);
+  const std::string bar(static_cast<std::size_t>(len + 2), kFrame.horizontal);
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
-  SendFrameLine(kFrameTopRow, col, kTopLeft + bar + kTopRight);
-  SendFrameLine(kFrameTopRow + 1, col, kVertical + gap + kVertical);
+  SendFrameLine(kFrameTopRow, col, kFrame.topLeft + bar + kFrame.topRight);
+  SendFrameLine(kFrameTopRow + 1, col, kFrame.vertical + gap + kFrame.vertical);
   SendFrameLine(kFrameTopRow + 2, col,
-                std::string(1, kVertical) + " " + jobOptions.Title.str() + " " + kVertical);
-  SendFrameLine(kFrameTopRow + 3, col, kVertical + gap + kVertical);
-  SendFrameLine(kFrameTopRow + 4, col, kBottomLeft + bar + kBottomRight);
+                std::string(1, kFrame.vertical) + " " + jobOptions.Title.str() + " " + kFrame.vertical);
+  SendFrameLine(kFrameTopRow + 3, col, kFrame.vertical + gap + kFrame.vertical);
+  SendFrameLine(kFrameTopRow + 4, col, kFrame.bottomLeft + bar + kFrame.bottomRight);
 
   s = pcl::kPitch17;
   s += pcl::kLineSpacing514;

@@ -1,6 +1,7 @@
 #include "print/title_page.h"
 
 #include "tests/print_fixture.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -100,6 +101,22 @@ TEST_F(TitlePageTest, EmptyTypedTitleStillPrintsAnEmptyFrame) {
   EXPECT_EQ(FrameRow(16, &col), TL + std::string(2, H) + TR);
   EXPECT_EQ(col, 78);
   EXPECT_EQ(FrameRow(17), V + std::string(2, ' ') + V);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitlePageTest, ATypedTitleTakesTheCharactersATerminalTypes) {
+  keys.Press('y');
+  keys.Type("Caf");
+  keys.Press(0x82);            // e acute
+  keys.PressExtended(0xF8);    // the degree sign, a cell the key codes share
+  keys.PressExtended(ScanF1);  // a key, no character
+  keys.Press(13);
+  PrintTitlePage();
+  EXPECT_EQ(jobOptions.Title.str(), "Caf\x82\xF8");
+  EXPECT_EQ(FrameRow(18), V + std::string(" Caf\x82\xF8 ") + V);
 }
 
 }  // namespace

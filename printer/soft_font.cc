@@ -73,39 +73,16 @@ void ChooseSoftFonts(std::string_view mask, FileNameList& list, SelectedFonts& s
   FileListView view = MakeFileListView(count, kChooserMaxRows);
   OpenWindow(8, 1, 72, view.shownRows + 2, 7, "Available Files");
   SortByExtension(list, count);
-  auto draw_all = [&] {
-    console::TextColor(7);
-    console::TextBackground(0);
-    console::ClrScr();
-    for (int i = 1; i <= count; ++i) DrawEntry(list, view, i, selected, false);
-  };
-  draw_all();
-
-  int current = 1;
-  uint8_t last = 0;
-  for (;;) {
-    if (ScrollToEntry(view, current)) draw_all();
-    DrawEntry(list, view, current, selected, true);
-    const KeyPress key = ReadKeyPress();
-    if (key.extended) {
-      // Only the arrows act: a scan code that happens to equal the code of
-      // space, Enter or Esc (Alt-D is 0, 32) is not that key.
-      if (key.IsScan(ScanUp) || key.IsScan(ScanDown) || key.IsScan(ScanLeft) ||
-          key.IsScan(ScanRight)) {
-        DrawEntry(list, view, current, selected, false);
-        current = MoveInList(view, current, key.code);
-      }
-      continue;
-    }
-    last = key.code;
-    if (last == ' ') selected.flip(static_cast<std::size_t>(current));
-    if (last == KeyEnter || last == KeyEsc) break;
-  }
+  const int chosen = ChooseFromList(
+      view, [&](int index, bool current) { DrawEntry(list, view, index, selected, current); },
+      [&](int index, uint8_t key) {
+        if (key == ' ') selected.flip(static_cast<std::size_t>(index));
+      });
 
   PopScreen();
   console::Window(1, 1, 80, 24);
   SetCursor(kCursorStartup);
-  if (last == KeyEsc) selected.reset();
+  if (chosen == 0) selected.reset();
 }
 
 // Waits until the printer takes a byte. False when the user gave up with

@@ -41,10 +41,10 @@ PdfSink::~PdfSink() {
   pdf_.reset();
 }
 
-bool PdfSink::Open(printer::Fault* fault) {
-  if (!file_.Open(fault)) return false;
-  pdf_ = std::make_unique<PclToPdf>(paper::FromSystem());
-  return true;
+bool PdfSink::Open(printer::Fault* fault) { return file_.Open(fault); }
+
+void PdfSink::LoadPaper(paper::Size paper) {
+  if (!pdf_) pdf_ = std::make_unique<PclToPdf>(paper);
 }
 
 bool PdfSink::TakePdf(std::string_view bytes) {
@@ -67,6 +67,7 @@ long PdfSink::Write(const char* data, std::size_t size, printer::Fault* fault) {
   // PDF bytes a failed write left are handed on first; a retry comes back
   // here with the same PCL, which has not been drawn yet.
   if (!HandOnPdf(fault)) return -1;
+  LoadPaper(paper::FromSystem());
   if (!pdf_->documentOpen()) {
     pdf_->StartDocument([this](std::string_view b) { return TakePdf(b); },
                         {.title = "", .creator = kCreator, .created = ""});
@@ -80,6 +81,9 @@ long PdfSink::Write(const char* data, std::size_t size, printer::Fault* fault) {
 
 void PdfSink::BeginJob(const printer::JobInfo& job) {
   if (title_.empty()) title_ = Title(job);
+  // The paper the run is laid out for is in the tray from its first job
+  // on; a page size the stream sends still wins.
+  if (job.pass != printer::Pass::kOther) LoadPaper(job.paper);
 }
 
 std::string PdfSink::Title(const printer::JobInfo& job) const {

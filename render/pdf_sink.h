@@ -35,13 +35,14 @@ class PdfSink : public printer::Sink {
   std::vector<std::string> Notes() const override;
 
  private:
+  void LoadPaper(paper::Size paper);
   bool TakePdf(std::string_view bytes);
   bool HandOnPdf(printer::Fault* fault);
   std::string Title(const printer::JobInfo& job) const;
 
   std::string path_;
   printer::FileSink file_;
-  std::unique_ptr<PclToPdf> pdf_;
+  std::unique_ptr<PclToPdf> pdf_;  // from the first job or write on
   std::string pending_;   // PDF bytes the file has not taken yet
   std::string title_;     // from the first job that names the booklet
   bool closing_ = false;  // the sink goes away: PDF bytes are dropped

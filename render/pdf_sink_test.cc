@@ -103,6 +103,17 @@ TEST_F(PdfSinkRunTest, AWholeRunIsOnePdfOfItsSidesWithTheBookletsTitle) {
   EXPECT_NE(Capture("pdffonts '" + pdf_ + "'").find("NimbusMonoPS-Regular"), std::string::npos);
 }
 
+TEST_F(PdfSinkRunTest, TheRunsPaperChoiceWinsOverTheSystems) {
+  // The system says A4; /L lays the booklet out for Letter.
+  WriteText(1);
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press('n');
+  keys.Press(' ');
+  ASSERT_EQ(RunIntoPdf({"BOOK.TXT", "/L"}), 0);
+  EXPECT_NE(Info(pdf_, "Page size").find("792 x 612"), std::string::npos) << Info(pdf_, "Page size");
+}
+
 TEST_F(PdfSinkRunTest, AStoppedRunKeepsTheSidesPrintedSoFarTitledByTheFileName) {
   WriteText(5);
   keys.PressExtended(ScanF2);

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/program_state.h"
+#include "screens/booklet_options_screen.h"
 #include "screens/font_options_screen.h"
 #include "settings/settings.h"
 #include "ui/field_editor.h"
@@ -22,7 +23,8 @@ constexpr int kFieldCount = 9;
 constexpr int kCenterLineField = 8;
 constexpr int kBlankPageNoteField = 9;
 
-const KeySet JobExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF1, KeyF2, KeyF3, KeyF4};
+const KeySet JobExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp,  KeyDown,
+                         KeyF1,  KeyF2,    KeyF3,  KeyF4, KeyF5};
 
 using FE = FieldEditing;
 using FD = FieldDraw;
@@ -111,6 +113,7 @@ void DrawJobScreen() {
   console::TextBackground(kFormBackground);
   WriteAt(27, 4, kTitleLine);
   for (const FormField& field : JobFields()) DrawFormField(field);
+  WriteAt(10, 21, "F5 booklet options: paper size, duplex unit, signatures");
   WriteAt(10, 22, "Use arrow keys, F1 for help, F2 to print when ready");
   WriteAt(10, 23, "F3 font options, F4 TEXT editor, ESC to QUIT without printing.");
 }
@@ -161,6 +164,10 @@ void RunJobScreen() {
         console::ClrScr();
         DrawFrame(1, 2, 80, 24, 15, "");
         DrawJobScreen();
+        break;
+      case KeyF5:
+        // It restores the form beneath itself, as the font options do.
+        ShowBookletOptionsScreen();
         break;
       case KeyF3:
         ShowFontOptionsScreen();

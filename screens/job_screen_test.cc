@@ -75,12 +75,36 @@ TEST_F(JobScreenTest, DrawsTheFormOverTheFrame) {
   EXPECT_EQ(console::screen().RowText(18), FrameRow({{15, "SERIES II (Y/N): Y"}}));
   EXPECT_EQ(console::screen().RowText(20),
             FrameRow({{13, "CENTER LINE (Y/N): Y"}, {40, "'Page Left Blank' NOTE: Y"}}));
+  EXPECT_EQ(console::screen().RowText(21),
+            FrameRow({{10, "F5 booklet options: paper size, duplex unit, signatures"}}));
   EXPECT_EQ(console::screen().RowText(22),
             FrameRow({{10, "Use arrow keys, F1 for help, F2 to print when ready"}}));
   EXPECT_EQ(console::screen().RowText(23),
             FrameRow({{10, "F3 font options, F4 TEXT editor, ESC to QUIT without printing."}}));
   EXPECT_EQ(Attr(32, 6), 0x07);
   EXPECT_EQ(Attr(1, 2), 0x0F);
+}
+
+TEST_F(JobScreenTest, F5OpensTheBookletOptionsAndEscGivesTheFormBackCellForCell) {
+  // The form as it stands in DATE STAMP, without the booklet options ...
+  Open();
+  Down(2);
+  RunUntilKeysRunOut();
+  const auto before = console::screen().SaveCells();
+  // ... and after them, opened from there.
+  console::Reset();
+  Open();
+  Down(2);
+  keys.PressExtended(ScanF5);
+  keys.Press(25);  // Ctrl-Y empties the paper field
+  keys.Type("a4");
+  keys.Press(KeyEsc);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(bookletOptions.Paper, PaperChoice::kA4);
+  EXPECT_TRUE(console::screen().SaveCells() == before);
+  ExpectCursor(32, 10);
+  EXPECT_EQ(ScreenDepth(), 0);
+  EXPECT_FALSE(printRun.abortRequested);
 }
 
 TEST_F(JobScreenTest, StartsInTheFileNameAndMovesRoundBothEnds) {

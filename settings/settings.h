@@ -24,6 +24,12 @@ struct JobOptions {
   Text<2> Copies;           // copies, sent to the printer as text
 };
 
+// The six values that select a printer font, as one escape command, the
+// font options and a page's recorded font all hold them.
+struct PrinterFont {
+  int16_t typeface = 0, spacing = 0, pitch = 0, height = 0, style = 0, weight = 0;
+};
+
 struct FontOptions {
   int16_t Typeface = 0;  // PCL typeface; below 4 goes with the PC-8 symbol set
   int16_t Spacing = 0;   // 0 fixed, 1 proportional
@@ -37,6 +43,16 @@ struct FontOptions {
   Text<1> EscapeChar = "\\";     // in-text escape character; empty: none
   Text<30> SoftFontMask = "C:\\FONTS\\*.??L";
   int16_t StartingPageNum = 1;  // number printed on logical page 1
+
+  PrinterFont Font() const { return {Typeface, Spacing, Pitch, Height, Italics, Weight}; }
+  void SetFont(const PrinterFont& f) {
+    Typeface = f.typeface;
+    Spacing = f.spacing;
+    Pitch = f.pitch;
+    Height = f.height;
+    Italics = f.style;
+    Weight = f.weight;
+  }
 };
 
 // The booklet form (F5): the sheet the booklet is laid out for, the duplex
@@ -77,6 +93,17 @@ struct PageFontState {
   // Not part of the font: the page begins inside a wrapped line, so its first
   // line starts with the continuation prefix, as the scan saw it.
   bool continuation = false;
+
+  PrinterFont Font() const { return {typeface, spacing, pitch, height, italics, weight}; }
+  void SetFont(const PrinterFont& f) {
+    typeface = LowByte(f.typeface);
+    spacing = LowByte(f.spacing);
+    pitch = LowByte(f.pitch);
+    height = LowByte(f.height);
+    italics = LowByte(f.style);
+    weight = LowByte(f.weight);
+  }
+  static uint8_t LowByte(int16_t value) { return static_cast<uint8_t>(value & 0xFF); }
 };
 
 struct SheetPages {

@@ -52,8 +52,11 @@ void ShowSearchError(int dos_error) {
   console::Window(1, 1, 80, 24);
 }
 
-bool IsArrow(uint8_t scan) {
-  return scan == ScanUp || scan == ScanDown || scan == ScanLeft || scan == ScanRight;
+// Only the arrows act: a scan code that happens to equal the code of space,
+// Enter or Esc (Alt-D is 0, 32) is not that key.
+bool IsArrow(const KeyPress& key) {
+  return key.IsScan(ScanUp) || key.IsScan(ScanDown) || key.IsScan(ScanLeft) ||
+         key.IsScan(ScanRight);
 }
 
 }  // namespace
@@ -136,6 +139,33 @@ std::string DirectoryPart(std::string_view mask) {
   return {};
 }
 
+int ChooseFromList(FileListView& view, const std::function<void(int index, bool current)>& draw,
+                   const std::function<void(int index, uint8_t key)>& onKey) {
+  auto draw_all = [&] {
+    console::TextColor(7);
+    console::TextBackground(0);
+    console::ClrScr();
+    for (int i = 1; i <= view.count; ++i) draw(i, false);
+  };
+  draw_all();
+  int current = 1;
+  for (;;) {
+    if (ScrollToEntry(view, current)) draw_all();
+    draw(current, true);
+    const KeyPress key = ReadKeyPress();
+    if (key.extended) {
+      if (IsArrow(key)) {
+        draw(current, false);
+        current = MoveInList(view, current, key.code);
+      }
+      continue;
+    }
+    if (key.Is(KeyEnter)) return current;
+    if (key.Is(KeyEsc)) return 0;
+    if (onKey) onKey(current, key.code);
+  }
+}
+
 std::string PickFile(std::string_view mask) {
   SetCursor(kCursorHidden);
   std::string dir = DirectoryPart(mask);
@@ -150,44 +180,21 @@ std::string PickFile(std::string_view mask) {
   FileListView view = MakeFileListView(count, kPickerMaxRows);
   OpenWindow(8, 1, 72, view.shownRows + 2, 7, "Available Files");
   SortByName(*list, count);
-  auto draw_all = [&] {
-    console::TextColor(7);
-    console::TextBackground(0);
-    console::ClrScr();
-    for (int i = 1; i <= count; ++i) ShowFileEntry(*list, view, i, ' ');
-  };
-  draw_all();
+  const int chosen = ChooseFromList(
+      view,
+      [&](int index, bool current) {
+        console::TextColor(current ? 0 : 7);
+        console::TextBackground(current ? 7 : 0);
+        ShowFileEntry(*list, view, index, ' ');
+      },
+      {});
 
-  int current = 1;
-  bool escaped = false;
-  for (;;) {
-    if (ScrollToEntry(view, current)) draw_all();
-    console::TextColor(0);
-    console::TextBackground(7);
-    ShowFileEntry(*list, view, current, ' ');
-    const KeyPress key = ReadKeyPress();
-    if (key.extended) {
-      if (IsArrow(key.code)) {
-        console::TextColor(7);
-        console::TextBackground(0);
-        ShowFileEntry(*list, view, current, ' ');
-        current = MoveInList(view, current, key.code);
-      }
-      continue;
-    }
-    if (key.Is(KeyEnter)) break;
-    if (key.Is(KeyEsc)) {
-      escaped = true;
-      break;
-    }
-  }
-
-  std::string chosen = list->names[current].str();
+  const std::string name = chosen > 0 ? list->names[chosen].str() : std::string();
   list.reset();
   PopScreen();
   console::Window(1, 1, 80, 24);
   SetCursor(kCursorStartup);
-  if (escaped) return {};
+  if (chosen == 0) return {};
   // Not cut: a shortened path would name another file.
-  return dir + chosen;
+  return dir + name;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ FileListView MakeFileListView(int count, int maxShownRows);
 bool ScrollToEntry(FileListView& view, int index);
 // The entry an arrow key (scan code) leads to; moves never wrap.
 int MoveInList(const FileListView& view, int current, uint8_t scan);
+
+// The loop of a list in its open window: the entry under the bar is drawn
+// with current true; the arrows move it, Enter chooses it, Esc leaves, and
+// any other character goes to onKey (which may be empty) before the entry is
+// drawn again. Returns the entry chosen, or 0 after Esc.
+int ChooseFromList(FileListView& view, const std::function<void(int index, bool current)>& draw,
+                   const std::function<void(int index, uint8_t key)>& onKey);
 
 // The directory search with its error box: hidden entries are left out and
 // at most kMaxListedFiles names are kept (the first ones by name). count 0

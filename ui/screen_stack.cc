@@ -7,6 +7,7 @@
 #include "platform/exit.h"
 #include "platform/program_state.h"
 #include "platform/screen.h"
+#include "ui/frames.h"
 
 namespace {
 
@@ -70,20 +71,22 @@ void DrawFrame(int left, int top, int right, int bottom, int colour, std::string
   console::Window(1, 1, 80, 25);
   console::TextColor(colour);
   console::TextBackground(0);
-  auto horizontal = [&](int row, uint8_t first, uint8_t last) {
+  const FrameSet& f = kWindowFrame;
+  auto put = [](char c) { console::WriteChar(static_cast<uint8_t>(c)); };
+  auto horizontal = [&](int row, char first, char last) {
     console::GotoXY(left, row);
-    console::WriteChar(first);
-    for (int c = left + 1; c <= right - 1; ++c) console::WriteChar(205);
-    console::WriteChar(last);
+    put(first);
+    for (int c = left + 1; c <= right - 1; ++c) put(f.horizontal);
+    put(last);
   };
-  horizontal(top, 213, 184);
+  horizontal(top, f.topLeft, f.topRight);
   for (int row = top + 1; row <= bottom - 1; ++row) {
     console::GotoXY(left, row);
-    console::WriteChar(179);
+    put(f.vertical);
     console::GotoXY(right, row);
-    console::WriteChar(179);
+    put(f.vertical);
   }
-  horizontal(bottom, 212, 190);
+  horizontal(bottom, f.bottomLeft, f.bottomRight);
   std::string shown;
   if (!title.empty()) shown = "[ " + std::string(title) + " ]";
   int len = static_cast<int>(shown.size());

@@ -1,0 +1,23 @@
+// The booklet options form (F5 on the job form): the paper the booklet is
+// laid out for, the printer's duplex unit and the sheets per signature, with
+// a panel of valid selections and a save to the configuration file.
+#pragma once
+
+#include "platform/text.h"
+
+// The booklet options as the form edits them.
+struct BookletOptionTexts {
+  Text<6> PaperText;            // "SYSTEM", "LETTER" or "A4"
+  Text<1> DuplexText;           // "Y" or "N"
+  Text<2> SignatureSheetsText;  // 0 to 40
+};
+
+// The whole screen from opening to closing; the screen beneath comes back.
+// Every value left in a field that is valid is kept, Esc included.
+void ShowBookletOptionsScreen();
+// Title, labels, field texts, the system's paper and the key hints.
+void DrawBookletOptionsScreen();
+
+// Tests put a stand-in for saving the options; nullptr puts the real one back.
+using WriteBookletConfigFn = void (*)();
+void SetBookletScreenActionsForTest(WriteBookletConfigFn write);

@@ -1,0 +1,163 @@
+#include "screens/booklet_options_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "screens/job_screen.h"
+#include "tests/ui_fixture.h"
+
+namespace {
+
+int configWrites = 0;
+BookletOptions optionsWritten;
+
+void FakeWriteConfig() {
+  ++configWrites;
+  optionsWritten = bookletOptions;
+}
+
+class BookletOptionsScreenTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    configWrites = 0;
+    optionsWritten = {};
+    SetBookletScreenActionsForTest(FakeWriteConfig);
+    ::setenv("PAPERSIZE", "a4", 1);
+  }
+  void RunUntilKeysRunOut() {
+    InitScreenStack();
+    EXPECT_THROW(ShowBookletOptionsScreen(), KeyScriptExhausted);
+  }
+  void ExpectCursor(int col, int row) {
+    EXPECT_EQ(console::screen().CursorColumn(), col);
+    EXPECT_EQ(console::screen().CursorRow(), row);
+  }
+  // The form's left part of a row, up to the panel's frame.
+  static std::string Left(int row) {
+    std::string s = Cells(5, row, 24);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  static std::string Panel(int row) {
+    std::string s = Cells(33, row, 37);
+    std::size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? "" : s.substr(0, end + 1);
+  }
+  // Empties the current field and types text, then the key.
+  void Answer(const char* text, uint8_t key = KeyEnter) {
+    keys.Press(25);  // Ctrl-Y
+    keys.Type(text);
+    keys.Press(key);
+  }
+};
+
+TEST_F(BookletOptionsScreenTest, ShowsTheOptionsTheSystemsPaperAndThePaperPanel) {
+  RunUntilKeysRunOut();
+  EXPECT_EQ(Cells(33, 2, 15), "BOOKLET OPTIONS");
+  const std::vector<std::string> rows = {"PAPER SIZE: SYSTEM", "(System paper: A4)", "",
+                                         "DUPLEX UNIT: N",     "",
+                                         "SIGNATURE SHEETS: 0", "(0 = one booklet)"};
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Left(5 + int(i)), rows[i]) << i;
+  EXPECT_EQ(Cells(15, 22, 50), "Use arrow keys to edit, F4 to save default options");
+  EXPECT_EQ(Cells(15, 23, 37), "(font and booklet options), ESC Exit.");
+  EXPECT_EQ(Cells(40, 4, 20), "[ Valid Selections ]");
+  const std::vector<std::string> panel = {"",
+                                          "SYSTEM = the paper the system names",
+                                          "         (PAPERSIZE, /etc/papersize)",
+                                          "LETTER = 8.5 x 11 inch",
+                                          "A4     = 210 x 297 mm",
+                                          "",
+                                          "The fold is drawn at the centre of",
+                                          "the sheet and each page's text is",
+                                          "centred on its half.  An A4.Dat",
+                                          "file replaces the page geometry for",
+                                          "either size.",
+                                          ""};
+  for (std::size_t i = 0; i < panel.size(); ++i) EXPECT_EQ(Panel(5 + int(i)), panel[i]) << i;
+  ExpectCursor(17, 5);
+  EXPECT_EQ(Attr(17, 5), 0x70);
+}
+
+TEST_F(BookletOptionsScreenTest, EachFieldHasItsPanelAndTheFieldsGoRoundBothEnds) {
+  keys.PressExtended(ScanDown);
+  RunUntilKeysRunOut();
+  ExpectCursor(18, 8);
+  EXPECT_EQ(Panel(6), "Y = the printer's duplex unit");
+  EXPECT_EQ(Panel(12), "    stack back into the paper tray.");
+
+  console::Reset();
+  keys.PressExtended(ScanUp);
+  RunUntilKeysRunOut();
+  ExpectCursor(23, 10);
+  EXPECT_EQ(Panel(6), "0 = one booklet of all the sheets");
+  EXPECT_EQ(Panel(7), "1 to 40 = sheets per signature.");
+  EXPECT_EQ(Panel(16), "at its end.");
+
+  console::Reset();
+  keys.PressExtended(ScanUp);
+  keys.Press(KeyTab);
+  RunUntilKeysRunOut();
+  ExpectCursor(17, 5);
+}
+
+TEST_F(BookletOptionsScreenTest, ValidAnswersAreKeptAndOthersRefusedWithTheValueInForce) {
+  struct Case {
+    std::vector<const char*> answers;  // for the fields in turn
+    BookletOptions want;
+    int beeps;
+    int col, row;  // the field current afterwards
+  };
+  const Case cases[] = {
+      {{"letter", "y", "12"}, {PaperChoice::kLetter, true, 12}, 0, 17, 5},
+      {{"A4", "n", "40"}, {PaperChoice::kA4, false, 40}, 0, 17, 5},
+      {{"system", "N", "0"}, {PaperChoice::kSystem, false, 0}, 0, 17, 5},
+      {{"A3"}, {PaperChoice::kSystem, false, 0}, 1, 17, 5},
+      {{"A4", "x"}, {PaperChoice::kA4, false, 0}, 1, 18, 8},
+      {{"A4", "", }, {PaperChoice::kA4, false, 0}, 1, 18, 8},
+      {{"A4", "Y", "41"}, {PaperChoice::kA4, true, 0}, 1, 23, 10},
+      {{"A4", "Y", "-1"}, {PaperChoice::kA4, true, 0}, 1, 23, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.back());
+    console::Reset();
+    keys.tones.clear();
+    bookletOptions = {};
+    for (const char* answer : c.answers) Answer(answer);
+    RunUntilKeysRunOut();
+    EXPECT_EQ(bookletOptions.Paper, c.want.Paper);
+    EXPECT_EQ(bookletOptions.Duplex, c.want.Duplex);
+    EXPECT_EQ(bookletOptions.SignatureSheets, c.want.SignatureSheets);
+    EXPECT_EQ(Beeps(), c.beeps);
+    ExpectCursor(c.col, c.row);
+  }
+  // A refused answer shows the value in force again.
+  EXPECT_EQ(Left(10), "SIGNATURE SHEETS: 0");
+}
+
+TEST_F(BookletOptionsScreenTest, F4SavesTheOptionsAndOtherFunctionKeysAreRefused) {
+  Answer("A4", KeyF4);
+  keys.PressExtended(ScanF2);
+  keys.PressExtended(ScanF5);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(configWrites, 1);
+  EXPECT_EQ(optionsWritten.Paper, PaperChoice::kA4);
+  EXPECT_EQ(Beeps(), 2);
+  ExpectCursor(17, 5);  // F4 leaves the field where it was
+}
+
+TEST_F(BookletOptionsScreenTest, EscKeepsTheChangesAndGivesTheJobFormBackExactly) {
+  jobOptions.FileToPrint = "REPORT.TXT";
+  console::ClrScr();
+  DrawJobScreen();
+  console::GotoXY(32, 18);
+  const auto before = console::screen().SaveCells();
+  keys.PressExtended(ScanDown);
+  Answer("y", KeyEsc);
+  ShowBookletOptionsScreen();
+  EXPECT_TRUE(bookletOptions.Duplex);
+  EXPECT_TRUE(console::screen().SaveCells() == before);
+  ExpectCursor(32, 18);
+  EXPECT_EQ(ScreenDepth(), 0);
+}
+
+}  // namespace

@@ -15,7 +15,8 @@
 
 namespace {
 
-const render::PdfInfo kInfo{.title = "fuzz", .creator = "quirette", .created = "2026-01-01T00:00:00"};
+const render::PdfInfo kInfo{
+    .title = "fuzz", .creator = "quirette", .created = "2026-01-01T00:00:00"};
 
 // Counts the sides a stream can ask for, so that inputs asking for
 // thousands (999 copies of many form feeds) are passed over instead of
@@ -47,7 +48,12 @@ render::FontLibrary& Fonts() {
 std::string Pdf(std::string_view pcl, size_t piece) {
   std::string out;
   render::PclToPdf pdf(paper::Size::kLetter, &Fonts());
-  pdf.StartDocument([&](std::string_view b) { out += b; return true; }, kInfo);
+  pdf.StartDocument(
+      [&](std::string_view b) {
+        out += b;
+        return true;
+      },
+      kInfo);
   for (size_t i = 0; i < pcl.size(); i += piece) pdf.Feed(pcl.substr(i, piece));
   FuzzCheck(pdf.EndDocument(), "the PDF could not be made");
   return out;
@@ -56,7 +62,8 @@ std::string Pdf(std::string_view pcl, size_t piece) {
 void CheckOnSheet(const render::SideDrawing& side) {
   const double slack = 0.01;
   for (const render::TextRun& run : side.runs) {
-    FuzzCheck(run.baseline >= -slack && run.baseline <= side.height + slack, "baseline off the sheet");
+    FuzzCheck(run.baseline >= -slack && run.baseline <= side.height + slack,
+              "baseline off the sheet");
     for (const render::PlacedChar& c : run.chars) {
       FuzzCheck(c.x >= -slack && c.x <= side.width + slack, "character off the sheet");
     }

@@ -115,8 +115,12 @@ std::string Transliterate(char32_t ch, CodePage page) {
 }
 
 // Forms found once are kept: a text holds few different characters.
+struct Form {
+  std::string bytes;
+  bool replaced = false;  // not the character's own byte
+};
 struct FormCache {
-  std::unordered_map<char32_t, std::string> forms[2];
+  std::unordered_map<char32_t, Form> forms[2];
 };
 FormCache& Cache() { return ModuleState<FormCache>(); }
 
@@ -248,13 +252,14 @@ int UnicodeToCp437(char32_t ch) {
 char32_t Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }
 
 std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced) {
-  std::string& form = Cache().forms[page == CodePage::k437 ? 0 : 1][ch];
-  if (form.empty()) {
+  Form& form = Cache().forms[page == CodePage::k437 ? 0 : 1][ch];
+  if (form.bytes.empty()) {
     int own = OwnByte(ch, page);
-    form = own >= 0 ? std::string(1, static_cast<char>(own)) : Transliterate(ch, page);
+    form.replaced = own < 0;
+    form.bytes = own >= 0 ? std::string(1, static_cast<char>(own)) : Transliterate(ch, page);
   }
-  *replaced = OwnByte(ch, page) < 0;
-  return form;
+  *replaced = form.replaced;
+  return form.bytes;
 }
 
 std::string NameToCells(std::string_view name) {

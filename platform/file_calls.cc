@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/program_state.h"
+
 int FileCalls::Create(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
 ssize_t FileCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
@@ -16,10 +18,7 @@ struct FileCallsState {
   FileCalls* current = nullptr;
 };
 
-FileCallsState& State() {
-  static FileCallsState state;
-  return state;
-}
+FileCallsState& State() { return ModuleState<FileCallsState>(); }
 
 }  // namespace
 

@@ -121,10 +121,11 @@ bool FileSink::EndRun(Fault* fault) {
 }
 
 std::string FileSink::Where() const {
+  const std::string target = target_.empty() ? FollowLinks(path_) : target_;
   // The directory is real now; the file may not be yet.
-  const std::string dir = DirectoryOf(target_);
+  const std::string dir = DirectoryOf(target);
   char* full = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
-  std::string where = full ? std::string(full) + "/" + target_.substr(dir.size()) : target_;
+  std::string where = full ? std::string(full) + "/" + target.substr(dir.size()) : target;
   ::free(full);
   return where;
 }

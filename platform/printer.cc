@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/program_state.h"
 #include "platform/signals.h"
 
 namespace printer {
@@ -33,10 +34,7 @@ struct PrinterState {
   bool waiting_for_job_end = false;
 };
 
-PrinterState& S() {
-  static PrinterState state;
-  return state;
-}
+PrinterState& S() { return ModuleState<PrinterState>(); }
 
 struct Busy {
   Busy() { S().busy = true; }

@@ -345,6 +345,26 @@ TEST_F(PrinterSinkTest, ASignalEndsTheProgramWithoutWaitingForTheSpoolerCommand)
   }
 }
 
+// A kind registered from above the platform layer takes the values it
+// claims; every other value keeps its built-in kind.
+TEST_F(PrinterSinkTest, RegisteredKindsTakeTheValuesTheyClaim) {
+  struct Named : printer::Sink {
+    explicit Named(std::string_view t) : target(t) {}
+    bool Open(printer::Fault*) override { return true; }
+    long Write(const char*, std::size_t size, printer::Fault*) override { return long(size); }
+    std::string Where() const override { return "named " + target; }
+    std::string target;
+  };
+  printer::RegisterSinkKind([](std::string_view t) { return t.substr(0, 5) == "test:"; },
+                            [](std::string_view t) { return std::make_unique<Named>(t); });
+  EXPECT_EQ(printer::MakeSink("test:laser")->Where(), "named test:laser");
+  EXPECT_EQ(printer::MakeSink("|lp")->Where(), "");  // a spooler command names no file
+  ASSERT_TRUE(OpenOn("test:x"));
+  EXPECT_EQ(printer::Where(), "named test:x");
+  printer::ClearSinkKinds();
+  EXPECT_EQ(printer::MakeSink("test:laser")->Where(), fs::current_path().string() + "/test:laser");
+}
+
 TEST(PrinterStatus, BusyBitFromParallelAndUsbStatus) {
   struct Case {
     unsigned major;

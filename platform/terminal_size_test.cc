@@ -13,14 +13,17 @@
 #include <string>
 #include <thread>
 
+#include "tests/program_test.h"
+
 namespace {
 
 // A pseudo terminal whose "emulator" side (a thread on the master) records
 // what the program sends and, when told to, takes the size a resize request
 // asks for, as xterm does.
-class SizeTerminal : public ::testing::Test {
+class SizeTerminal : public ProgramTest {
  protected:
   void SetUp() override {
+    ProgramTest::SetUp();
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master_, 0);
     ASSERT_EQ(grantpt(master_), 0);
@@ -46,6 +49,7 @@ class SizeTerminal : public ::testing::Test {
     emulator_.join();
     close(slave_);
     close(master_);
+    ProgramTest::TearDown();
   }
 
   void SetSize(int cols, int rows) {

@@ -1,5 +1,7 @@
 #include "print/prompts.h"
 
+#include "print/page_scan.h"
+
 #include "tests/print_fixture.h"
 
 namespace {
@@ -74,6 +76,50 @@ TEST_F(PromptsTest, CompletionScreenWaitsForAWholeKeyPress) {
   EXPECT_EQ(s.WindowRight(), 80);
   EXPECT_EQ(s.WindowTop(), 1);
   EXPECT_EQ(s.WindowBottom(), 25);
+}
+
+TEST_F(PromptsTest, CompletionTellsHowTheStackComesOutAndHowToFoldIt) {
+  struct Case {
+    const char* name;
+    bool duplex;
+    int sheetsEach;  // per signature; 0: one booklet
+    int pages;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"duplex, one booklet", true, 0, 8,
+       {"OK, you're all done.  Take the stack EXACTLY as it lies in the",
+        "out tray: the sheets are in order.",
+        "Staple on the middle line and fold in half.  Odd numbered pages",
+        "should be on the right and even on the left.  Don't forget to",
+        "add your cover before stapling if you included the cover option."}},
+      {"two passes, signatures of 2 sheets", false, 2, 20,
+       {"OK, you're all done.  Now just stack the pages together in ",
+        "order 1, 3, 9, 11, etc.",
+        "The booklet is in 3 signatures of 2 sheets (the last of 1 sheet):",
+        "take them off the stack in order and fold each one in half on",
+        "its own, then stack the folded signatures in order and staple",
+        "or sew them along the fold.  Odd numbered pages should be on the",
+        "right and even on the left.  Don't forget to add your cover",
+        "before binding if you included the cover option."}},
+      {"duplex, signatures of 3 sheets", true, 3, 20,
+       {"OK, you're all done.  Take the stack EXACTLY as it lies in the",
+        "out tray: the sheets are in order.",
+        "The booklet is in 2 signatures of 3 sheets (the last of 2 sheets):"}},
+      {"signatures of 1 sheet", false, 1, 8,
+       {"OK, you're all done.  Now just stack the pages together in ", "order 1, 5, etc.",
+        "The booklet is in 2 signatures of 1 sheet:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bookletOptions.Duplex = c.duplex;
+    bookletOptions.SignatureSheets = static_cast<int16_t>(c.sheetsEach);
+    printRun.pageCounter = static_cast<int16_t>(c.pages);
+    FillSheetTable();
+    std::vector<std::string> lines = CompletionLines();
+    lines.resize(c.lines.size());
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ class TextFileTest : public PrintTest {};
 TEST_F(TextFileTest, OpensOnlyANamedExistingFile) {
   EXPECT_FALSE(OpenTextFile(""));
   EXPECT_FALSE(printRun.textFileOpen);
-  EXPECT_FALSE(OpenTextFile("/tmp/quirette-no-such-dir/none.txt"));
+  EXPECT_FALSE(OpenTextFile((dir_ / "no-such-dir" / "none.txt").string()));
   EXPECT_FALSE(printRun.textFileOpen);
 
   UseText("x");
@@ -20,15 +20,14 @@ TEST_F(TextFileTest, OpensOnlyANamedExistingFile) {
   EXPECT_FALSE(TextFile.IsOpen());
   // A name of more than 80 characters is opened whole, never as the file its
   // first 80 characters name.
-  const std::string name80 = "/tmp/" + std::string(75, 'q');
+  std::string name80 = dir_.string() + "/";
+  name80 += std::string(80 - name80.size(), 'q');
   std::ofstream(name80) << "y";
   EXPECT_FALSE(OpenTextFile(name80 + "-more"));
   std::ofstream(name80 + "-more") << "z";
   EXPECT_TRUE(OpenTextFile(name80 + "-more"));
   EXPECT_EQ(TextFile.ReadByte(), 'z');
   CloseTextFile();
-  std::remove(name80.c_str());
-  std::remove((name80 + "-more").c_str());
 }
 
 }  // namespace

@@ -40,11 +40,17 @@ void SendFrameLine(int row, int col, const std::string& characters) {
   SendGroup(s);
 }
 
-// Columns the right half lies further right than on Letter: on A4 the cover
-// follows the geometry's right page, as the booklet's pages do.
-int RightHalfShift() {
-  if (derived.paperSize != paper::Size::kA4) return 0;
-  return pageGeometry.RightPageLeftMargin - PageGeometry{}.RightPageLeftMargin;
+// How far right of its place on Letter the cover stands: it moves with the
+// centre of the sheet's right half, which on A4 lies 0.523 inch further
+// right (6172.6 against 5796 decipoints into the logical page): 5 columns at
+// the frame's 10 characters an inch, 9 at the credit line's 17.
+struct CoverShift {
+  int frameColumns = 0;
+  int lineColumns = 0;
+};
+CoverShift ShiftForPaper() {
+  if (derived.paperSize == paper::Size::kA4) return {5, 9};
+  return {};
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ void PrintTitlePage() {
   // The cover is a sheet of its own, printed on one side.
   if (bookletOptions.Duplex) SendGroup(pcl::kSimplex);
   DrawCenterRule();
-  const int shift = RightHalfShift();
+  const CoverShift shift = ShiftForPaper();
 
   const int len = static_cast<int>(jobOptions.Title.size());
   std::string s(pcl::kSymbolSetPc8);
@@ -66,7 +72,7 @@ void PrintTitlePage() {
 
   // The frame rows are as long as the title row, whatever the title's length,
   // so the frame always closes.
-  const int col = (55 - (len + 4)) / 2 + 53 + shift;
+  const int col = (55 - (len + 4)) / 2 + 53 + shift.frameColumns;
   const std::string bar(static_cast<std::size_t>(len + 2), kFrame.horizontal);
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
   SendFrameLine(kFrameTopRow, col, kFrame.topLeft + bar + kFrame.topRight);
@@ -83,11 +89,12 @@ void PrintTitlePage() {
   SendGroup(s);
 
   s = pcl::kCursorPrefix;
-  s += "0r" + std::to_string(171 + shift) + "m" + std::to_string(91 + shift) + "L";
+  s += "0r" + std::to_string(171 + shift.lineColumns) + "m" +
+       std::to_string(91 + shift.lineColumns) + "L";
   s += pcl::kCarriageReturn;
   SendGroup(s);
   s = pcl::kCursorPrefix;
-  s += "62r" + std::to_string(95 + shift) + "C";
+  s += "62r" + std::to_string(95 + shift.lineColumns) + "C";
   SendGroup(s);
 
   s = CenterText("Prepared by QUIRETTE -- " + printRun.dateStampText.str(), 80);

@@ -1,7 +1,7 @@
 #include "print/title_page.h"
 
-#include "tests/print_fixture.h"
 #include "platform/keys.h"
+#include "tests/print_fixture.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ TEST_F(TitlePageTest, AnswerOtherThanYesPrintsNothing) {
     ResetAllRecords();
     console::Reset();
     if (variant == 0) keys.Press('n');
-    if (variant == 1) keys.Press(13);
-    if (variant == 2) keys.PressExtended(59);  // F1
+    if (variant == 1) keys.Press(KeyEnter);
+    if (variant == 2) keys.PressExtended(ScanF1);
     out.clear();
     PrintTitlePage();
     EXPECT_EQ(out, "");
@@ -85,7 +85,7 @@ TEST_F(TitlePageTest, AnswerOtherThanYesPrintsNothing) {
 TEST_F(TitlePageTest, TypedTitleIsAskedForAndPrinted) {
   keys.Press('y');
   keys.Type("My Book");
-  keys.Press(13);
+  keys.Press(KeyEnter);
   PrintTitlePage();
   EXPECT_EQ(jobOptions.Title.str(), "My Book");
   EXPECT_EQ(console::screen().RowText(1).substr(0, 24), "Max length 40 characters");
@@ -95,7 +95,7 @@ TEST_F(TitlePageTest, TypedTitleIsAskedForAndPrinted) {
 
 TEST_F(TitlePageTest, EmptyTypedTitleStillPrintsAnEmptyFrame) {
   keys.Press('Y');
-  keys.Press(13);
+  keys.Press(KeyEnter);
   PrintTitlePage();
   int col = 0;
   EXPECT_EQ(FrameRow(16, &col), TL + std::string(2, H) + TR);
@@ -113,7 +113,7 @@ TEST_F(TitlePageTest, ATypedTitleTakesTheCharactersATerminalTypes) {
   keys.Press(0x82);            // e acute
   keys.PressExtended(0xF8);    // the degree sign, a cell the key codes share
   keys.PressExtended(ScanF1);  // a key, no character
-  keys.Press(13);
+  keys.Press(KeyEnter);
   PrintTitlePage();
   EXPECT_EQ(jobOptions.Title.str(), "Caf\x82\xF8");
   EXPECT_EQ(FrameRow(18), V + std::string(" Caf\x82\xF8 ") + V);

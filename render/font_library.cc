@@ -1,11 +1,11 @@
 #include "render/font_library.h"
 
-#include "platform/charset.h"
-
 #include <pango/pangocairo.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/charset.h"
 
 namespace render {
 namespace {

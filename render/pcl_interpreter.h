@@ -1,7 +1,8 @@
 // The page model of a LaserJet for the program's own PCL: cursor, margins,
 // line and character spacing, fonts, underline, rules, orientation, paper
 // and copies. Sheet sides come out in the order the printer would print
-// them, each as a drawing in points on the physical sheet.
+// them, each as a drawing in points on the physical sheet. What each escape
+// sequence changes is in pcl_commands.cc.
 #pragma once
 
 #include <functional>
@@ -75,8 +76,9 @@ class PclInterpreter : public PclHandler {
   void SetPitch(double pitch);
   Face CurrentFace() const;
   double CurrentSize() const;
-  double PageWidth() const;   // logical page, decipoints
-  double PageLength() const;  // logical page, decipoints
+  double SheetX(double x) const;  // points from the sheet's left edge of a logical x
+  double PageWidth() const;       // logical page, decipoints
+  double PageLength() const;      // logical page, decipoints
   double TopOfText() const { return 0.75 * vmi_; }
 
   Metrics& metrics_;
@@ -93,15 +95,15 @@ class PclInterpreter : public PclHandler {
   int lineTermination_ = 0;
   bool underline_ = false;
   FontState font_;
-  double hmi_ = 72, vmi_ = 120;   // decipoints
-  double left_ = 0, right_ = 0;   // margins, from the logical page's left edge
-  double top_ = 0;                // top margin, from the logical page's top
-  double textLength_ = 0;         // from the top margin
+  double hmi_ = 72, vmi_ = 120;  // decipoints
+  double left_ = 0, right_ = 0;  // margins, from the logical page's left edge
+  double top_ = 0;               // top margin, from the logical page's top
+  double textLength_ = 0;        // from the top margin
   double rectWidth_ = 0, rectHeight_ = 0;
-  double shading_ = 0;            // *c#G percent for pattern 2
-  double unitsPerInch_ = 300;     // PCL units for *p#X / *p#Y
+  double shading_ = 0;         // *c#G percent for pattern 2
+  double unitsPerInch_ = 300;  // PCL units for *p#X / *p#Y
   double lastAdvance_ = 0;
-  std::vector<Cursor> pushed_;    // &f0S / &f1S
+  std::vector<Cursor> pushed_;  // &f0S / &f1S
 
   double x_ = 0, y_ = 0;  // the cursor; y from the top margin, on the baseline
 

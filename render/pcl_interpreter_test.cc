@@ -141,7 +141,10 @@ TEST(PclInterpreterTest, SymbolSets) {
   // PC-8: the title frame's corner and line; ASCII has no upper half;
   // Windows Latin 1 has its quotes.
   EXPECT_EQ(Text(Print("\x1b(10U\xc9\xcd\xbb\x82").sides[0]), U"\u2554\u2550\u2557\u00e9");
-  EXPECT_EQ(Text(Print("\x1b(0Ua\xc9" "b").sides[0]), U"ab");
+  EXPECT_EQ(Text(Print("\x1b(0Ua\xc9"
+                       "b")
+                     .sides[0]),
+            U"ab");
   EXPECT_EQ(Text(Print("\x1b(19U\x93\xe9\x94").sides[0]), U"\u201c\u00e9\u201d");
 }
 

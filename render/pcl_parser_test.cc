@@ -60,14 +60,19 @@ TEST(PclParserTest, SequencesTextAndData) {
       // The title page's "&110F" has no group: a value of 110.
       {"\x1b&110F", "[&F=110]"},
       // Data blocks are skipped by their count, escapes inside included.
-      {"\x1b*b3Wa\x1b" "bX", "[*bW=3]{W=3}X"},
+      {"\x1b*b3Wa\x1b"
+       "bX",
+       "[*bW=3]{W=3}X"},
       {"\x1b)s2W\x1b\x1bZ", "[)sW=2]{W=2}Z"},
       // A lower-case w: parameters go on after the data.
       {"\x1b*b2wxy1Y", "[*bW=2]{W=2}[*bY=1]"},
       {"\x1b(s0W", "[(sW=0]{W=0}"},
       // Broken sequences: the offending byte is text again.
       {"\x1b&l1\r", "!\r"},
-      {"\x1b\x01" "A", "!\x01" "A"},
+      {"\x1b\x01"
+       "A",
+       "!\x01"
+       "A"},
       {"\x1b&l", "!"},
       {"\x1b*b9Wab", "[*bW=9]{W=2}"},
   };

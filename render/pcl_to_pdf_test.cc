@@ -7,13 +7,19 @@
 namespace render {
 namespace {
 
-const PdfInfo kInfo{.title = "Report", .creator = "quirette 3.11", .created = "2026-01-02T03:04:05"};
+const PdfInfo kInfo{
+    .title = "Report", .creator = "quirette 3.11", .created = "2026-01-02T03:04:05"};
 
 // The PDF of a stream fed in pieces of the given size (0: all at once).
 std::string Pdf(std::string_view pcl, size_t piece, int* pages = nullptr) {
   std::string out;
   PclToPdf pdf(paper::Size::kLetter);
-  pdf.StartDocument([&](std::string_view bytes) { out += bytes; return true; }, kInfo);
+  pdf.StartDocument(
+      [&](std::string_view bytes) {
+        out += bytes;
+        return true;
+      },
+      kInfo);
   if (piece == 0) piece = pcl.size();
   for (size_t i = 0; i < pcl.size(); i += piece) pdf.Feed(pcl.substr(i, piece));
   EXPECT_TRUE(pdf.EndDocument());
@@ -39,11 +45,21 @@ TEST(PclToPdfTest, APdfPageASideWhateverThePiecesOfTheStream) {
 TEST(PclToPdfTest, PrinterStateCarriesFromOneDocumentToTheNext) {
   std::string first, second;
   PclToPdf pdf(paper::Size::kLetter);
-  pdf.StartDocument([&](std::string_view b) { first += b; return true; }, kInfo);
+  pdf.StartDocument(
+      [&](std::string_view b) {
+        first += b;
+        return true;
+      },
+      kInfo);
   pdf.Feed("\033E\x1b&l1Ofront\f\x1b&l2X");
   ASSERT_TRUE(pdf.EndDocument());
   EXPECT_EQ(pdf.pages(), 1);
-  pdf.StartDocument([&](std::string_view b) { second += b; return true; }, kInfo);
+  pdf.StartDocument(
+      [&](std::string_view b) {
+        second += b;
+        return true;
+      },
+      kInfo);
   // Still landscape and two copies; the side in the printer at the end is
   // put out.
   pdf.Feed("back");

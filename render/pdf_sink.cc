@@ -1,7 +1,7 @@
 #include "render/pdf_sink.h"
 
-#include "platform/exit.h"
 #include "platform/charset.h"
+#include "platform/exit.h"
 #include "settings/settings.h"
 
 namespace render {

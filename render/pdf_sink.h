@@ -43,9 +43,9 @@ class PdfSink : public printer::Sink {
   std::string path_;
   printer::FileSink file_;
   std::unique_ptr<PclToPdf> pdf_;  // from the first job or write on
-  std::string pending_;   // PDF bytes the file has not taken yet
-  std::string title_;     // from the first job that names the booklet
-  bool closing_ = false;  // the sink goes away: PDF bytes are dropped
+  std::string pending_;            // PDF bytes the file has not taken yet
+  std::string title_;              // from the first job that names the booklet
+  bool closing_ = false;           // the sink goes away: PDF bytes are dropped
 };
 
 // Registers the kind with the printer (once, at start-up).

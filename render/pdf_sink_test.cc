@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "tests/run_fixture.h"
-#include "platform/keys.h"
 
 namespace render {
 namespace {
@@ -98,8 +98,7 @@ TEST_F(PdfSinkRunTest, AWholeRunIsOnePdfOfItsSidesWithTheBookletsTitle) {
   EXPECT_EQ(Info(pdf_, "Pages"), "5");
   EXPECT_EQ(Info(pdf_, "Title"), "Annual Report");
   EXPECT_EQ(Info(pdf_, "Creator"), "quirette " QUIRETTE_VERSION);
-  EXPECT_NE(Info(pdf_, "Page size").find("(A4)"), std::string::npos)
-      << Info(pdf_, "Page size");
+  EXPECT_NE(Info(pdf_, "Page size").find("(A4)"), std::string::npos) << Info(pdf_, "Page size");
   EXPECT_NE(Capture("pdffonts '" + pdf_ + "'").find("NimbusMonoPS-Regular"), std::string::npos);
 }
 
@@ -111,7 +110,8 @@ TEST_F(PdfSinkRunTest, TheRunsPaperChoiceWinsOverTheSystems) {
   keys.Press('n');
   keys.Press(' ');
   ASSERT_EQ(RunIntoPdf({"BOOK.TXT", "/L"}), 0);
-  EXPECT_NE(Info(pdf_, "Page size").find("792 x 612"), std::string::npos) << Info(pdf_, "Page size");
+  EXPECT_NE(Info(pdf_, "Page size").find("792 x 612"), std::string::npos)
+      << Info(pdf_, "Page size");
 }
 
 TEST_F(PdfSinkRunTest, AStoppedRunKeepsTheSidesPrintedSoFarTitledByTheFileName) {
@@ -149,7 +149,8 @@ TEST_F(PdfSinkRunTest, SoftFontsAreNotedOnceOnTheCompletionScreen) {
   keys.Press(' ');
   ASSERT_EQ(Run({"BOOK.TXT"}), 0);
   printer::Close();
-  const std::string note = "Soft fonts cannot be drawn in a PDF: the nearest built-in font stands in.";
+  const std::string note =
+      "Soft fonts cannot be drawn in a PDF: the nearest built-in font stands in.";
   const std::string& completion = keys.completion;
   size_t at = completion.find(note);
   ASSERT_NE(at, std::string::npos) << completion;

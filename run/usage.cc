@@ -28,6 +28,11 @@ constexpr std::string_view kDescription =
     "  /F    stamp the file name on every page\n"
     "  /P    do not number the pages\n"
     "  /W    no wide centre margin for hole punching\n"
+    "  /A    lay the booklet out on A4 paper\n"
+    "  /L    lay the booklet out on Letter paper (without /A or /L: the\n"
+    "        system's paper, as PAPERSIZE or /etc/papersize name it)\n"
+    "  /B    print both sides in one pass on the printer's duplex unit\n"
+    "  /Sn   signatures of n sheets (1 to 40), each folded on its own\n"
     "\n"
     "Options:\n"
     "  -h, --help  show this page\n"
@@ -44,9 +49,11 @@ constexpr std::string_view kDescription =
     "                    raw queue, PDF for every other)\n"
     "  QUIRETTE_DRIVE_X  the directory that drive X: stands for; C: is the\n"
     "                    home directory unless QUIRETTE_DRIVE_C says otherwise\n"
+    "  PAPERSIZE         the system's paper, a4 or letter (else the file PAPERCONF\n"
+    "                    names, else /etc/papersize; Letter when none does)\n"
     "\n"
-    "Settings: quirette.cfg (font options) and A4.Dat (page geometry) in the\n"
-    "current directory. See quirette(1).\n";
+    "Settings: quirette.cfg (font and booklet options) and A4.Dat (page\n"
+    "geometry) in the current directory. See quirette(1).\n";
 
 EarlyAnswer Help() { return {0, std::string(kSynopsis) + std::string(kDescription), ""}; }
 EarlyAnswer Version() { return {0, std::string("quirette ") + QUIRETTE_VERSION + "\n", ""}; }

@@ -75,8 +75,8 @@ TEST(UsageTest, HelpNamesEverySwitchOptionAndVariable) {
   EarlyAnswer answer;
   ASSERT_TRUE(AnswerBeforeScreen({"--help"}, &answer));
   for (const char* part :
-       {"/C", "/D", "/F", "/P", "/W", "-h, --help", "--version", "--printers", "QUIRETTE_LPT1", "cups:NAME",
-        "QUIRETTE_FORMAT", "QUIRETTE_DRIVE_X"})
+       {"/C", "/D", "/F", "/P", "/W", "/A", "/L", "/B", "/Sn", "-h, --help", "--version", "--printers", "QUIRETTE_LPT1", "cups:NAME",
+        "QUIRETTE_FORMAT", "QUIRETTE_DRIVE_X", "PAPERSIZE"})
     EXPECT_NE(answer.out.find(part), std::string::npos) << part;
   EXPECT_EQ(answer.out.back(), '\n');
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/pcl_printer.h"
+#include "render/pcl_interpreter.h"
+#include "render/pcl_parser.h"
 #include "settings/settings.h"
 #include "tests/capture_sink.h"
 #include "tests/run_fixture.h"
@@ -230,6 +232,25 @@ INSTANTIATE_TEST_SUITE_P(Options, LayoutTest, ::testing::ValuesIn(LayoutCases())
 
 class A4Test : public RunTest {};
 
+// Every character half an em wide: where text stands is all that is looked at.
+class HalfEm : public render::Metrics {
+ public:
+  double Advance(const render::Face&, char32_t) override { return 0.5; }
+};
+
+// The sides the PDF renderer draws of a stream, on Letter paper unless the
+// stream chooses.
+std::vector<render::SideDrawing> DrawSides(std::string_view pcl) {
+  HalfEm metrics;
+  std::vector<render::SideDrawing> sides;
+  render::PclInterpreter interpreter(paper::Size::kLetter, metrics,
+                                     [&](const render::SideDrawing& side) { sides.push_back(side); });
+  render::PclParser parser(interpreter);
+  parser.Feed(pcl);
+  interpreter.EndOfData();
+  return sides;
+}
+
 // Where a run of text begins on a side, in decipoints from the sheet's edge.
 double SheetX(int column) {
   return testprinter::LogicalPageOffset(testprinter::Paper::kA4, true) +
@@ -278,6 +299,15 @@ TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
     EXPECT_NEAR(leftCentre, width / 4, column / 2);
     EXPECT_NEAR(rightCentre, 3 * width / 4, column / 2);
     EXPECT_EQ(out.find("\x1b" "E\x1b&l26A\x1b&l1O"), 0u);
+
+    // The PDF renderer, on the printer's own Letter paper, draws the same
+    // stream on A4 with the fold at the sheet's centre.
+    std::vector<render::SideDrawing> drawn = DrawSides(out);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0].width, 841.89, 0.01);
+    ASSERT_EQ(drawn[0].boxes.size(), 1u);
+    const render::Box& rule = drawn[0].boxes[0];
+    EXPECT_NEAR(rule.x + rule.width / 2, drawn[0].width / 2, 0.02 * 72);
   }
 }
 
@@ -325,5 +355,36 @@ TEST_F(A4Test, TheJobsTellThePrinterThePaperAndTheDuplexUnit) {
       EXPECT_EQ(job.duplex, c.duplex);
     }
   }
+}
+
+TEST_F(A4Test, TheCoverMovesWithTheRightHalfAndPrintsOnOneSideWithTheDuplexUnit) {
+  WriteFile("A.TXT", "text\r\n");
+  keys.PressExtended(ScanF2);
+  keys.Press(' ');
+  ASSERT_EQ(Run({"A.TXT", "/A", "/B", "Ten", "Chars!"}), 0);
+  // "Ten Chars!": the frame at column 78 of 10 an inch (73 on Letter), the
+  // credit line from column 104 of 17 an inch (95 on Letter).
+  const std::size_t cover = out.find("\x1b&l0S");
+  ASSERT_NE(cover, std::string::npos);
+  EXPECT_NE(out.find("\x1b&a16r78C", cover), std::string::npos);
+  EXPECT_NE(out.find("\x1b&a0r180m100L\r", cover), std::string::npos);
+  EXPECT_NE(out.find("\x1b&a62r104C", cover), std::string::npos);
+  // Both moved as far as the centre of the right half moved, within half a
+  // column.
+  auto halfCentre = [](testprinter::Paper paper) {
+    return 3 * testprinter::PhysicalWidth(paper, true) / 4 -
+           testprinter::LogicalPageOffset(paper, true);
+  };
+  const double moved = halfCentre(testprinter::Paper::kA4) - halfCentre(testprinter::Paper::kLetter);
+  EXPECT_NEAR((78 - 73) * 72.0, moved, 72.0 / 2);
+  EXPECT_NEAR((104 - 95) * 720.0 / 17, moved, 720.0 / 17 / 2);
+
+  testprinter::Job job = testprinter::Read(out);
+  ASSERT_EQ(job.sides.size(), 3u);
+  const testprinter::Side& title = job.sides[2];
+  EXPECT_EQ(title.duplex, testprinter::Duplex::kSimplex);
+  EXPECT_FALSE(title.back);
+  EXPECT_TRUE(testprinter::Find(title, "Ten Chars!").has_value());
+  EXPECT_EQ(title.eject, testprinter::Eject::kReset);
 }
 }  // namespace

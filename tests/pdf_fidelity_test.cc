@@ -16,15 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "render/pcl_to_pdf.h"
 #include "tests/pcl_printer.h"
 #include "tests/run_fixture.h"
-#include "platform/keys.h"
 
 namespace {
 
-constexpr double kColumn = 72.0 / 17;  // points: the program's pages are set at 17 characters an inch
-constexpr double kLetterInset = 14.4;  // points: the logical page's left edge on a landscape Letter sheet
+constexpr double kColumn =
+    72.0 / 17;  // points: the program's pages are set at 17 characters an inch
+constexpr double kLetterInset =
+    14.4;  // points: the logical page's left edge on a landscape Letter sheet
 constexpr int kFoldColumn = testprinter::kFoldColumn;
 
 struct Word {
@@ -162,7 +164,6 @@ struct FidelityCase {
 // Letter paper, as every test has it (tests/paper_environment.cc).
 class PdfFidelityTest : public RunTest, public ::testing::WithParamInterface<FidelityCase> {
  protected:
-
   // Prints a booklet with a title; its text has a line in bold, an
   // underlined word and a line long enough to wrap.
   void PrintBooklet(const FidelityCase& c) {
@@ -213,15 +214,16 @@ TEST_P(PdfFidelityTest, EveryWordWhereTheTestPrinterPutsIt) {
 
   for (size_t s = 0; s < job.sides.size(); ++s) {
     for (testprinter::Half half : {testprinter::Half::kLeft, testprinter::Half::kRight}) {
-      std::string where = "side " + std::to_string(s + 1) +
-                          (half == testprinter::Half::kLeft ? " left" : " right");
+      std::string where =
+          "side " + std::to_string(s + 1) + (half == testprinter::Half::kLeft ? " left" : " right");
       std::vector<Word> want = PrinterWords(job.sides[s], half);
       std::vector<Word> got = HalfOf(pages[s], half);
       ASSERT_EQ(got.size(), want.size()) << where;
       for (size_t i = 0; i < want.size(); ++i) {
         ASSERT_EQ(got[i].text, want[i].text) << where << " word " << i;
         EXPECT_NEAR(got[i].x, want[i].x, kColumn / 2) << where << ": " << want[i].text;
-        EXPECT_NEAR(got[i].middle, want[i].middle, want[i].halfLine) << where << ": " << want[i].text;
+        EXPECT_NEAR(got[i].middle, want[i].middle, want[i].halfLine)
+            << where << ": " << want[i].text;
       }
     }
   }
@@ -237,8 +239,10 @@ TEST_P(PdfFidelityTest, EveryWordWhereTheTestPrinterPutsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Booklets, PdfFidelityTest,
-                         ::testing::Values(FidelityCase{1, true, true}, FidelityCase{4, true, false},
-                                           FidelityCase{5, false, true}, FidelityCase{6, true, true},
+                         ::testing::Values(FidelityCase{1, true, true},
+                                           FidelityCase{4, true, false},
+                                           FidelityCase{5, false, true},
+                                           FidelityCase{6, true, true},
                                            FidelityCase{10, false, false}),
                          [](const auto& info) {
                            return std::to_string(info.param.pages) + "Pages" +

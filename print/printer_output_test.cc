@@ -1,0 +1,75 @@
+#include "print/printer_output.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/printer.h"
+#include "platform/keys.h"
+#include "tests/capture_sink.h"
+#include "tests/print_fixture.h"
+
+namespace {
+
+class PrinterOutputTest : public PrintTest {
+ protected:
+  void TearDown() override {
+    printer::Reset();
+    unsetenv("QUIRETTE_LPT1");
+    PrintTest::TearDown();
+  }
+  void OpenOn(const std::string& target) {
+    printer::Reset();
+    setenv("QUIRETTE_LPT1", target.c_str(), 1);
+    int error = 0;
+    std::string place;
+    ASSERT_TRUE(printer::Open(&error, &place)) << place;
+  }
+};
+
+// A print command that keeps its job (here: one that never ends) is waited
+// for with a line that says so, and Esc ends the wait and the command.
+TEST_F(PrinterOutputTest, EscEndsTheWaitForAPrintCommandAndTheCommand) {
+  const std::string ended = "/tmp/quirette-wait-" + std::to_string(::getpid());
+  std::filesystem::remove(ended);
+  OpenOn("|cat > /dev/null; sleep 10; touch " + ended);
+  printer::BeginJob(JobFor(printer::Pass::kFront));
+  SendGroup("front pass");
+  console::ClrScr();
+  keys.PressAfterPolls(15, KeyEsc);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(HandOverJob());
+  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_EQ(console::screen().RowText(1).substr(0, 48), "Waiting for the print command to finish the job.");
+  EXPECT_TRUE(printer::AbandonJob());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ::usleep(200 * 1000);
+  EXPECT_FALSE(std::filesystem::exists(ended));  // the command was ended, not left to finish
+}
+
+TEST_F(PrinterOutputTest, AJobForAPassCarriesTheRunsTextAndTitle) {
+  CaptureSink* sink = CapturePrinter(&out);
+  jobOptions.FileToPrint = "REPORT.TXT";
+  jobOptions.Title = "Annual report";
+  printer::BeginJob(JobFor(printer::Pass::kBack));
+  SendGroup("back");
+  printer::EndJob();
+  SendGroup("\x1b" "E");  // after the pass: a job of its own, of no pass
+  printer::EndJob();
+  printer::BeginJob(JobFor(printer::Pass::kSoftFonts));
+  SendGroup("font");
+  printer::EndJob();
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"begin back", "end", "begin other", "end",
+                                                    "begin soft fonts", "end"}));
+  EXPECT_EQ(sink->jobs[0].textFile, "REPORT.TXT");
+  EXPECT_EQ(sink->jobs[0].title, "Annual report");
+  EXPECT_EQ(sink->jobs[2].textFile, "");
+  EXPECT_EQ(out, "back\x1b" "Efont");
+}
+
+}  // namespace

@@ -10,9 +10,9 @@ namespace {
 
 constexpr int kConnectMs = 30000;  // to connect to the server
 
-const char* const kPrinterAttributes[] = {
-    "printer-make-and-model", "document-format-supported", "printer-state",
-    "printer-state-reasons", "printer-state-message"};
+const char* const kPrinterAttributes[] = {"printer-make-and-model", "document-format-supported",
+                                          "printer-state", "printer-state-reasons",
+                                          "printer-state-message"};
 const char* const kJobAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
                                       "job-printer-state-message"};
 
@@ -119,10 +119,14 @@ void Destination::Release() {
 
 Fault Destination::Find(std::string_view name) {
   Release();
-  std::string wanted(name);
+  // "laser/duplex" is the instance duplex of laser, as lpoptions names it.
+  std::string wanted(name.substr(0, name.find('/')));
+  std::string instance(name.find('/') == std::string_view::npos ? ""
+                                                                : name.substr(name.find('/') + 1));
   http_t* server = ConnectServer();
   if (!server) return NoServer();
-  dest_ = cupsGetNamedDest(server, wanted.empty() ? nullptr : wanted.c_str(), nullptr);
+  dest_ = cupsGetNamedDest(server, wanted.empty() ? nullptr : wanted.c_str(),
+                           instance.empty() ? nullptr : instance.c_str());
   httpClose(server);
   if (!dest_) {
     Fault f = LastFault();
@@ -174,8 +178,8 @@ Fault Destination::CreateJob(const JobSettings& settings, int* jobId) {
     count = cupsAddOption("print-scaling", "none", count, &options);
     count = cupsAddOption("media", std::string(MediaName(settings.media)).c_str(), count, &options);
   }
-  ipp_status_t status = cupsCreateDestJob(http_, dest_, info_, jobId, settings.title.c_str(),
-                                          count, options);
+  ipp_status_t status =
+      cupsCreateDestJob(http_, dest_, info_, jobId, settings.title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (status > IPP_STATUS_OK_CONFLICTING || *jobId <= 0) return LastFault();
   return {};

@@ -41,7 +41,8 @@ class Destination {
   Destination(const Destination&) = delete;
   Destination& operator=(const Destination&) = delete;
 
-  // Looks up NAME, or the user's default destination for an empty name, and
+  // Looks up NAME (NAME/INSTANCE for an instance of lpoptions), or the
+  // user's default destination for an empty name, and
   // connects to its server. A not-ready fault with CUPS's words when it
   // cannot.
   Fault Find(std::string_view name);

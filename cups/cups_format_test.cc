@@ -14,16 +14,18 @@ TEST(CupsFormat, RawQueuesGetPclAndEveryOtherQueuePdf) {
   };
   const Case cases[] = {
       // CUPS lists every type it knows for a raw queue; the driver says it.
-      {"Local Raw Printer", {"application/octet-stream", "application/pdf", "text/plain"},
+      {"Local Raw Printer",
+       {"application/octet-stream", "application/pdf", "text/plain"},
        DocumentFormat::kPcl},
       {"local raw printer", {}, DocumentFormat::kPcl},
       {"HP LaserJet 4", {"application/vnd.cups-raw"}, DocumentFormat::kPcl},
       {"", {"application/octet-stream", "application/vnd.cups-raw"}, DocumentFormat::kPcl},
       {"Generic IPP Everywhere Printer",
-       {"application/pdf", "image/pwg-raster", "image/urf", "image/jpeg", "application/octet-stream"},
+       {"application/pdf", "image/pwg-raster", "image/urf", "image/jpeg",
+        "application/octet-stream"},
        DocumentFormat::kPdf},
-      {"Quirette PDF Test Printer", {"application/octet-stream", "application/vnd.cups-raw",
-                                     "application/pdf"},
+      {"Quirette PDF Test Printer",
+       {"application/octet-stream", "application/vnd.cups-raw", "application/pdf"},
        DocumentFormat::kPdf},
       {"", {}, DocumentFormat::kPdf},
   };

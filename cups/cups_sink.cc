@@ -91,8 +91,8 @@ void CupsSink::Clear() {
 }
 
 bool CupsSink::Prints() const {
-  return format_ == DocumentFormat::kPcl ||
-         job_.pass == printer::Pass::kFront || job_.pass == printer::Pass::kBack;
+  return format_ == DocumentFormat::kPcl || job_.pass == printer::Pass::kFront ||
+         job_.pass == printer::Pass::kBack;
 }
 
 std::string CupsSink::JobName() const {

@@ -2,8 +2,6 @@
 
 #include <cups/ipp.h>
 
-#include <cctype>
-
 #include "platform/ascii.h"
 #include "platform/critical_hook.h"
 
@@ -21,8 +19,9 @@ std::string_view Base(std::string_view reason, Severity* severity) {
     std::string_view text;
     Severity severity;
   };
-  static constexpr Suffix kSuffixes[] = {
-      {"-error", Severity::kError}, {"-warning", Severity::kWarning}, {"-report", Severity::kReport}};
+  static constexpr Suffix kSuffixes[] = {{"-error", Severity::kError},
+                                         {"-warning", Severity::kWarning},
+                                         {"-report", Severity::kReport}};
   for (const Suffix& s : kSuffixes) {
     if (reason.size() > s.text.size() && reason.ends_with(s.text)) {
       *severity = s.severity;
@@ -97,7 +96,8 @@ Fault PrinterFault(const PrinterState& printer) {
       Severity severity;
       std::string_view base = Base(reason, &severity);
       if (base != row.keyword) continue;
-      if (severity == Severity::kError || (row.keyword == "offline" && severity == Severity::kReport)) {
+      if (severity == Severity::kError ||
+          (row.keyword == "offline" && severity == Severity::kReport)) {
         return FaultFor(row.code, row.problem, printer, reason);
       }
     }

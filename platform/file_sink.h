@@ -17,7 +17,6 @@ class FileSink : public Sink {
 
   bool Open(Fault* fault) override;
   long Write(const char* data, std::size_t size, Fault* fault) override;
-  std::size_t BlockSize() const override { return 64 * 1024; }
   void BeginJob(const JobInfo& job) override;
   bool EndRun(Fault* fault) override;
   std::string Where() const override;

@@ -3,7 +3,6 @@
 #include <curses.h>
 
 #include <algorithm>
-#include <array>
 
 #include "platform/charset.h"
 

@@ -365,6 +365,40 @@ TEST_F(PrinterSinkTest, RegisteredKindsTakeTheValuesTheyClaim) {
   EXPECT_EQ(printer::MakeSink("test:laser")->Where(), fs::current_path().string() + "/test:laser");
 }
 
+// Through the interface: a printer that takes nothing more is told by a
+// write that takes nothing, never by a write that blocks; a full device is
+// out of paper in the system's words.
+TEST_F(PrinterSinkTest, EachKindHandsOnWithoutEverBlocking) {
+  const fs::path fifo = dir / "lp.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // reads nothing
+  ASSERT_GE(reader, 0);
+  const std::string block(4096, 'x');
+  for (const std::string& target : {fifo.string(), std::string("|sleep 5")}) {
+    SCOPED_TRACE(target);
+    auto sink = printer::MakeSink(target);
+    printer::Fault fault;
+    ASSERT_TRUE(sink->Open(&fault)) << fault.place;
+    sink->BeginJob(FrontJob());
+    long total = 0, n = 0;
+    for (int i = 0; i < 1000 && (n = sink->Write(block.data(), block.size(), &fault)) > 0; ++i) total += n;
+    EXPECT_EQ(n, 0) << fault.place;  // the pipe is full: no room, no wait
+    EXPECT_GE(total, 4096);
+    sink->AbandonJob();
+  }
+  ::close(reader);
+
+  auto full = printer::MakeSink("/dev/full");
+  printer::Fault fault;
+  ASSERT_TRUE(full->Open(&fault));
+  EXPECT_EQ(full->Write(block.data(), block.size(), &fault), -1);
+  EXPECT_EQ(fault.code, kCritOutOfPaper);
+  EXPECT_EQ(fault.reason, "No space left on device");
+  auto null = printer::MakeSink("/dev/null");
+  ASSERT_TRUE(null->Open(&fault));
+  EXPECT_EQ(null->Write(block.data(), block.size(), &fault), long(block.size()));
+}
+
 TEST(PrinterStatus, BusyBitFromParallelAndUsbStatus) {
   struct Case {
     unsigned major;

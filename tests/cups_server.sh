@@ -52,8 +52,10 @@ cups_server_stop() {
 
 # The device of the keeping queues: each job into a file of its own, named
 # by the job number so that the order is plain, moved into place only when
-# complete. While the file DIR/hold/QUEUE exists the backend reports
-# media-empty-error (as a printer out of paper does) and holds the job; once
+# complete. While the file DIR/slow/QUEUE exists the backend holds the job
+# as a slow printer does, with nothing wrong; while DIR/fail/QUEUE exists it
+# refuses every job. While DIR/hold/QUEUE exists it
+# reports media-empty-error (as a printer out of paper does) and holds the job; once
 # the file is removed it clears the reason and takes the job.
 cups_write_backend() {
   cat >"$1" <<'BACKEND'
@@ -66,13 +68,26 @@ spec=${DEVICE_URI#keepjob:}
 dir=${spec%%\?*}
 ext=${spec#*\?ext=}
 [ "$ext" = "$spec" ] && ext=pcl
-hold="$dir/../../hold/$(basename "$dir")"
+queue=$(basename "$dir")
+hold="$dir/../../hold/$queue"
+# The job's name (its title), one line per job: NUMBER TITLE.
+printf '%s %s\n' "$1" "$3" >>"$dir/../../titles/$queue"
 if [ -e "$hold" ]; then
+  # A cancelled job leaves the printer as it found it.
+  trap 'echo "STATE: -media-empty-error" >&2; exit 0' TERM
   echo 'STATE: +media-empty-error' >&2
   echo 'ERROR: Out of paper' >&2
   while [ -e "$hold" ]; do sleep 0.1; done
   echo 'STATE: -media-empty-error' >&2
+  trap - TERM
 fi
+# A printer that refuses the job, as a driverless printer refuses PCL.
+if [ -e "$dir/../../fail/$queue" ]; then
+  echo 'ERROR: Unsupported document-format "application/vnd.cups-raw".' >&2
+  exit 1
+fi
+# A slow printer: busy with the job, and nothing wrong.
+while [ -e "$dir/../../slow/$queue" ]; do sleep 0.1; done
 out=$(printf '%s/job-%06d.%s' "$dir" "$1" "$ext")
 if [ $# -ge 6 ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi
 mv "$out.part" "$out"
@@ -92,7 +107,7 @@ cups_server_start() {
     command -v setpriv >/dev/null || cups_skip "setpriv is needed to run cupsd unprivileged"
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
-  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold}
+  mkdir -p "$dir"/{etc/ppd,etc/ssl,spool/tmp,cache,state/certs,log,bin/backend,jobs,hold,slow,fail,titles}
   ln -sfn /usr/lib/cups/daemon "$dir/bin/daemon"
   ln -sfn /usr/lib/cups/filter "$dir/bin/filter"
   cups_write_backend "$dir/bin/backend/keepjob"
@@ -136,7 +151,7 @@ CONF
   mkdir -p "$dir/home/.cups"
   chmod 0755 "$dir"
   [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$dir/etc" "$dir/spool" "$dir/cache" \
-    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold"
+    "$dir/state" "$dir/log" "$dir/jobs" "$dir/hold" "$dir/slow" "$dir/fail" "$dir/titles"
   "${as[@]}" cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
   CUPSD_PID=$!
   export CUPS_SERVER="127.0.0.1:$port"
@@ -224,6 +239,9 @@ cups_add_queue() {
       return 1; }
 }
 
+# cups_titles NAME: the names of the jobs the queue's printer has seen, in order.
+cups_titles() { sort -n "$CUPS_DIR/titles/$1" 2>/dev/null | cut -d' ' -f2-; }
+
 # cups_jobs NAME: the finished jobs of a keeping queue, in order.
 cups_jobs() { find "$CUPS_DIR/jobs/$1" -name 'job-*' ! -name '*.part' | sort; }
 cups_jobs_count() { cups_jobs "$1" | wc -l; }
@@ -245,4 +263,6 @@ cups_hold() {
   [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$CUPS_DIR/hold/$1"
   return 0
 }
-cups_release() { rm -f "$CUPS_DIR/hold/$1"; }
+cups_release() { rm -f "$CUPS_DIR/hold/$1" "$CUPS_DIR/slow/$1"; }
+cups_slow() { touch "$CUPS_DIR/slow/$1"; }
+cups_fail() { touch "$CUPS_DIR/fail/$1"; }

@@ -46,16 +46,6 @@ press_until_bells() {
   e2e_fail "the bell rang $(bells) times, expected $2"
 }
 
-# press_until_exit KEY: presses KEY until the program has ended.
-press_until_exit() {
-  local i
-  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-    [ -s "$work/rc" ] && return 0
-    ((i % 10 == 0)) && e2e_keys "$1"
-    sleep 0.1
-  done
-  e2e_fail "the program did not end on $1"
-}
 
 # --- Out of paper: retry, then abort ----------------------------------------
 start_with /dev/full
@@ -68,7 +58,7 @@ e2e_wait "or the SPACE BAR to try again."
 press_until_bells Space 2
 e2e_wait "Printer (LPT1) is out of paper."
 # Lower-case a aborts as A does.
-press_until_exit a
+e2e_press_until_exit "$work" a
 expect_end 159 "Runtime error 159 at writing to the printer LPT1 (/dev/full: No space left on device)."
 
 # --- A spooler command that fails: write fault, Esc aborts -----------------
@@ -77,7 +67,7 @@ e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_keys F2
 e2e_wait "Check the printer. (LPT1)"
 e2e_wait "Problem is Write fault"
-press_until_exit Escape
+e2e_press_until_exit "$work" Escape
 expect_end 160 "Runtime error 160 at printing the job of the printer command \"cat >/dev/null; exit 3\" (exit status 3)."
 
 # --- A printer that cannot be opened: the run stops before the form --------

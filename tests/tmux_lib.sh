@@ -71,6 +71,18 @@ e2e_fail() {
   exit 1
 }
 
+# e2e_press_until_exit DIR KEY: presses KEY each second until the program
+# started in DIR has ended (a box that plays a tune drops keys typed meanwhile).
+e2e_press_until_exit() {
+  local dir=$1 key=$2 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    [ -s "$dir/rc" ] && return 0
+    ((i % 10 == 0)) && e2e_keys "$key"
+    sleep 0.1
+  done
+  e2e_fail "the program did not end on $key"
+}
+
 # e2e_wait_gone TEXT: waits until TEXT has left the screen, or fails.
 e2e_wait_gone() {
   local text=$1 i

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/text.h"
 
 // Called by the kit on every keyboard poll while it waits for a key. kind 1
@@ -42,11 +43,7 @@ enum EditorSaveResult {
 };
 
 // One key press: a character code, or an extended key's scan code.
-struct EditorKey {
-  bool extended = false;
-  uint8_t code = 0;
-  bool operator==(const EditorKey&) const = default;
-};
+using EditorKey = KeyPress;
 
 struct EditorState {
   // The editing window, screen columns and rows counted from 0. The front

@@ -42,7 +42,6 @@ void FuzzConsole::Delay(int ms) {
 
 void StartFuzzRun(FuzzConsole& keys, std::string* printed) {
   ResetProgramState();
-  printer::Reset();
   SetExitMessageSink([](const std::string&) {});
   console::SetBackend(&keys);
   CapturePrinter(printed);

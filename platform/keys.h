@@ -92,6 +92,7 @@ struct KeyPress {
 
   bool Is(uint8_t character) const { return !extended && code == character; }
   bool IsScan(uint8_t scan) const { return extended && code == scan; }
+  bool operator==(const KeyPress&) const = default;
   // A typed character of the cells the key codes share; code is its cell.
   bool IsSharedCell() const { return extended && code >= kFirstKeyCell && code <= kLastKeyCell; }
 };

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/critical_hook.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "tests/file_faults.h"
 #include "tests/run_fixture.h"
 
 namespace render {
@@ -58,12 +60,10 @@ class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
  protected:
   void SetUp() override {
     RunTestWith::SetUp();
+    // Set, never unset: pango's font thread may still read the environment
+    // when the test ends, and the next test starts on Letter again.
     setenv("PAPERSIZE", "a4", 1);
     pdf_ = (dir_ / "booklet.pdf").string();
-  }
-  void TearDown() override {
-    unsetenv("PAPERSIZE");
-    RunTestWith::TearDown();
   }
 
   // The program run with the PDF as its printer, to its end.
@@ -156,6 +156,39 @@ TEST_F(PdfSinkRunTest, SoftFontsAreNotedOnceOnTheCompletionScreen) {
   ASSERT_NE(at, std::string::npos) << completion;
   EXPECT_EQ(completion.find(note, at + 1), std::string::npos);
   EXPECT_EQ(Info(pdf_, "Pages"), "2");
+}
+
+int retries = 0;
+bool RetryWithRoom(int, std::string_view) {
+  ++retries;
+  LimitWriteRoomForTest(-1);  // the user made room
+  return true;
+}
+
+TEST_F(PdfSinkRunTest, ADiskThatFillsIsOfferedForARetryAndThePdfComesOutWhole) {
+  auto sink = std::make_unique<PdfSink>(pdf_);
+  printer::Fault fault;
+  ASSERT_TRUE(sink->Open(&fault));
+  printer::Install(std::move(sink));
+  SetCriticalErrorHandler(RetryWithRoom);
+  retries = 0;
+  LimitWriteRoomForTest(3000);
+  printer::JobInfo front;
+  front.pass = printer::Pass::kFront;
+  printer::BeginJob(front);
+  for (int side = 1; side <= 6; ++side) {
+    std::string text = "\033E\x1b&l1O";
+    for (int line = 0; line < 30; ++line)
+      text += "side " + std::to_string(side) + " line " + std::to_string(line) + "\r\n";
+    printer::Write(text + "\f");
+    printer::Flush();
+  }
+  printer::FinishRun();
+  ClearFileFaultsForTest();
+  SetCriticalErrorHandler(nullptr);
+  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(Info(pdf_, "Pages"), "6");
+  EXPECT_NE(Capture("pdftotext '" + pdf_ + "' -").find("side 6 line 29"), std::string::npos);
 }
 
 }  // namespace

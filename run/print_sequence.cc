@@ -174,8 +174,8 @@ bool PrintBackPass() {
 }
 
 void FinishJob() {
-  // The title question waits for the user, but the cover belongs to the back
-  // pass's spooler job: it carries on with the font the back pass left.
+  // The title question waits for the user, but the cover belongs to the last
+  // pass's spooler job: it carries on with the font that pass left.
   printer::KeepJobAcrossWaits(true);
   PrintTitlePage();
   SendGroup(pcl::kReset);

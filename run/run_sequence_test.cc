@@ -45,7 +45,7 @@ class StagedBackend : public HeadlessBackend {
       lastPoll = console::screen();
       if (escInBackPass && refeedSeen) {
         escInBackPass = false;
-        queue.push_back(27);
+        queue.push_back(KeyEsc);
         return;
       }
     }

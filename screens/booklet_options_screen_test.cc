@@ -29,20 +29,6 @@ class BookletOptionsScreenTest : public UiTest {
     InitScreenStack();
     EXPECT_THROW(ShowBookletOptionsScreen(), KeyScriptExhausted);
   }
-  void ExpectCursor(int col, int row) {
-    EXPECT_EQ(console::screen().CursorColumn(), col);
-    EXPECT_EQ(console::screen().CursorRow(), row);
-  }
-  // The form's left part of a row, up to the panel's frame.
-  static std::string Left(int row) {
-    std::string s = Cells(5, row, 24);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
-  static std::string Panel(int row) {
-    std::string s = Cells(33, row, 37);
-    std::size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? "" : s.substr(0, end + 1);
-  }
   // Empties the current field and types text, then the key.
   void Answer(const char* text, uint8_t key = KeyEnter) {
     keys.Press(25);  // Ctrl-Y
@@ -57,7 +43,7 @@ TEST_F(BookletOptionsScreenTest, ShowsTheOptionsTheSystemsPaperAndThePaperPanel)
   const std::vector<std::string> rows = {"PAPER SIZE: SYSTEM", "(System paper: A4)", "",
                                          "DUPLEX UNIT: N",     "",
                                          "SIGNATURE SHEETS: 0", "(0 = one booklet)"};
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Left(5 + int(i)), rows[i]) << i;
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(FormLeft(5 + int(i)), rows[i]) << i;
   EXPECT_EQ(Cells(15, 22, 50), "Use arrow keys to edit, F4 to save default options");
   EXPECT_EQ(Cells(15, 23, 37), "(font and booklet options), ESC Exit.");
   EXPECT_EQ(Cells(40, 4, 20), "[ Valid Selections ]");
@@ -131,7 +117,7 @@ TEST_F(BookletOptionsScreenTest, ValidAnswersAreKeptAndOthersRefusedWithTheValue
     ExpectCursor(c.col, c.row);
   }
   // A refused answer shows the value in force again.
-  EXPECT_EQ(Left(10), "SIGNATURE SHEETS: 0");
+  EXPECT_EQ(FormLeft(10), "SIGNATURE SHEETS: 0");
 }
 
 TEST_F(BookletOptionsScreenTest, F4SavesTheOptionsAndOtherFunctionKeysAreRefused) {

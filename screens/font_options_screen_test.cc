@@ -39,21 +39,6 @@ class FontOptionsScreenTest : public UiTest {
   void Down(int n) {
     for (int i = 0; i < n; ++i) keys.PressExtended(ScanDown);
   }
-  void ExpectCursor(int col, int row) {
-    EXPECT_EQ(console::screen().CursorColumn(), col);
-    EXPECT_EQ(console::screen().CursorRow(), row);
-  }
-  // The form's left half of a row, up to the panel's frame.
-  static std::string Left(int row) {
-    std::string s = Cells(5, row, 24);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
-  // A panel row, without its trailing blanks.
-  static std::string Panel(int row) {
-    std::string s = Cells(33, row, 37);
-    std::size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? "" : s.substr(0, end + 1);
-  }
 };
 
 TEST_F(FontOptionsScreenTest, ShowsTheDefaultsAndTheTypefacePanel) {
@@ -73,7 +58,7 @@ TEST_F(FontOptionsScreenTest, ShowsTheDefaultsAndTheTypefacePanel) {
                                          "Soft Font Location:",
                                          "C:\\FONTS\\*.??L",
                                          "Starting Page Num: 1"};
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Left(5 + int(i)), rows[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(FormLeft(5 + int(i)), rows[i]);
   EXPECT_EQ(Cells(15, 22, 49), "Use arrow keys to edit, F1 function keys, F3 Load");
   EXPECT_EQ(Cells(15, 23, 49), "soft fonts, F4 to save default options, ESC Exit.");
   EXPECT_EQ(Cells(40, 4, 20), "[ Valid Selections ]");
@@ -106,7 +91,7 @@ TEST_F(FontOptionsScreenTest, LeavingLinesPerInchUpdatesTheLinesPerPageAtOnce) {
   keys.Type("6");
   keys.Press(KeyEnter);
   RunUntilKeysRunOut();
-  EXPECT_EQ(Left(12), "(Lines / Pg: 44)");
+  EXPECT_EQ(FormLeft(12), "(Lines / Pg: 44)");
   EXPECT_EQ(derived.linesPerPage, 44);
   EXPECT_DOUBLE_EQ(fontOptions.LinesPerInch, 6.0);
   EXPECT_EQ(Panel(6), "Maximum allowed characters per");
@@ -137,7 +122,7 @@ TEST_F(FontOptionsScreenTest, ALinesPerInchThatIsNoUsableNumberKeepsTheOldOne) {
     EXPECT_EQ(derived.linesPerPage, c.lines);
     EXPECT_EQ(Beeps(), c.beeps);
     if (c.beeps) {
-      EXPECT_EQ(Left(11), "LINES PER INCH: 9.2");
+      EXPECT_EQ(FormLeft(11), "LINES PER INCH: 9.2");
     }
   }
 }
@@ -196,8 +181,8 @@ TEST_F(FontOptionsScreenTest, PresetsSetTheirItemsAndKeepTheRest) {
     console::Reset();
     keys.PressExtended(c.scan);
     RunUntilKeysRunOut();
-    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Left(5 + int(i)), c.rows[i]);
-    EXPECT_EQ(Left(18), "Starting Page Num: 5");
+    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(FormLeft(5 + int(i)), c.rows[i]);
+    EXPECT_EQ(FormLeft(18), "Starting Page Num: 5");
   }
 }
 
@@ -259,7 +244,7 @@ TEST_F(FontOptionsScreenTest, FunctionKeyPanelTakesOneKeyAndGivesTheScreenBack) 
   keys.PressExtended(ScanF1);
   keys.PressExtended(ScanRight);  // closes the panel, no other effect
   RunUntilKeysRunOut();
-  EXPECT_EQ(Left(5), "TYPEFACE: 0");
+  EXPECT_EQ(FormLeft(5), "TYPEFACE: 0");
   EXPECT_EQ(Panel(5), " 0 = Line Printer");
   EXPECT_EQ(Cells(31, 5, 19), "   0 = Line Printer");
   ExpectCursor(15, 5);

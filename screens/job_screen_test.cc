@@ -54,10 +54,6 @@ class JobScreenTest : public UiTest {
   }
   // Runs the loop until the script runs out, inside some field's editor.
   void RunUntilKeysRunOut() { EXPECT_THROW(RunJobScreen(), KeyScriptExhausted); }
-  void ExpectCursor(int col, int row) {
-    EXPECT_EQ(console::screen().CursorColumn(), col);
-    EXPECT_EQ(console::screen().CursorRow(), row);
-  }
   void Down(int n) {
     for (int i = 0; i < n; ++i) keys.PressExtended(ScanDown);
   }

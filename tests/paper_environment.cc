@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 class LetterPaperForEveryTest : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override { ::setenv("PAPERSIZE", "letter", 1); }
+  // Only a change is written: another thread (pango's font loading) may be
+  // reading the environment.
+  void OnTestStart(const ::testing::TestInfo&) override {
+    const char* now = std::getenv("PAPERSIZE");
+    if (now == nullptr || std::strcmp(now, "letter") != 0) ::setenv("PAPERSIZE", "letter", 1);
+  }
 };
 
 const bool kLetterPaper = [] {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/printer.h"
 #include "platform/program_state.h"
 #include "tests/file_faults.h"
 
@@ -47,9 +46,10 @@ void SetTestEnvironment(const std::filesystem::path& dir, const std::filesystem:
   setenv("QUIRETTE_DRIVE_C", drive_c.c_str(), 1);
 }
 
+// The program's state, and the test double of the file calls, which is the
+// tests' own.
 void ResetEverything() {
   ResetProgramState();
-  printer::Reset();
   ClearFileFaultsForTest();
 }
 

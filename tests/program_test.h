@@ -1,8 +1,8 @@
 // The base of every test fixture: the program as a fresh process starts it
-// (ResetProgramState, the printer and the injected file faults back at their
-// start), in a temporary directory of its own that is also the working
-// directory, with an environment that does not depend on the machine. At the
-// end the state is reset again and the environment put back as it was.
+// (ResetProgramState, no injected file faults), in a temporary directory of
+// its own that is also the working directory, with an environment that does
+// not depend on the machine. At the end the state is reset again and the
+// environment put back as it was.
 #pragma once
 
 #include <gtest/gtest.h>

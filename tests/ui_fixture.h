@@ -33,6 +33,18 @@ class UiTest : public ProgramTest {
     return console::screen().Text(col, row, count);
   }
   static uint8_t Attr(int col, int row) { return console::screen().At(col, row).attr; }
+  static void ExpectCursor(int col, int row) {
+    EXPECT_EQ(console::screen().CursorColumn(), col);
+    EXPECT_EQ(console::screen().CursorRow(), row);
+  }
+  // The options forms: the left part of a row, up to the panel's frame, and
+  // a row of the "Valid Selections" panel, each without its trailing blanks.
+  static std::string FormLeft(int row) { return Trimmed(Cells(5, row, 24)); }
+  static std::string Panel(int row) { return Trimmed(Cells(33, row, 37)); }
+  static std::string Trimmed(const std::string& s) {
+    std::size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? "" : s.substr(0, end + 1);
+  }
 
   HeadlessBackend keys;
   std::string printed;

@@ -151,7 +151,7 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
           console::WriteChar(' ');
         }
       }
-    } else if (code == KeyBackspace || code == 127) {
+    } else if (code == KeyBackspace || code == KeyRubout) {
       if (pos > 0) {
         text.erase(pos - 1, 1);
         --pos;

@@ -97,6 +97,8 @@ bool CupsSink::Prints() const {
 
 std::string CupsSink::JobName() const {
   std::string file = job_.textFile.empty() ? std::string("booklet") : job_.textFile;
+  // One job holds both sides when the printer turns the sheets itself.
+  if (job_.duplex) return "quirette: " + file;
   switch (job_.pass) {
     case printer::Pass::kFront:
       return "quirette: " + file + " (front)";

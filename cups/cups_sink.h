@@ -41,6 +41,7 @@ class CupsSink : public printer::Sink {
   void AbandonJob() override;
   void LetGo() override;
   std::string Device() const override;
+  std::string JobEndWaitsFor() const override { return "the printer (" + Device() + ")"; }
 
   DocumentFormat Format() const { return format_; }
 

@@ -286,4 +286,8 @@ void SetWaitHook(WaitHook hook) { S().wait_hook = std::move(hook); }
 
 bool WaitingForJobEnd() { return S().waiting_for_job_end; }
 
+std::string JobEndWaitsFor() {
+  return S().sink ? S().sink->JobEndWaitsFor() : std::string("the print command");
+}
+
 }  // namespace printer

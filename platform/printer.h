@@ -89,6 +89,8 @@ void SetWaitHook(WaitHook hook);
 // True while the facade waits for a spooler command to finish its job, for
 // a wait hook that tells the user so.
 bool WaitingForJobEnd();
+// What that wait waits for: "the print command", "the printer (laser)".
+std::string JobEndWaitsFor();
 
 // The BIOS status byte for a printer port status read with LPGETSTATUS from
 // a device of the given major number (6: parallel port, 180: USB printer).

@@ -126,6 +126,9 @@ class Sink {
   // a file ("C:").
   virtual std::string Device() const { return "LPT1"; }
 
+  // What a wait for the end of a job waits for, as the screen names it.
+  virtual std::string JobEndWaitsFor() const { return "the print command"; }
+
   // What the user should know about the output once the run is printed
   // (a PDF's soft fonts drawn in a built-in font), each said once.
   virtual std::vector<std::string> Notes() const { return {}; }

@@ -41,7 +41,8 @@ WhileWaitingForThePrinter::WhileWaitingForThePrinter(std::function<void()> progr
   printer::SetWaitHook([progress = std::move(progress), looks = 0]() mutable {
     if (progress) progress();
     if (printer::WaitingForJobEnd() && ++looks == kLooksBeforeTelling) {
-      console::WriteLn("Waiting for the print command to finish the job.  \"Esc\" stops it.");
+      console::WriteLn("Waiting for " + printer::JobEndWaitsFor() +
+                       " to finish the job.  \"Esc\" stops it.");
     }
     if (!EscWaiting()) return false;
     printRun.abortRequested = true;

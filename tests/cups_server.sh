@@ -70,8 +70,9 @@ ext=${spec#*\?ext=}
 [ "$ext" = "$spec" ] && ext=pcl
 queue=$(basename "$dir")
 hold="$dir/../../hold/$queue"
-# The job's name (its title), one line per job: NUMBER TITLE.
+# The job's name (its title) and options, one line per job: NUMBER TEXT.
 printf '%s %s\n' "$1" "$3" >>"$dir/../../titles/$queue"
+printf '%s %s\n' "$1" "$5" >>"$dir/../../titles/$queue.options"
 if [ -e "$hold" ]; then
   # A cancelled job leaves the printer as it found it.
   trap 'echo "STATE: -media-empty-error" >&2; exit 0' TERM
@@ -241,6 +242,8 @@ cups_add_queue() {
 
 # cups_titles NAME: the names of the jobs the queue's printer has seen, in order.
 cups_titles() { sort -n "$CUPS_DIR/titles/$1" 2>/dev/null | cut -d' ' -f2-; }
+# cups_options NAME: the options the queue's printer got with each job, in order.
+cups_options() { sort -n "$CUPS_DIR/titles/$1.options" 2>/dev/null | cut -d' ' -f2-; }
 
 # cups_jobs NAME: the finished jobs of a keeping queue, in order.
 cups_jobs() { find "$CUPS_DIR/jobs/$1" -name 'job-*' ! -name '*.part' | sort; }

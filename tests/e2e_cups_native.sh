@@ -117,7 +117,33 @@ check_sides() {
 # Fronts: sheet by sheet, the left page then the right; backs last sheet first.
 check_sides "${pdfs[0]}" "1" "10 3" "8 5"
 check_sides "${pdfs[1]}" "6 7" "4 9" "2"
+# has_option OPTION: every PDF job so far was given OPTION.
+has_option() { ! cups_options pdf | grep -vqE "(^| )$1( |\$)"; }
+has_option media=na_letter_8.5x11in || e2e_fail "a PDF job without the paper size"
+has_option print-scaling=none || e2e_fail "a PDF job that may be scaled"
+has_option number-up=1 || e2e_fail "a PDF job that may be gathered"
+has_option sides=one-sided || e2e_fail "a two-pass PDF job that is not one-sided"
 echo "cups: cups:pdf gets two PDF documents with the sides in order"
+
+# --- A duplex unit: one job, both sides, turned on the short edge -----------
+e2e_restart
+rm -f "$work/rc"
+e2e_start "$work" env QUIRETTE_LPT1=cups:pdf "$bin" report.txt /B
+e2e_wait "report.txt" || e2e_wait "REPORT.TXT" || e2e_fail "no job form"
+e2e_keys F2
+e2e_wait "Do you want a title page?" || e2e_fail "no title question"
+e2e_keys n
+e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
+e2e_keys x
+[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the duplex run did not end with 0"
+mapfile -t pdfs < <(cups_jobs pdf)
+[ ${#pdfs[@]} -eq 3 ] || e2e_fail "the duplex booklet was not one job"
+# The innermost sheet first, front then back, so that the stack comes out in order.
+check_sides "${pdfs[2]}" "8 5" "6 7" "10 3" "4 9" "1" "2"
+cups_options pdf | tail -1 | grep -qE "(^| )sides=two-sided-short-edge( |\$)" ||
+  e2e_fail "the duplex job does not ask for the short edge"
+[ "$(cups_titles pdf | tail -1)" = "quirette: REPORT.TXT" ] || e2e_fail "the duplex job's name"
+echo "cups: a duplex booklet is one job, two-sided on the short edge"
 
 # --- QUIRETTE_FORMAT overrides the queue's choice --------------------------
 QUIRETTE_FORMAT=pdf start_with "cups:raw"
@@ -162,7 +188,8 @@ before=$(cups_wait_jobs raw 0 && cups_jobs_count raw)
 cups_slow raw
 start_with "cups:raw"
 e2e_keys F2
-for _ in $(seq 100); do lpstat -o raw | grep -q . && lpstat -p raw | grep -q "now printing" && break; sleep 0.1; done
+e2e_wait "Waiting for the printer (raw) to finish the job.  \"Esc\" stops it." ||
+  e2e_fail "the wait for the printer does not say so"
 e2e_keys Escape
 [ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "Esc at the wait for the printer did not end the run"
 for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done

@@ -114,4 +114,29 @@ TEST_F(WriteRoomTest, PrinterWriteCutShortIsRetriedFromWhereItStopped) {
   EXPECT_EQ(ReadFile("out.pcl"), job);  // nothing lost, nothing twice
 }
 
+bool Abort(int, std::string_view) { return false; }
+
+// An abort at the fault ends the run; the file then holds what was printed
+// up to it, in place of the previous run.
+TEST_F(WriteRoomTest, PrinterFileAbortedMidPassHoldsWhatWasPrinted) {
+  WriteFile("out.pcl", "the previous run");
+  setenv("QUIRETTE_LPT1", (dir_ / "out.pcl").c_str(), 1);
+  int error = 0;
+  std::string place;
+  ASSERT_TRUE(printer::Open(&error, &place)) << place;
+  SetCriticalErrorHandler(Abort);
+  printer::JobInfo front;
+  front.pass = printer::Pass::kFront;
+  printer::BeginJob(front);
+  const std::string job(40000, 'x');
+  LimitWriteRoomForTest(30000);
+  printer::Write(job);
+  EXPECT_THROW(printer::Drain(), ProgramExit);
+  ClearFileFaultsForTest();
+  EXPECT_EQ(LastExitMessage().rfind("Runtime error 160 at writing to the printer file ", 0), 0u)
+      << LastExitMessage();
+  EXPECT_EQ(ReadFile("out.pcl"), job.substr(0, 30000));
+  EXPECT_EQ(FilesLeft(), 1u);
+}
+
 }  // namespace

@@ -165,7 +165,12 @@ void WritePageHeader(int page, bool leftHalf) {
     if (derived.dateStampOn)
       AppendDateStamp(header, lastColumn > numberWidth ? lastColumn - numberWidth : 0, 0);
     PadTo(header, 59);
-    if (derived.numberPagesOn) header += "         " + number;
+    if (derived.numberPagesOn) {
+      // A long file name gives way: the number stays in the last columns.
+      if (header.size() + numberWidth > lastColumn)
+        header.resize(lastColumn > numberWidth ? lastColumn - numberWidth : 0);
+      header += "         " + number;
+    }
   }
   std::string s(Text<80>(header).view());
   s += pcl::kLineEnd;

@@ -168,6 +168,20 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
   WritePageHeader(1, false);
   EXPECT_EQ(out, "File: " + std::string(26, 'n') + " " + d + sp(9) + "  1\r\n\r\n");
 
+  // Without a date stamp a long name is cut instead, so that the page number
+  // is not pushed past the last column (71 columns, then 80).
+  jobOptions.FileToPrint = std::string(80, 'n');
+  SetJob("Y", "Y", "N", "Y");
+  DeriveJobFlags();
+  out.clear();
+  WritePageHeader(1, false);
+  EXPECT_EQ(out, "File: " + std::string(53, 'n') + sp(9) + "  1\r\n\r\n");
+  SetJob("Y", "Y", "N", "N");
+  DeriveJobFlags();
+  out.clear();
+  WritePageHeader(1, false);
+  EXPECT_EQ(out, "File: " + std::string(62, 'n') + sp(9) + "  1\r\n\r\n");
+
   // On paper the left page keeps the whole time within its margins.
   jobOptions.FileToPrint = "REPORT.TXT";
   SetJob("Y", "Y", "Y", "Y");

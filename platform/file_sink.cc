@@ -52,6 +52,15 @@ FileSink::~FileSink() {
 
 bool FileSink::Open(Fault* fault) {
   target_ = FollowLinks(path_);
+  struct stat existing;
+  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    // A directory or a socket cannot take the output's place.
+    fault->code = -1;
+    fault->error = kErrAccessDenied;
+    fault->reason = S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    fault->place = "opening the printer " + path_ + " (" + fault->reason + ")";
+    return false;
+  }
   const std::string dir = DirectoryOf(target_);
   std::size_t slash = target_.rfind('/');
   const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -232,6 +231,7 @@ bool AbandonJob() {
     Busy busy;
     HandOn(false);  // what the printer takes at once; the rest is dropped
   }
+  s.stopped = false;
   s.taken += s.buffer.size();
   s.buffer.clear();
   const bool under_way = s.job_open;

@@ -183,6 +183,13 @@ TEST_F(PrinterSinkTest, DevNullIsAPrinterThatIsAlwaysReady) {
   EXPECT_EQ(LastExitMessage(), "");
 }
 
+TEST_F(PrinterSinkTest, ADirectoryIsNoPrinterFile) {
+  EXPECT_FALSE(OpenOn(dir.string()));
+  EXPECT_EQ(error, 5);
+  EXPECT_EQ(place, "opening the printer " + dir.string() + " (Is a directory)");
+  EXPECT_TRUE(fs::is_directory(dir));
+}
+
 TEST_F(PrinterSinkTest, MissingDeviceIsNeverCreatedAsAFile) {
   const std::string missing = "/dev/quirette-no-such-printer";
   EXPECT_FALSE(OpenOn(missing));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/program_state.h"
 #include "tests/file_faults.h"
@@ -14,36 +15,48 @@ extern char** environ;
 
 namespace {
 
-std::vector<std::string> Environment() {
-  std::vector<std::string> entries;
-  for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+std::map<std::string, std::string> Environment() {
+  std::map<std::string, std::string> entries;
+  for (char** e = environ; *e; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    if (eq) entries.emplace(std::string(*e, static_cast<std::size_t>(eq - *e)), std::string(eq + 1));
+  }
   return entries;
 }
 
-void RestoreEnvironment(const std::vector<std::string>& entries) {
-  clearenv();
-  for (const std::string& entry : entries) {
-    std::size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
+// Changes only the variables that differ: threads of the libraries (the font
+// loading of pango) read the environment meanwhile, and a variable set anew
+// with the value it has, or taken away and added again, would move the array
+// they read.
+void RestoreEnvironment(const std::map<std::string, std::string>& entries) {
+  for (const auto& [name, value] : Environment())
+    if (!entries.contains(name)) unsetenv(name.c_str());
+  const std::map<std::string, std::string> now = Environment();
+  for (const auto& [name, value] : entries) {
+    auto it = now.find(name);
+    if (it == now.end() || it->second != value) setenv(name.c_str(), value.c_str(), 1);
   }
+}
+
+void SetIfOther(const char* name, const std::string& value) {
+  const char* old = getenv(name);
+  if (!old || value != old) setenv(name, value.c_str(), 1);
 }
 
 // The machine's locale, printer and settings stay out of every test.
 void SetTestEnvironment(const std::filesystem::path& dir, const std::filesystem::path& drive_c) {
-  for (const std::string& entry : Environment()) {
-    std::string name = entry.substr(0, entry.find('='));
+  for (const auto& [name, value] : Environment()) {
     if (name.rfind("LC_", 0) == 0 || name.rfind("QUIRETTE_", 0) == 0 || name == "LANGUAGE" ||
         name == "PRINTER" || name == "LPDEST")
       unsetenv(name.c_str());
   }
-  setenv("LANG", "C.UTF-8", 1);
-  setenv("PAPERSIZE", "letter", 1);
-  setenv("TERM", "xterm", 1);
-  setenv("HOME", drive_c.c_str(), 1);
+  SetIfOther("LANG", "C.UTF-8");
+  SetIfOther("PAPERSIZE", "letter");
+  SetIfOther("TERM", "xterm");
+  SetIfOther("HOME", drive_c.string());
   // A socket that is not there: no test reaches a CUPS server it did not start.
-  setenv("CUPS_SERVER", (dir / "no-cups-server.sock").c_str(), 1);
-  setenv("QUIRETTE_DRIVE_C", drive_c.c_str(), 1);
+  SetIfOther("CUPS_SERVER", (dir / "no-cups-server.sock").string());
+  SetIfOther("QUIRETTE_DRIVE_C", drive_c.string());
 }
 
 // The program's state, and the test double of the file calls, which is the
@@ -56,7 +69,6 @@ void ResetEverything() {
 }  // namespace
 
 void ProgramTest::SetUp() {
-  old_environment_ = Environment();
   old_cwd_ = std::filesystem::current_path();
   // Unique across processes too: ctest runs tests side by side.
   std::string pattern = (std::filesystem::temp_directory_path() / "quirette-XXXXXX").string();
@@ -66,13 +78,14 @@ void ProgramTest::SetUp() {
   drive_c_ = dir_ / "drive_c";
   std::filesystem::create_directory(drive_c_);
   SetTestEnvironment(dir_, drive_c_);
+  test_environment_ = Environment();
   ResetEverything();
 }
 
 void ProgramTest::TearDown() {
   ResetEverything();
   std::filesystem::current_path(old_cwd_);
-  RestoreEnvironment(old_environment_);
+  RestoreEnvironment(test_environment_);
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }

@@ -1,15 +1,15 @@
 // The base of every test fixture: the program as a fresh process starts it
 // (ResetProgramState, no injected file faults), in a temporary directory of
 // its own that is also the working directory, with an environment that does
-// not depend on the machine. At the end the state is reset again and the
-// environment put back as it was.
+// not depend on the machine. At the end the state is reset again and every
+// variable the test changed is put back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
-#include <vector>
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -25,5 +25,5 @@ class ProgramTest : public ::testing::Test {
 
  private:
   std::filesystem::path old_cwd_;
-  std::vector<std::string> old_environment_;
+  std::map<std::string, std::string> test_environment_;  // as SetUp left it
 };

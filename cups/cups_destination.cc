@@ -8,7 +8,10 @@
 namespace cups {
 namespace {
 
-constexpr int kConnectMs = 30000;  // to connect to the server
+constexpr int kConnectMs = 10000;  // to connect to the server
+// A server that neither answers nor takes bytes for this long has failed:
+// the request ends with an error instead of holding the screen for ever.
+constexpr double kSilenceSeconds = 15.0;
 
 const char* const kPrinterAttributes[] = {"printer-make-and-model", "document-format-supported",
                                           "printer-state", "printer-state-reasons",
@@ -16,7 +19,22 @@ const char* const kPrinterAttributes[] = {"printer-make-and-model", "document-fo
 const char* const kJobAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
                                       "job-printer-state-message"};
 
-Fault LastFault() { return RequestFault(cupsLastError(), cupsLastErrorString()); }
+Fault NoServer() {
+  Fault f;
+  f.code = kCritNotReady;
+  f.reason = "the CUPS server " + ServerName() + " does not answer";
+  return f;
+}
+
+// The fault of the request that just failed, in CUPS's words; a request that
+// got no answer at all (a server gone silent) says so.
+Fault LastFault() {
+  const std::string_view message = cupsLastErrorString() ? cupsLastErrorString() : "";
+  if (cupsLastError() <= IPP_STATUS_OK_CONFLICTING || message.empty() || message == "Success") {
+    return NoServer();
+  }
+  return RequestFault(cupsLastError(), message);
+}
 
 std::vector<std::string> Strings(ipp_t* response, const char* name) {
   std::vector<std::string> values;
@@ -83,16 +101,12 @@ std::string ResourceOf(const std::string& uri) {
 
 // A connection to the server libcups finds; nullptr when it does not answer.
 http_t* ConnectServer() {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
-                      nullptr);
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectMs, nullptr);
+  if (http) httpSetTimeout(http, kSilenceSeconds, [](http_t*, void*) { return 0; }, nullptr);
+  return http;
 }
 
-Fault NoServer() {
-  Fault f;
-  f.code = kCritNotReady;
-  f.reason = "the CUPS server " + ServerName() + " does not answer";
-  return f;
-}
 
 }  // namespace
 

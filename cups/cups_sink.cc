@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "render/pcl_to_pdf.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::string_view kPrefix = "cups:";
 // How often the job and the printer are looked at while the job prints.
-constexpr auto kLookEvery = std::chrono::milliseconds(1000);
+constexpr int64_t kLookEveryMs = 1000;
 // CUPS's backends say connecting-to-device for a moment at every job; it is
 // a fault only once it has stood this many looks.
 constexpr int kConnectingLooks = 5;
@@ -186,7 +187,7 @@ bool CupsSink::FinishUpload(printer::Fault* fault) {
     return false;
   }
   stage_ = Stage::kWatching;
-  nextLook_ = std::chrono::steady_clock::now();
+  nextLookMs_ = MonotonicMs();
   return true;
 }
 
@@ -197,9 +198,9 @@ printer::Progress CupsSink::EndJob(printer::Fault* fault) {
 }
 
 printer::Progress CupsSink::Watch(printer::Fault* fault) {
-  const auto now = std::chrono::steady_clock::now();
-  if (now < nextLook_) return printer::Progress::kWaiting;
-  nextLook_ = now + kLookEvery;
+  const int64_t now = MonotonicMs();
+  if (now < nextLookMs_) return printer::Progress::kWaiting;
+  nextLookMs_ = now + kLookEveryMs;
   if (restart_) {
     Fault f = dest_.RestartJob(jobId_);
     if (f) {

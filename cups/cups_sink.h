@@ -5,7 +5,7 @@
 // reasons come to the user as faults to retry or abort.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,7 +74,7 @@ class CupsSink : public printer::Sink {
   std::string kept_;
   std::unique_ptr<render::PclToPdf> pdf_;
   Fault pdfFault_;  // a write of the PDF that failed
-  std::chrono::steady_clock::time_point nextLook_;
+  int64_t nextLookMs_ = 0;  // MonotonicMs when the server is asked again
   int connectingLooks_ = 0;
 };
 

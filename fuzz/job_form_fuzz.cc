@@ -1,6 +1,6 @@
-// The job form under any keys, with the font options screen behind F3 and
-// stand-ins for the picker and the editor behind F4 (they would read and
-// write real files): no crash, no hang, no program end, the screen stack
+// The job form under any keys, with the font options screen behind F3, the
+// booklet options behind F5, and stand-ins for the picker and the editor
+// behind F4 and for the saves (they would read and write real files): no crash, no hang, no program end, the screen stack
 // never deeper than five, and the form ends only on F2 or Esc.
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "settings/settings.h"
+#include "screens/booklet_options_screen.h"
 #include "screens/font_options_screen.h"
 #include "screens/job_screen.h"
 #include "ui/screen_stack.h"
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   StartFuzzRun(keys, nullptr);
   SetJobFileActionsForTest(PickStandIn, EditStandIn);
   SetFontScreenActionsForTest(WriteConfigStandIn, LoadFontsStandIn);
+  SetBookletScreenActionsForTest(WriteConfigStandIn);
   // Start values as the command line may leave them: any text of any length.
   jobOptions.FileToPrint = in.Text();
   jobOptions.Title = in.Text();
@@ -53,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (returned) FuzzCheck(ScreenDepth() == 0, "every pop-up is closed when the form ends");
   FuzzCheck(fontOptions.LinesPerInch > 0, "the lines per inch stay above 0");
+  FuzzCheck(bookletOptions.SignatureSheets >= 0 &&
+                bookletOptions.SignatureSheets <= kMaxSignatureSheets,
+            "the sheets per signature stay from 0 to 40");
   SetJobFileActionsForTest(nullptr, nullptr);
   SetFontScreenActionsForTest(nullptr, nullptr);
+  SetBookletScreenActionsForTest(nullptr);
   EndFuzzRun();
   return 0;
 }

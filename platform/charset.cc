@@ -262,6 +262,11 @@ std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced) {
   return form.bytes;
 }
 
+char32_t Cp1252ToUnicode(uint8_t ch) {
+  if (ch < 0x80) return ch;
+  return ch < 0xA0 ? kCp1252High[ch - 0x80] : ch;
+}
+
 std::string NameToCells(std::string_view name) {
   if (!IsUtf8Text(name)) return std::string(name);
   std::string cells;

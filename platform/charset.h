@@ -52,6 +52,9 @@ int UnicodeToCp437(char32_t ch);
 // The Unicode character shown for a code page 437 character (the control
 // range shows its PC glyphs: 1 a face, 3 a heart ...; 0 shows a blank).
 char32_t Cp437ToUnicode(uint8_t ch);
+// The Unicode character of a code page 1252 byte from 0x80 up; 0 where the
+// code page has none.
+char32_t Cp1252ToUnicode(uint8_t ch);
 
 enum class CodePage { k437, k1252 };
 

@@ -3,16 +3,6 @@
 #include "platform/charset.h"
 
 namespace render {
-namespace {
-
-// Bytes 128..159 of code page 1252 (0: no character); 160..255 are Latin 1.
-constexpr char16_t kWindowsHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-}  // namespace
 
 SymbolSet SymbolSetFor(int value, char letter) {
   if (letter == 'U' && value == 10) return SymbolSet::kPc8;
@@ -30,7 +20,7 @@ char32_t CharacterFor(SymbolSet set, uint8_t byte) {
       return charset::Cp437ToUnicode(byte);
     case SymbolSet::kWindowsLatin1:
       if (byte == 127) return 0;
-      return byte < 160 ? kWindowsHigh[byte - 128] : byte;
+      return charset::Cp1252ToUnicode(byte);
     case SymbolSet::kLatin1:
       return byte >= 160 ? byte : 0;
     case SymbolSet::kAscii:

@@ -7,6 +7,7 @@
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/number_text.h"
 #include "platform/printer.h"
 #include "print/page_scan.h"
 #include "print/pcl.h"
@@ -53,9 +54,14 @@ std::string PageLengthHint() {
   const PageGeometry& g = pageGeometry;
   if (g.ReadFrom.empty() || g.TextLengthInches >= 1.0)
     return "Set LINES PER INCH higher on the font options screen (F3).";
-  char height[32];
-  std::snprintf(height, sizeof height, std::fabs(g.TextLengthInches) < 1e6 ? "%.1f" : "%g",
-                g.TextLengthInches);
+  std::string height;
+  if (std::fabs(g.TextLengthInches) < 1e6) {
+    height = FormatOneDecimal(g.TextLengthInches);
+  } else {
+    char shown[32];  // a huge or not-a-number height, shortly
+    std::snprintf(shown, sizeof shown, "%g", g.TextLengthInches);
+    height = shown;
+  }
   return "The text height on line 4 of " + g.ReadFrom + " is " + height +
          ": set it in inches, e.g. 7.4.";
 }

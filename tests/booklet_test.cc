@@ -340,7 +340,8 @@ TEST_F(A4Test, TheJobsTellThePrinterThePaperAndTheDuplexUnit) {
     SCOPED_TRACE(c.switches.size());
     ResetAllRecords();
     out.clear();
-    CaptureSink* sink = CapturePrinter(&out);
+    std::vector<printer::JobInfo> jobs;
+    CapturePrinter(&out)->jobLog = &jobs;
     WriteFile("A.TXT", "text\r\n");
     keys.PressExtended(ScanF2);
     if (!c.duplex) keys.Press(KeyEnter);
@@ -349,8 +350,8 @@ TEST_F(A4Test, TheJobsTellThePrinterThePaperAndTheDuplexUnit) {
     std::vector<std::string> args = {"A.TXT"};
     args.insert(args.end(), c.switches.begin(), c.switches.end());
     ASSERT_EQ(Run(args), 0);
-    ASSERT_EQ(static_cast<int>(sink->jobs.size()), c.jobs);
-    for (const printer::JobInfo& job : sink->jobs) {
+    ASSERT_EQ(static_cast<int>(jobs.size()), c.jobs);
+    for (const printer::JobInfo& job : jobs) {
       EXPECT_EQ(job.paper, c.paper);
       EXPECT_EQ(job.duplex, c.duplex);
     }

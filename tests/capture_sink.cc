@@ -21,6 +21,7 @@ void CaptureSink::BeginJob(const printer::JobInfo& job) {
   static const char* const kPasses[] = {"front", "back", "soft fonts", "other"};
   events.push_back(std::string("begin ") + kPasses[static_cast<int>(job.pass)]);
   jobs.push_back(job);
+  if (jobLog) jobLog->push_back(job);
 }
 
 printer::Progress CaptureSink::EndJob(printer::Fault*) {

@@ -26,6 +26,9 @@ class CaptureSink : public printer::Sink {
   // "begin front", "end", "abandon", "run end", in order.
   std::vector<std::string> events;
   std::vector<printer::JobInfo> jobs;
+  // Where the jobs are recorded too, for a test that reads them after the
+  // run has put the sink away.
+  std::vector<printer::JobInfo>* jobLog = nullptr;
 
  private:
   std::string* out_;

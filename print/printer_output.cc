@@ -15,6 +15,9 @@ bool EscWaiting() {
   return false;
 }
 
+// A spooler that takes its job at once is not worth a line on the screen.
+constexpr int kLooksBeforeTelling = 10;
+
 }  // namespace
 
 void SendGroup(std::string_view bytes) {
@@ -36,8 +39,6 @@ printer::JobInfo JobFor(printer::Pass pass) {
 }
 
 WhileWaitingForThePrinter::WhileWaitingForThePrinter(std::function<void()> progress) {
-  // A spooler that takes its job at once is not worth a line on the screen.
-  constexpr int kLooksBeforeTelling = 10;
   printer::SetWaitHook([progress = std::move(progress), looks = 0]() mutable {
     if (progress) progress();
     if (printer::WaitingForJobEnd() && ++looks == kLooksBeforeTelling) {
@@ -53,7 +54,13 @@ WhileWaitingForThePrinter::WhileWaitingForThePrinter(std::function<void()> progr
 WhileWaitingForThePrinter::~WhileWaitingForThePrinter() { printer::SetWaitHook(nullptr); }
 
 void FinishPrinting() {
-  WhileWaitingForThePrinter waiting;
+  // The screen is empty by now: a printer that stops taking the end of the
+  // output must not leave the user before a blank screen.
+  int looks = 0;
+  WhileWaitingForThePrinter waiting([&looks] {
+    if (!printer::WaitingForJobEnd() && ++looks == kLooksBeforeTelling)
+      console::WriteLn("Waiting for the printer to take the end of the output.  \"Esc\" stops it.");
+  });
   printer::FinishRun();
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "platform/printer.h"
 #include "platform/keys.h"
@@ -70,6 +71,25 @@ TEST_F(PrinterOutputTest, AJobForAPassCarriesTheRunsTextAndTitle) {
   EXPECT_EQ(sink->jobs[0].title, "Annual report");
   EXPECT_EQ(sink->jobs[2].textFile, "");
   EXPECT_EQ(out, "back\x1b" "Efont");
+}
+
+// A printer that takes nothing more, at the end of a run: the end steps have
+// cleared the screen, so the wait says so there, and Esc ends it.
+TEST_F(PrinterOutputTest, AWaitForAPrinterThatTakesNothingAtTheEndSaysSo) {
+  class TakesNothing : public printer::Sink {
+   public:
+    bool Open(printer::Fault*) override { return true; }
+    long Write(const char*, std::size_t, printer::Fault*) override { return 0; }
+  };
+  printer::Reset();
+  printer::Install(std::make_unique<TakesNothing>());
+  SendGroup("\033E");
+  console::ClrScr();
+  keys.PressAfterPolls(40, KeyEsc);
+  FinishPrinting();
+  EXPECT_TRUE(printRun.abortRequested);
+  const std::string told = "Waiting for the printer to take the end of the output.  \"Esc\" stops it.";
+  EXPECT_EQ(console::screen().RowText(1).substr(0, told.size()), told);
 }
 
 }  // namespace

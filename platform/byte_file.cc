@@ -8,11 +8,52 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/critical_hook.h"
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "platform/file_calls.h"
+
+namespace {
+
+// A digest of a file's bytes, taken a block at a time: four lanes of 64-bit
+// multiply-rotate rounds over eight-byte words (the xxHash round), so that it
+// costs little more than reading the bytes. Every block but the last must be
+// a multiple of 32 bytes long.
+class Digest {
+ public:
+  void Add(const uint8_t* bytes, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32)
+      for (int lane = 0; lane < 4; ++lane) lanes_[lane] = Round(lanes_[lane], Word(bytes + i + 8 * lane));
+    for (; i + 8 <= count; i += 8) lanes_[0] = Round(lanes_[0], Word(bytes + i));
+    for (; i < count; ++i) lanes_[1] = Round(lanes_[1], bytes[i]);
+  }
+  // Never 0, so that it counts as taken.
+  uint64_t Value() const {
+    uint64_t h = 0;
+    for (uint64_t lane : lanes_) h = Round(h ^ lane, 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    return h == 0 ? 1 : h;
+  }
+
+ private:
+  static constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
+  static uint64_t Round(uint64_t acc, uint64_t word) {
+    acc += word * kPrime2;
+    acc = (acc << 31) | (acc >> 33);
+    return acc * kPrime1;
+  }
+  static uint64_t Word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  uint64_t lanes_[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+};
+
+}  // namespace
 
 bool ByteFile::IsFileAt(const std::string& path) const {
   struct stat open_file, named;
@@ -85,20 +126,26 @@ FileStamp ByteFile::Stamp(bool digest) const {
   stamp.modifiedSec = st.st_mtim.tv_sec;
   stamp.modifiedNsec = st.st_mtim.tv_nsec;
   if (!digest) return stamp;
-  // FNV-1a over the bytes, never 0 so that it counts as taken.
-  uint64_t hash = 14695981039346656037ull;
   std::vector<uint8_t> block(kBlock);
+  Digest hash;
   for (off_t at = 0;;) {
-    ssize_t n = ::pread(fd_, block.data(), block.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      stamp.size = -1;
-      return stamp;
+    // Whole blocks, however the reads come back, so that the lanes see the
+    // same words each time.
+    std::size_t filled = 0;
+    while (filled < block.size()) {
+      ssize_t n = ::pread(fd_, block.data() + filled, block.size() - filled, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        stamp.size = -1;
+        return stamp;
+      }
+      if (n == 0) break;
+      filled += static_cast<std::size_t>(n);
+      at += n;
     }
-    if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) hash = (hash ^ block[static_cast<std::size_t>(i)]) * 1099511628211ull;
-    at += n;
+    hash.Add(block.data(), filled);
+    if (filled < block.size()) break;
   }
-  stamp.digest = hash == 0 ? 1 : hash;
+  stamp.digest = hash.Value();
   return stamp;
 }

@@ -58,7 +58,7 @@ class ByteFile {
   static constexpr std::size_t kBlock = 64 * 1024;
   // After a seek, blocks start small and grow: the passes seek to every page
   // and read a few kilobytes there.
-  static constexpr std::size_t kFirstBlockAfterSeek = 8 * 1024;
+  static constexpr std::size_t kFirstBlockAfterSeek = 4 * 1024;
 
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kBlock);
   std::size_t pos_ = 0, end_ = 0;

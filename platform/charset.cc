@@ -267,22 +267,42 @@ char32_t Cp1252ToUnicode(uint8_t ch) {
   return ch < 0xA0 ? kCp1252High[ch - 0x80] : ch;
 }
 
-std::string NameToCells(std::string_view name) {
-  if (!IsUtf8Text(name)) return std::string(name);
+namespace {
+
+// A valid UTF-8 text with characters of more than one byte, each of those
+// as Cell gives it; any other text byte for byte.
+template <typename Cell>
+std::string ToCells(std::string_view text, Cell cell) {
+  if (!IsUtf8Text(text)) return std::string(text);
   std::string cells;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
-  for (std::size_t i = 0; i < name.size();) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
     char32_t ch;
-    std::size_t n = DecodeUtf8(bytes + i, name.size() - i, &ch);
+    std::size_t n = DecodeUtf8(bytes + i, text.size() - i, &ch);
     i += n;
     if (ch < 0x80) {
       cells += static_cast<char>(ch);
     } else {
-      int cell = UnicodeToCp437(ch);
-      cells += cell >= 0 ? static_cast<char>(cell) : kReplacement;
+      cells += cell(ch);
     }
   }
   return cells;
+}
+
+}  // namespace
+
+std::string NameToCells(std::string_view name) {
+  return ToCells(name, [](char32_t ch) {
+    int cell = UnicodeToCp437(ch);
+    return std::string(1, cell >= 0 ? static_cast<char>(cell) : kReplacement);
+  });
+}
+
+std::string TextToCells(std::string_view text) {
+  return ToCells(text, [](char32_t ch) {
+    bool replaced = false;
+    return std::string(ToCodePage(ch, CodePage::k437, &replaced));
+  });
 }
 
 std::string CellsToName(std::string_view cells) {

@@ -68,6 +68,10 @@ std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced);
 // than one byte one cell a character (kReplacement where code page 437 has
 // none); any other name byte for byte, as ever.
 std::string NameToCells(std::string_view name);
+// A text to print in code page 437, as NameToCells but with each character
+// the code page lacks in its closest form (ToCodePage): a title's "\u2019"
+// prints as "'", not as kReplacement.
+std::string TextToCells(std::string_view text);
 // Screen cells as the system names them: each code page 437 character in
 // UTF-8.
 std::string CellsToName(std::string_view cells);

@@ -111,9 +111,11 @@ void ParseCommandLine() {
     if (a.front() == '/') {
       ApplySwitches(a);
     } else {
-      // A title holds code page 437 cells, as one typed on the form does.
+      // A title holds code page 437 cells, as one typed on the form does;
+      // a character the code page lacks prints in its closest form, as in
+      // the text.
       job.Title += " ";
-      job.Title += charset::NameToCells(arg);
+      job.Title += charset::TextToCells(arg);
     }
   }
   // Drop the blank put before the first word.

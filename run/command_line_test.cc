@@ -79,6 +79,9 @@ TEST_F(CommandLineTest, FillsTheJobTexts) {
       // UTF-8 words become code page 437 cells, as a title typed on the form.
       {{"r\xC3\xA9sum\xC3\xA9.txt", "Caf\xC3\xA9", "\xE4\xB8\xAD"},
        {"r\xC3\xA9sum\xC3\xA9.txt", "Caf\x82 ?"}},
+      // The cover prints what code page 437 lacks in its closest form.
+      {{"a.txt", "Mary\xE2\x80\x99s", "\xE2\x80\x9CNotes\xE2\x80\x9D", "5\xE2\x82\xAC"},
+       {"a.txt", "Mary's \"Notes\" 5EUR"}},
   };
   for (const Case& c : cases) {
     std::string line;

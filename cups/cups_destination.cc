@@ -56,20 +56,38 @@ int Integer(ipp_t* response, const char* name, int fallback) {
   return attr ? ippGetInteger(attr, 0) : fallback;
 }
 
-// A Get-Printer-Attributes request for the printer at uri.
-bool AskPrinter(http_t* http, const std::string& uri, const std::string& resource,
-                PrinterInfo* info) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+// A request for operation op on the printer at uri, and on its job jobId
+// when that is not 0, made in this user's name.
+ipp_t* NewRequest(ipp_op_t op, const std::string& uri, int jobId = 0) {
+  ipp_t* request = ippNewRequest(op);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  if (jobId != 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
+  return request;
+}
+
+// Sends request, asking for the attributes in names; the answer, or nullptr
+// when the request failed (cupsLastError() says why).
+template <std::size_t N>
+ipp_t* AskFor(http_t* http, ipp_t* request, const std::string& resource,
+              const char* const (&names)[N]) {
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kPrinterAttributes)), nullptr, kPrinterAttributes);
+                static_cast<int>(N), nullptr, names);
   ipp_t* response = cupsDoRequest(http, request, resource.c_str());
   if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
     ippDelete(response);
-    return false;
+    return nullptr;
   }
+  return response;
+}
+
+// A Get-Printer-Attributes request for the printer at uri.
+bool AskPrinter(http_t* http, const std::string& uri, const std::string& resource,
+                PrinterInfo* info) {
+  ipp_t* response =
+      AskFor(http, NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri), resource, kPrinterAttributes);
+  if (!response) return false;
   info->makeAndModel = String(response, "printer-make-and-model");
   info->formats = Strings(response, "document-format-supported");
   info->state.state = Integer(response, "printer-state", kPrinterIdle);
@@ -224,18 +242,9 @@ Fault Destination::FinishDocument() {
 }
 
 Fault Destination::QueryJob(int jobId, JobState* job) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kJobAttributes)), nullptr, kJobAttributes);
-  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
-  if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
-    ippDelete(response);
-    return LastFault();
-  }
+  ipp_t* response = AskFor(http_, NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, uri_, jobId), resource_,
+                           kJobAttributes);
+  if (!response) return LastFault();
   job->state = Integer(response, "job-state", kJobPending);
   job->reasons = Strings(response, "job-state-reasons");
   job->message = String(response, "job-state-message");
@@ -247,11 +256,7 @@ Fault Destination::QueryJob(int jobId, JobState* job) {
 void Destination::CancelJob(int jobId) { cupsCancelDestJob(http_, dest_, jobId); }
 
 Fault Destination::RestartJob(int jobId) {
-  ipp_t* request = ippNewRequest(IPP_OP_RESTART_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri_.c_str());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
+  ipp_t* request = NewRequest(IPP_OP_RESTART_JOB, uri_, jobId);
   ippDelete(cupsDoRequest(http_, request, resource_.c_str()));
   if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return LastFault();
   return {};

@@ -1,76 +1,47 @@
 #include "platform/terminal_backend.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include "tests/program_test.h"
+#include "tests/pseudo_terminal.h"
 
 namespace {
 
-// A pseudo terminal of 80 x 25 with the backend on its slave side; a thread
-// collects what the backend writes to it.
+// A pseudo terminal of 80 x 25 with the backend on its slave side.
 class PtyTerminal : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    ioctl(slave, TIOCSWINSZ, &ws);
-    in_ = fdopen(slave, "r");
-    out_ = fdopen(dup(slave), "w");
-    reader_ = std::thread([this] {
-      char buf[4096];
-      while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) continue;
-        ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0) break;
-        std::lock_guard<std::mutex> lock(mu_);
-        written_.append(buf, static_cast<std::size_t>(n));
-      }
-    });
+    ASSERT_TRUE(pty_.Open());
+    pty_.SetSize(80, 25);
+    in_ = fdopen(dup(pty_.slave()), "r");
+    out_ = fdopen(dup(pty_.slave()), "w");
     std::string why;
     started_ = backend_.Start(&why, in_, out_, "xterm-256color");
     if (!started_) GTEST_SKIP() << why;
   }
   void TearDown() override {
     backend_.Shutdown();
-    stop_ = true;
-    if (reader_.joinable()) reader_.join();
     if (in_) fclose(in_);
     if (out_) fclose(out_);
-    close(master_);
+    pty_.Close();
     ProgramTest::TearDown();
   }
   // What the terminal received since the last call (after it settles).
   std::string TakeOutput() {
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    std::lock_guard<std::mutex> lock(mu_);
-    std::string s;
-    s.swap(written_);
-    return s;
+    return pty_.Take();
   }
   void Type(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(write(pty_.master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   std::vector<uint8_t> Keys(int timeout_ms = 1000) {
     std::deque<uint8_t> q;
@@ -78,13 +49,9 @@ class PtyTerminal : public ProgramTest {
     return {q.begin(), q.end()};
   }
 
-  int master_ = -1;
+  PseudoTerminal pty_;
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
-  std::thread reader_;
-  std::atomic<bool> stop_{false};
-  std::mutex mu_;
-  std::string written_;
   bool started_ = false;
   TerminalBackend backend_;
 };

@@ -33,7 +33,7 @@ e2e_keys n
 e2e_wait "OK, you're all done.  Take the stack EXACTLY as it lies in the" ||
   e2e_fail "no completion screen for the duplex unit"
 e2e_keys x
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the run did not end with 0"
+e2e_expect_exit "$work" 0 "the run did not end with 0"
 
 cups_wait_jobs pdf 1 || true
 mapfile -t pdfs < <(cups_jobs pdf)

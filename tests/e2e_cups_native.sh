@@ -57,7 +57,7 @@ print_booklet() {
   e2e_keys n
   e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
   e2e_keys x
-  [ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the run did not end with 0"
+  e2e_expect_exit "$work" 0 "the run did not end with 0"
 }
 
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
@@ -135,7 +135,7 @@ e2e_wait "Do you want a title page?" || e2e_fail "no title question"
 e2e_keys n
 e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
 e2e_keys x
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the duplex run did not end with 0"
+e2e_expect_exit "$work" 0 "the duplex run did not end with 0"
 mapfile -t pdfs < <(cups_jobs pdf)
 [ ${#pdfs[@]} -eq 3 ] || e2e_fail "the duplex booklet was not one job"
 # The innermost sheet first, front then back, so that the stack comes out in order.
@@ -165,7 +165,7 @@ mapfile -t jobs < <(cups_jobs raw)
 [ ${#jobs[@]} -eq 7 ] || e2e_fail "the held job arrived $((${#jobs[@]} - 6)) times"
 cmp -s "${jobs[6]}" "${jobs[0]}" || e2e_fail "the held front job did not arrive whole"
 e2e_keys Escape
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "Esc at the re-feed prompt did not end the run"
+e2e_expect_exit "$work" 0 "Esc at the re-feed prompt did not end the run"
 # The closing reset of the aborted run is a job of its own.
 echo "cups: out of paper shows the box; the space bar goes on and the job arrives once"
 
@@ -191,7 +191,7 @@ e2e_keys F2
 e2e_wait "Waiting for the printer (raw) to finish the job.  \"Esc\" stops it." ||
   e2e_fail "the wait for the printer does not say so"
 e2e_keys Escape
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "Esc at the wait for the printer did not end the run"
+e2e_expect_exit "$work" 0 "Esc at the wait for the printer did not end the run"
 for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
 cups_release raw
 cups_wait_jobs raw 0

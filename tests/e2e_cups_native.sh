@@ -13,12 +13,7 @@ source "$here/tmux_lib.sh"
 source "$here/cups_server.sh"
 cups_have_server
 
-e2e_new_work
-chmod 0755 "$work"
-trap 'e2e_cleanup; cups_server_stop; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-export HOME="$work/home" LANG=C.UTF-8 PAPERSIZE=letter
-mkdir -p "$HOME"
-cups_server_start "$work/cups"
+cups_e2e_work
 cups_add_raw_queue raw || e2e_fail "no raw queue"
 cups_add_pdf_queue pdf || e2e_fail "no PDF queue"
 

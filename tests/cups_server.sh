@@ -167,6 +167,19 @@ CONF
   fi
 }
 
+# cups_e2e_work: for a script that also sources tmux_lib.sh: a fresh $work
+# that cupsd may search, HOME inside it, LANG and PAPERSIZE of the test's
+# own, and the server started in $work/cups. The tmux server and cupsd end
+# with the script; $work goes too unless KEEP is set.
+cups_e2e_work() {
+  e2e_new_work
+  chmod 0755 "$work"
+  trap 'e2e_cleanup; cups_server_stop; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+  export HOME="$work/home" LANG=C.UTF-8 PAPERSIZE=letter
+  mkdir -p "$HOME"
+  cups_server_start "$work/cups"
+}
+
 # cups_add_raw_queue NAME: a raw queue whose jobs land in DIR/jobs/NAME/*.pcl.
 cups_add_raw_queue() {
   cups_add_queue "$1" pcl -m raw

@@ -22,8 +22,7 @@ e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys n
 e2e_wait "OK, you're all done."
 e2e_keys Space
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 0 ] || { echo "exit code $rc, expected 0" >&2; exit 1; }
+e2e_expect_exit "$work" 0
 
 out="$work/out.pcl"
 # Job header: reset, landscape, perforation skip off, one copy.

@@ -45,8 +45,7 @@ e2e_wait "OK, you're all done.  Take the stack EXACTLY as it lies in the"
 e2e_screen | grep -qF "The booklet is in 3 signatures of 2 sheets" ||
   e2e_fail "the completion screen does not name the signatures"
 e2e_keys Space
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 0 ] || e2e_fail "exit code $rc, expected 0"
+e2e_expect_exit "$work" 0
 
 out="$work/out.pcl"
 # Reset, A4, landscape, perforation skip off, duplex short-edge, one copy.

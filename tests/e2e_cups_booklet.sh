@@ -10,12 +10,7 @@ source "$here/tmux_lib.sh"
 source "$here/cups_server.sh"
 cups_have_server
 
-e2e_new_work
-chmod 0755 "$work"
-trap 'e2e_cleanup; cups_server_stop; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-export HOME="$work/home" LANG=C.UTF-8 PAPERSIZE=letter
-mkdir -p "$HOME"
-cups_server_start "$work/cups"
+cups_e2e_work
 cups_add_pdf_queue pdf || e2e_fail "no PDF queue"
 
 # Five pages of text: two sheets.
@@ -33,7 +28,7 @@ e2e_keys n
 e2e_wait "OK, you're all done.  Take the stack EXACTLY as it lies in the" ||
   e2e_fail "no completion screen for the duplex unit"
 e2e_keys x
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the run did not end with 0"
+e2e_expect_exit "$work" 0 "the run did not end with 0"
 
 cups_wait_jobs pdf 1 || true
 mapfile -t pdfs < <(cups_jobs pdf)

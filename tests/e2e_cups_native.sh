@@ -13,12 +13,7 @@ source "$here/tmux_lib.sh"
 source "$here/cups_server.sh"
 cups_have_server
 
-e2e_new_work
-chmod 0755 "$work"
-trap 'e2e_cleanup; cups_server_stop; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-export HOME="$work/home" LANG=C.UTF-8 PAPERSIZE=letter
-mkdir -p "$HOME"
-cups_server_start "$work/cups"
+cups_e2e_work
 cups_add_raw_queue raw || e2e_fail "no raw queue"
 cups_add_pdf_queue pdf || e2e_fail "no PDF queue"
 
@@ -57,7 +52,7 @@ print_booklet() {
   e2e_keys n
   e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
   e2e_keys x
-  [ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the run did not end with 0"
+  e2e_expect_exit "$work" 0 "the run did not end with 0"
 }
 
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
@@ -135,7 +130,7 @@ e2e_wait "Do you want a title page?" || e2e_fail "no title question"
 e2e_keys n
 e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
 e2e_keys x
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the duplex run did not end with 0"
+e2e_expect_exit "$work" 0 "the duplex run did not end with 0"
 mapfile -t pdfs < <(cups_jobs pdf)
 [ ${#pdfs[@]} -eq 3 ] || e2e_fail "the duplex booklet was not one job"
 # The innermost sheet first, front then back, so that the stack comes out in order.
@@ -165,7 +160,7 @@ mapfile -t jobs < <(cups_jobs raw)
 [ ${#jobs[@]} -eq 7 ] || e2e_fail "the held job arrived $((${#jobs[@]} - 6)) times"
 cmp -s "${jobs[6]}" "${jobs[0]}" || e2e_fail "the held front job did not arrive whole"
 e2e_keys Escape
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "Esc at the re-feed prompt did not end the run"
+e2e_expect_exit "$work" 0 "Esc at the re-feed prompt did not end the run"
 # The closing reset of the aborted run is a job of its own.
 echo "cups: out of paper shows the box; the space bar goes on and the job arrives once"
 
@@ -191,7 +186,7 @@ e2e_keys F2
 e2e_wait "Waiting for the printer (raw) to finish the job.  \"Esc\" stops it." ||
   e2e_fail "the wait for the printer does not say so"
 e2e_keys Escape
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "Esc at the wait for the printer did not end the run"
+e2e_expect_exit "$work" 0 "Esc at the wait for the printer did not end the run"
 for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
 cups_release raw
 cups_wait_jobs raw 0

@@ -14,12 +14,6 @@ export QUIRETTE_LPT1="$work/out.pcl"
 # same_bytes FILE EXPECTED
 same_bytes() { [ -f "$1" ] && [ "$(od -An -c "$1")" = "$(printf '%s' "$2" | od -An -c)" ]; }
 
-expect_exit_0() {
-  local rc
-  rc=$(e2e_wait_exit "$work")
-  [ "$rc" = 0 ] || e2e_fail "exit code $rc, expected 0"
-}
-
 # --- Edit, save, print ------------------------------------------------------
 old=$'Old first line.\r\nOld second line.\r\n'
 printf '%s' "$old" > "$work/report.txt"
@@ -46,7 +40,7 @@ e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys n
 e2e_wait "OK, you're all done."
 e2e_keys Space
-expect_exit_0
+e2e_expect_exit "$work" 0
 # The end-of-text byte is not printed.
 grep -qaF "Typed in the editor." "$work/out.pcl" || e2e_fail "the new line was not printed"
 grep -qaF "Old second line." "$work/out.pcl" || e2e_fail "the old text was not printed"
@@ -88,5 +82,5 @@ e2e_keys C-F10
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 ls "$work" | grep -qi '\.bak$' && e2e_fail "a backup was made without a save"
 e2e_keys Escape
-expect_exit_0
+e2e_expect_exit "$work" 0
 echo "e2e editor: ok"

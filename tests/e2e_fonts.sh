@@ -31,9 +31,7 @@ quit_from_font_form() {
   e2e_keys Escape
   e2e_wait "FILE TO PRINT: REPORT.TXT"
   e2e_keys Escape
-  local rc
-  rc=$(e2e_wait_exit "$work")
-  [ "$rc" = 0 ] || e2e_fail "exit code $rc, expected 0"
+  e2e_expect_exit "$work" 0
 }
 
 e2e_start "$work" "$bin" REPORT.TXT

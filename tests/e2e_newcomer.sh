@@ -18,8 +18,7 @@ joined() { e2e_tmux capture-pane -p -J -t main; }
 
 # Unix options: refused with the switch meant, the usage and exit code 2.
 e2e_start "$work" "$bin" story.txt -c2 --title=Foo
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 2 ] || e2e_fail "exit code $rc for an unknown option"
+e2e_expect_exit "$work" 2 "for an unknown option"
 joined | grep -qF "quirette: unknown option '-c2'; switches begin with /, for example /C2" ||
   e2e_fail "no refusal of -c2"
 e2e_wait "Usage: quirette"
@@ -68,15 +67,13 @@ done
 [ "$grown" = yes ] || e2e_fail "the job form did not open after the terminal grew"
 [ "$(e2e_tmux display -p -t main '#{pane_height}')" = 25 ] || e2e_fail "the pane is not 25 rows"
 e2e_keys Escape
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 0 ] || e2e_fail "exit code $rc after Esc"
+e2e_expect_exit "$work" 0 "after Esc"
 # The old size is asked for again at the end.
 grep -qF $'\e[8;24;80t' "$work/terminal.out" || e2e_fail "the old size was not asked back"
 
 # A terminal that stays 80 x 24: refused with how to fix it.
 start_small story.txt
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 2 ] || e2e_fail "exit code $rc for a terminal too small"
+e2e_expect_exit "$work" 2 "for a terminal too small"
 joined | grep -qF "this one is 80 x 24 and did not grow when asked" || e2e_fail "no size in the refusal"
 joined | grep -qF "resize -s 25 80" || e2e_fail "the refusal does not name resize -s 25 80"
 joined | grep -qF "terminal's profile" || e2e_fail "the refusal does not name the profile"
@@ -99,8 +96,7 @@ e2e_wait "press the <ENTER> key"
 e2e_keys Enter
 e2e_wait "OK, you're all done."
 e2e_keys Space
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 0 ] || e2e_fail "exit code $rc after printing"
+e2e_expect_exit "$work" 0 "after printing"
 grep -qa "one line" "$work/out.pcl" || e2e_fail "the text was not printed"
 grep -qa "My Story" "$work/out.pcl" || e2e_fail "no title page"
 echo "e2e_newcomer: ok"

@@ -24,8 +24,7 @@ e2e_wait "Max length 40 characters"
 e2e_keys "Preview" Space "Booklet" Enter
 e2e_wait "OK, you're all done."
 e2e_keys Space
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 0 ] || { echo "exit code $rc, expected 0" >&2; exit 1; }
+e2e_expect_exit "$work" 0
 
 pdf="$work/Booklet.PDF"
 info=$(pdfinfo "$pdf")

@@ -60,6 +60,5 @@ e2e_wait "FILE TO PRINT:"
 field_is_empty || e2e_fail "the file field is not empty after a mask without matches"
 e2e_screen | grep -qF "QUIRETTE Editor" && e2e_fail "the editor opened without a file"
 e2e_keys Escape
-rc=$(e2e_wait_exit "$work/files")
-[ "$rc" = 0 ] || e2e_fail "exit code $rc, expected 0"
+e2e_expect_exit "$work/files" 0
 echo "e2e picker: ok"

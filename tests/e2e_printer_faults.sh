@@ -22,9 +22,7 @@ start_with() {
 
 # expect_end CODE MESSAGE: the program ends with CODE and MESSAGE on the terminal.
 expect_end() {
-  local rc
-  rc=$(e2e_wait_exit "$work")
-  [ "$rc" = "$1" ] || e2e_fail "exit code $rc, expected $1"
+  e2e_expect_exit "$work" "$1"
   # Joined, so that a message longer than a row is one line.
   e2e_tmux capture-pane -p -J -t main | grep -qxF -- "$2" || e2e_fail "no line \"$2\""
 }
@@ -84,6 +82,5 @@ e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys n
 e2e_wait "OK, you're all done."
 e2e_keys Space
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 0 ] || e2e_fail "exit code $rc, expected 0"
+e2e_expect_exit "$work" 0
 echo "e2e printer faults: ok"

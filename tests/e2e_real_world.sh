@@ -16,12 +16,6 @@ e2e_new_work
 export HOME="$work" LANG=C.UTF-8 PAPERSIZE=a4
 for l in $(seq 1 3000); do printf 'Line %d of the real-world test.\r\n' "$l"; done > "$work/report.txt"
 
-expect_exit() {
-  local rc
-  rc=$(e2e_wait_exit "$work")
-  [ "$rc" = "$1" ] || e2e_fail "exit code $rc, expected $1"
-}
-
 # program_pid: the program running in the pane (the child of its shell).
 program_pid() { pgrep -P "$(e2e_tmux display -p -t main '#{pane_pid}')" | head -n 1; }
 
@@ -57,7 +51,7 @@ print_through() {
 e2e_restart
 rm -f "$work/rc"
 e2e_start "$work" env TERM=dumb "$bin" REPORT.TXT
-expect_exit 2
+e2e_expect_exit "$work" 2
 e2e_tmux capture-pane -p -J -t main | grep -qxF -- \
   "quirette: QUIRETTE cannot work on this terminal (TERM=dumb): it cannot move the cursor (no cursor_address, cup). Try TERM=xterm-256color." ||
   e2e_fail "no refusal naming the missing capability"
@@ -68,7 +62,7 @@ rm -f "$work/rc"
 QUIRETTE_LPT1="$work/whole.pcl" e2e_start "$work" "$bin" REPORT.TXT
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 print_through
-expect_exit 0
+e2e_expect_exit "$work" 0
 
 e2e_restart
 rm -f "$work/rc"
@@ -81,7 +75,7 @@ e2e_wait "or the SPACE BAR to try again."
 prlimit --pid "$(program_pid)" --fsize=unlimited:unlimited
 press_until_gone Space "Problem is Write fault"
 finish_print
-expect_exit 0
+e2e_expect_exit "$work" 0
 cmp -s "$work/whole.pcl" "$work/limited.pcl" || e2e_fail "the printer file after the retry is not the whole job"
 
 # --- TERM=linux inside tmux: F1..F4 arrive as "Esc O P".."Esc O S" ----------
@@ -94,7 +88,7 @@ e2e_wait "TYPEFACE"
 e2e_keys Escape
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 print_through
-expect_exit 0
+e2e_expect_exit "$work" 0
 cmp -s "$work/whole.pcl" "$work/linux.pcl" || e2e_fail "F2 under TERM=linux did not print the job"
 
 # --- Keys typed while the terminal is too small do nothing ------------------
@@ -115,7 +109,7 @@ e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_screen | grep -qF "REPORT.TXTXY" && e2e_fail "keys typed under the notice reached the form"
 e2e_screen | grep -qF "Finding page start points" && e2e_fail "F2 typed under the notice started a print"
 e2e_keys Escape
-expect_exit 0
+e2e_expect_exit "$work" 0
 
 # --- A file-size limit on an editor save: retry or give up, the text stays --
 e2e_restart
@@ -144,7 +138,7 @@ cmp -s "$work/notes.BAK" "$work/notes.orig" || e2e_fail "the backup is not the o
 [ "$(stat -c %a "$work/notes.txt")" = 600 ] || e2e_fail "the saved file lost its mode"
 ls -a "$work" | grep -q quirette- && e2e_fail "a temporary file is left"
 e2e_keys Escape
-expect_exit 0
+e2e_expect_exit "$work" 0
 
 # --- A path longer than 80 characters is the file it names, whole -----------
 e2e_restart
@@ -167,7 +161,7 @@ e2e_wait "The long file is the one named."
 e2e_keys F10
 e2e_wait "FILE TO PRINT:"
 print_through
-expect_exit 0
+e2e_expect_exit "$work" 0
 grep -q "The long file is the one named." "$work/long.pcl" || e2e_fail "the long file was not printed"
 grep -q "short file" "$work/long.pcl" && e2e_fail "the file the first 80 characters name was printed"
 [ "$(cat "$short")" = "$(printf 'The short file must never print.\r\n')" ] || e2e_fail "the short file was touched"
@@ -187,7 +181,7 @@ truncate -s 5000 "$work/changing.txt"
 e2e_keys Enter
 e2e_wait "The text changed after its pages were counted and must be printed again."
 e2e_keys Escape
-expect_exit 4
+e2e_expect_exit "$work" 4
 grep -q "OK, you're all done" <(e2e_screen) && e2e_fail "the changed text was reported as done"
 
 echo "e2e real world: ok"

@@ -80,7 +80,7 @@ e2e_keys n
 e2e_wait "OK, you're all done."
 e2e_wait "Printer output: $work/direct.pcl"
 e2e_keys Space
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the direct run failed"
+e2e_expect_exit "$work" 0 "the direct run failed"
 front_bytes=$(($(stat -c %s "$work/direct.pcl") / 2))
 
 # --- Esc two pages into the front pass --------------------------------------
@@ -91,7 +91,7 @@ first=$(wait_for_another_page "")
 second=$(wait_for_another_page "$first")
 esc_at=$(now_ms)
 e2e_keys Escape
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the run did not end well after Esc"
+e2e_expect_exit "$work" 0 "the run did not end well after Esc"
 took=$(($(now_ms) - esc_at))
 [ "$took" -lt 1500 ] || e2e_fail "the program took $took ms to end after Esc"
 wait_reader_done
@@ -112,7 +112,7 @@ e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys n
 e2e_wait "OK, you're all done."
 e2e_keys Space
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "the slow run failed"
+e2e_expect_exit "$work" 0 "the slow run failed"
 wait_reader_done
 cmp -s "$work/got" "$work/direct.pcl" || e2e_fail "the slow printer got other bytes than the file"
 
@@ -124,7 +124,7 @@ unset QUIRETTE_LPT1
 e2e_start "$work" "$bin" STORY.TXT
 e2e_wait "FILE TO PRINT: STORY.TXT"
 e2e_keys Escape
-[ "$(e2e_wait_exit "$work")" = 0 ] || e2e_fail "quitting failed"
+e2e_expect_exit "$work" 0 "quitting failed"
 cmp -s "$work/lpt1.pcl" "$work/direct.pcl" || e2e_fail "quitting from the form changed lpt1.pcl"
 ls -a "$work" | grep -q '\.part-' && e2e_fail "a partial printer file is left"
 echo "e2e_slow_printer: ok"

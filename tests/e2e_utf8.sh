@@ -45,7 +45,7 @@ e2e_wait "press the <ENTER> key"
 e2e_keys Enter
 e2e_wait "OK, you're all done."
 e2e_keys Enter
-[ "$(e2e_wait_exit "$work/files")" = 0 ] || e2e_fail "the program did not end with 0"
+e2e_expect_exit "$work/files" 0 "the program did not end with 0"
 
 out="$work/printer/out.pcl"
 # Typeface 0 prints in PC-8: code page 437 bytes, the euro sign as EUR.

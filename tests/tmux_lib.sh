@@ -71,6 +71,14 @@ e2e_fail() {
   exit 1
 }
 
+# e2e_expect_exit DIR CODE [WHAT]: waits for the program started in DIR to
+# end, and fails (naming WHAT) unless it ended with CODE.
+e2e_expect_exit() {
+  local rc
+  rc=$(e2e_wait_exit "$1") || e2e_fail "${3:+$3: }the program did not end"
+  [ "$rc" = "$2" ] || e2e_fail "${3:+$3: }exit code $rc, expected $2"
+}
+
 # e2e_press_until_exit DIR KEY: presses KEY each second until the program
 # started in DIR has ended (a box that plays a tune drops keys typed meanwhile).
 e2e_press_until_exit() {

@@ -1,5 +1,7 @@
 #include "cups/cups_sink.h"
 
+#include "platform/sink_module.h"
+
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -14,7 +16,7 @@
 namespace cups {
 namespace {
 
-constexpr std::string_view kPrefix = "cups:";
+constexpr std::string_view kPrefix = kTargetPrefix;
 // How often the job and the printer are looked at while the job prints.
 constexpr int64_t kLookEveryMs = 1000;
 // CUPS's backends say connecting-to-device for a moment at every job; it is
@@ -24,8 +26,6 @@ constexpr int kConnectingLooks = 5;
 constexpr int kErrBadFormatSetting = 1;
 
 }  // namespace
-
-bool ClaimsTarget(std::string_view target) { return target.starts_with(kPrefix); }
 
 std::unique_ptr<printer::Sink> MakeSink(std::string_view target) {
   const char* format = std::getenv("QUIRETTE_FORMAT");
@@ -259,3 +259,7 @@ void CupsSink::LetGo() {
 }
 
 }  // namespace cups
+
+void quirette_make_cups_sink(std::string_view target, std::unique_ptr<printer::Sink>* sink) {
+  *sink = cups::MakeSink(target);
+}

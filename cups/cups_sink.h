@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cups/cups_destination.h"
+#include "cups/cups_target.h"
 #include "platform/printer_sink.h"
 
 namespace render {
@@ -19,8 +20,6 @@ class PclToPdf;
 
 namespace cups {
 
-// True for a QUIRETTE_LPT1 value that names a CUPS destination ("cups:...").
-bool ClaimsTarget(std::string_view target);
 std::unique_ptr<printer::Sink> MakeSink(std::string_view target);
 // Adds the kind to the printer's registry (once, at start-up).
 void RegisterSink();

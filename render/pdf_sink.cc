@@ -1,5 +1,7 @@
 #include "render/pdf_sink.h"
 
+#include "platform/sink_module.h"
+
 #include "platform/charset.h"
 #include "platform/exit.h"
 #include "settings/settings.h"
@@ -26,13 +28,6 @@ std::string MetadataText(std::string_view text) {
 }
 
 }  // namespace
-
-bool NamesPdf(std::string_view target) {
-  if (target.size() < 4 || target.front() == '|') return false;
-  std::string_view end = target.substr(target.size() - 4);
-  return end[0] == '.' && (end[1] | 0x20) == 'p' && (end[2] | 0x20) == 'd' &&
-         (end[3] | 0x20) == 'f';
-}
 
 PdfSink::PdfSink(std::string path) : path_(path), file_(std::move(path)) {}
 
@@ -136,3 +131,7 @@ void RegisterPdfSink() {
 }
 
 }  // namespace render
+
+void quirette_make_pdf_sink(std::string_view target, std::unique_ptr<printer::Sink>* sink) {
+  *sink = std::make_unique<render::PdfSink>(std::string(target));
+}

@@ -12,12 +12,11 @@
 
 #include "platform/file_sink.h"
 #include "platform/printer_sink.h"
+#include "render/pdf_name.h"
 #include "render/pcl_to_pdf.h"
 
 namespace render {
 
-// True for a printer name ending in ".pdf", in any case.
-bool NamesPdf(std::string_view target);
 
 class PdfSink : public printer::Sink {
  public:

@@ -35,11 +35,7 @@ same_bytes "$work/report.BAK" "$old" || { od -c "$work/report.BAK" >&2; e2e_fail
 
 e2e_keys F2
 e2e_wait "press the <ENTER> key"
-e2e_keys Enter
-e2e_wait "Do you want a title page? (Y/N)"
-e2e_keys n
-e2e_wait "OK, you're all done."
-e2e_keys Space
+e2e_finish_print
 e2e_expect_exit "$work" 0
 # The end-of-text byte is not printed.
 grep -qaF "Typed in the editor." "$work/out.pcl" || e2e_fail "the new line was not printed"

@@ -77,10 +77,6 @@ start_with /dev/null
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_keys F2
 e2e_wait "press the <ENTER> key"
-e2e_keys Enter
-e2e_wait "Do you want a title page? (Y/N)"
-e2e_keys n
-e2e_wait "OK, you're all done."
-e2e_keys Space
+e2e_finish_print
 e2e_expect_exit "$work" 0
 echo "e2e printer faults: ok"

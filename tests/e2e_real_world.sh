@@ -34,11 +34,7 @@ press_until_gone() {
 # finish_print: from the re-feed prompt: Enter, no title page, done.
 finish_print() {
   e2e_wait "press the <ENTER> key"
-  e2e_keys Enter
-  e2e_wait "Do you want a title page? (Y/N)"
-  e2e_keys n
-  e2e_wait "OK, you're all done."
-  e2e_keys Space
+  e2e_finish_print
 }
 
 # print_through: F2 on the job form, then the whole print.

@@ -107,11 +107,7 @@ e2e_wait "Printing Page:"
 wait_for_another_page "" >/dev/null
 e2e_wait "press the <ENTER> key"
 e2e_screen | grep -qF "Printer output:" && e2e_fail "a FIFO named as the printer output file"
-e2e_keys Enter
-e2e_wait "Do you want a title page? (Y/N)"
-e2e_keys n
-e2e_wait "OK, you're all done."
-e2e_keys Space
+e2e_finish_print
 e2e_expect_exit "$work" 0 "the slow run failed"
 wait_reader_done
 cmp -s "$work/got" "$work/direct.pcl" || e2e_fail "the slow printer got other bytes than the file"

@@ -79,6 +79,16 @@ e2e_expect_exit() {
   [ "$rc" = "$2" ] || e2e_fail "${3:+$3: }exit code $rc, expected $2"
 }
 
+# e2e_finish_print: at the re-feed prompt: Enter, no title page, and Space
+# on the completion screen.
+e2e_finish_print() {
+  e2e_keys Enter
+  e2e_wait "Do you want a title page? (Y/N)"
+  e2e_keys n
+  e2e_wait "OK, you're all done."
+  e2e_keys Space
+}
+
 # e2e_press_until_exit DIR KEY: presses KEY each second until the program
 # started in DIR has ended (a box that plays a tune drops keys typed meanwhile).
 e2e_press_until_exit() {

@@ -13,11 +13,14 @@ namespace {
 constexpr int kLightGrey = 7, kYellow = 14;
 
 // Where the output went, when it is a file: below the screen's own texts.
-void ShowPrinterOutput() {
+// Before the run ends the file still holds what was there before: the
+// output is put in its place as a whole when the run ends.
+void ShowPrinterOutput(bool runEnded) {
   const std::string where = printer::Where();
   if (where.empty()) return;
   console::WriteLn();
   console::WriteLn("Printer output: " + where);
+  if (!runEnded) console::WriteLn("The file is put in place, whole, when the run ends.");
 }
 
 std::string Sheets(int count) { return std::to_string(count) + (count == 1 ? " sheet" : " sheets"); }
@@ -48,6 +51,13 @@ std::vector<std::string> StackLines(bool signatures) {
 }
 
 }  // namespace
+
+std::string ReplacedCharactersNote() {
+  const int32_t count = printRun.replacedChars;
+  if (count <= 0) return {};
+  if (count == 1) return "1 character prints as a close form or ?";
+  return std::to_string(count) + " characters print as a close form or ?";
+}
 
 std::vector<std::string> CompletionLines() {
   const int signatures = printRun.signatureCount;
@@ -80,7 +90,11 @@ std::vector<std::string> CompletionLines() {
 void ShowRefeedInstructions() {
   console::ClrScr();
   console::WriteLn("Now wait until the printer finishes.  It will have printed");
-  console::WriteLn("the first and last pages, third and second to last, etc.  A");
+  if (printRun.signatureCount > 1) {
+    console::WriteLn("the front sides of each signature, one after the other.  A");
+  } else {
+    console::WriteLn("the first and last pages, third and second to last, etc.  A");
+  }
   console::Write("total  of  ");
   console::TextColor(kYellow);
   console::Write(std::to_string(printRun.sheetCount));
@@ -98,7 +112,7 @@ void ShowRefeedInstructions() {
   console::WriteLn();
   console::WriteLn("When you are ready to start again, press the <ENTER> key");
   console::WriteLn("or \"Esc\" to abort.");
-  ShowPrinterOutput();
+  ShowPrinterOutput(false);
 }
 
 void ShowCompletionScreen() {
@@ -110,7 +124,10 @@ void ShowCompletionScreen() {
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
-  ShowPrinterOutput();
+  ShowPrinterOutput(true);
+  // Shown again here: the screens after the scan pass too quickly to read it
+  // when the printer takes the output at once.
+  if (const std::string note = ReplacedCharactersNote(); !note.empty()) console::WriteLn(note);
   for (const std::string& note : printer::Notes()) console::WriteLn(note);
   ReadKeyPress();
   console::Window(1, 1, 80, 25);

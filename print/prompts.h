@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// "N characters print as a close form or ?" for the characters of a UTF-8
+// text the printer's symbol set lacks; empty when there are none.
+std::string ReplacedCharactersNote();
 // Writes the re-feed instructions into the console window and returns; the
 // run then waits for Enter or Esc.
 void ShowRefeedInstructions();

@@ -55,6 +55,33 @@ TEST_F(PromptsTest, RefeedScreenForOneSheetWithSeriesII) {
   EXPECT_FALSE(keys.KeysLeft());
 }
 
+TEST_F(PromptsTest, RefeedScreenWithSignaturesSaysTheFrontsOfEachSignaturePrinted) {
+  printRun.sheetCount = 3;
+  printRun.signatureCount = 2;
+  ShowRefeedInstructions();
+  EXPECT_EQ(Row(1), "Now wait until the printer finishes.  It will have printed");
+  EXPECT_EQ(Row(2), "the front sides of each signature, one after the other.  A");
+  EXPECT_EQ(Row(3), "total  of  3  sheets  should  have  been  printed.   When");
+}
+
+TEST_F(PromptsTest, CompletionScreenRepeatsTheReplacedCharactersNote) {
+  const struct {
+    int32_t replaced;
+    const char* note;  // on the row below the three empty ones
+  } cases[] = {{0, ""},
+               {1, "1 character prints as a close form or ?"},
+               {12, "12 characters print as a close form or ?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replaced);
+    printRun.replacedChars = c.replaced;
+    keys.Press(' ');
+    console::Window(1, 1, 80, 25);
+    ShowCompletionScreen();
+    EXPECT_EQ(ReplacedCharactersNote(), c.note);
+    EXPECT_EQ(Row(9), c.note);
+  }
+}
+
 TEST_F(PromptsTest, CompletionScreenWaitsForAWholeKeyPress) {
   keys.PressExtended(59);  // F1: both of its bytes are consumed
   console::Window(1, 1, 80, 25);

@@ -134,12 +134,7 @@ Prepared PrepareJob() {
 
   console::WriteLn();
   // The job goes on: the reader learns why some characters look different.
-  if (printRun.replacedChars == 1) {
-    console::WriteLn("1 character prints as a close form or ?");
-  } else if (printRun.replacedChars > 1) {
-    console::WriteLn(std::to_string(printRun.replacedChars) +
-                     " characters print as a close form or ?");
-  }
+  if (const std::string note = ReplacedCharactersNote(); !note.empty()) console::WriteLn(note);
   console::Write("Beginning print.  There ");
   if (printRun.sheetCount == 1) {
     console::WriteLn("is 1 sheet.");

@@ -108,6 +108,17 @@ TEST_F(PrinterFileRunTest, RefeedAndCompletionScreensNameThePrinterFileBelowThei
   };
   EXPECT_EQ(shown(refeed, 2), where);  // below an empty line
   EXPECT_EQ(shown(done, 9), where);    // below the five lines and three empty ones, and one more
+  // Until the run ends the file holds what it held before, and the re-feed
+  // screen says so; at the end the output is in place.
+  const std::string later = "The file is put in place, whole, when the run ends.";
+  auto below = [&](std::pair<int, int> at) {
+    const ::Screen& screen = keys.screens[std::size_t(at.first)];
+    std::string rows;
+    for (int r = at.second + 1; r <= ::Screen::kRows; ++r) rows += screen.RowText(r) + "\n";
+    return rows;
+  };
+  EXPECT_NE(below(refeed).find(later), std::string::npos);
+  EXPECT_EQ(below(done).find(later), std::string::npos);
 }
 
 TEST_F(PrinterFileRunTest, TheTextAsItsOwnPrinterFileIsRefusedBeforeAnythingIsWritten) {

@@ -14,12 +14,10 @@ export HOME="$work" LANG=C.UTF-8 PAPERSIZE=letter
 export QUIRETTE_LPT1="$work/out.pcl"
 printf 'one line\r\n' > "$work/story.txt"
 
-joined() { e2e_tmux capture-pane -p -J -t main; }
-
 # Unix options: refused with the switch meant, the usage and exit code 2.
 e2e_start "$work" "$bin" story.txt -c2 --title=Foo
 e2e_expect_exit "$work" 2 "for an unknown option"
-joined | grep -qF "quirette: unknown option '-c2'; switches begin with /, for example /C2" ||
+e2e_joined_screen | grep -qF "quirette: unknown option '-c2'; switches begin with /, for example /C2" ||
   e2e_fail "no refusal of -c2"
 e2e_wait "Usage: quirette"
 e2e_screen | grep -qF "FILE TO PRINT" && e2e_fail "the job form opened"
@@ -74,9 +72,9 @@ grep -qF $'\e[8;24;80t' "$work/terminal.out" || e2e_fail "the old size was not a
 # A terminal that stays 80 x 24: refused with how to fix it.
 start_small story.txt
 e2e_expect_exit "$work" 2 "for a terminal too small"
-joined | grep -qF "this one is 80 x 24 and did not grow when asked" || e2e_fail "no size in the refusal"
-joined | grep -qF "resize -s 25 80" || e2e_fail "the refusal does not name resize -s 25 80"
-joined | grep -qF "terminal's profile" || e2e_fail "the refusal does not name the profile"
+e2e_joined_screen | grep -qF "this one is 80 x 24 and did not grow when asked" || e2e_fail "no size in the refusal"
+e2e_joined_screen | grep -qF "resize -s 25 80" || e2e_fail "the refusal does not name resize -s 25 80"
+e2e_joined_screen | grep -qF "terminal's profile" || e2e_fail "the refusal does not name the profile"
 
 # A wrong name, Esc, the name put right, F2 prints.
 e2e_restart

@@ -23,8 +23,7 @@ start_with() {
 # expect_end CODE MESSAGE: the program ends with CODE and MESSAGE on the terminal.
 expect_end() {
   e2e_expect_exit "$work" "$1"
-  # Joined, so that a message longer than a row is one line.
-  e2e_tmux capture-pane -p -J -t main | grep -qxF -- "$2" || e2e_fail "no line \"$2\""
+  e2e_joined_screen | grep -qxF -- "$2" || e2e_fail "no line \"$2\""
 }
 
 bells() { tr -cd '\a' < "$work/tty.log" | wc -c; }

@@ -48,7 +48,7 @@ e2e_restart
 rm -f "$work/rc"
 e2e_start "$work" env TERM=dumb "$bin" REPORT.TXT
 e2e_expect_exit "$work" 2
-e2e_tmux capture-pane -p -J -t main | grep -qxF -- \
+e2e_joined_screen | grep -qxF -- \
   "quirette: QUIRETTE cannot work on this terminal (TERM=dumb): it cannot move the cursor (no cursor_address, cup). Try TERM=xterm-256color." ||
   e2e_fail "no refusal naming the missing capability"
 

@@ -36,6 +36,10 @@ e2e_start() {
 
 e2e_screen() { e2e_tmux capture-pane -p -t main; }
 
+# e2e_joined_screen: the screen with the rows a long line wrapped onto
+# joined again, so that a message longer than a row is one line.
+e2e_joined_screen() { e2e_tmux capture-pane -p -J -t main; }
+
 # e2e_wait TEXT: waits until TEXT is on the screen, or fails.
 e2e_wait() {
   local text=$1 i

@@ -32,7 +32,7 @@ const Module& SinkModule() {
     }
     std::string path(exe, static_cast<std::size_t>(n));
     path = path.substr(0, path.rfind('/') + 1) + kSinkModuleName;
-    m.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    m.handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!m.handle) {
       const char* why = ::dlerror();
       m.error = why ? why : path + ": cannot be loaded";

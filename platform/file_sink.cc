@@ -47,7 +47,53 @@ mode_t NewFileMode() {
 FileSink::~FileSink() {
   if (fd_ < 0) return;
   ::close(fd_);
-  ::unlink(temp_.c_str());
+  if (!unnamed_) ::unlink(temp_.c_str());
+}
+
+std::string FileSink::TempName(int attempt) const {
+  std::size_t slash = target_.rfind('/');
+  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  return DirectoryOf(target_) + "." + base + ".part-" + std::to_string(::getpid()) + "-" +
+         std::to_string(attempt);
+}
+
+int FileSink::CreateNamed() {
+  for (int attempt = 0; attempt <= 100; ++attempt) {
+    temp_ = TempName(attempt);
+    int fd = Files().Create(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool FileSink::NameUnnamed(int fd) {
+  // A link where /proc shows the descriptor.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt <= 100; ++attempt) {
+    temp_ = TempName(attempt);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  // Else a copy.
+  int named = CreateNamed();
+  if (named < 0) return false;
+  bool copied = true;
+  char block[64 * 1024];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, block, sizeof block, at);
+    if (n == 0) break;
+    if (n < 0 || ::write(named, block, static_cast<std::size_t>(n)) != n) {
+      copied = false;
+      break;
+    }
+    at += n;
+  }
+  copied = copied && ::fsync(named) == 0;
+  int err = errno;
+  ::close(named);
+  if (!copied) ::unlink(temp_.c_str());
+  errno = err;
+  return copied;
 }
 
 bool FileSink::Open(Fault* fault) {
@@ -62,14 +108,10 @@ bool FileSink::Open(Fault* fault) {
     return false;
   }
   const std::string dir = DirectoryOf(target_);
-  std::size_t slash = target_.rfind('/');
-  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    temp_ = dir + "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd_ = Files().Create(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ < 0 && errno == EEXIST && attempt < 100) continue;
-    if (fd_ < 0) break;
-  }
+  fd_ = Files().Create(dir.empty() ? "." : dir.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  unnamed_ = fd_ >= 0;
+  // A file system without unnamed files: a hidden name from the start.
+  if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd_ = CreateNamed();
   if (fd_ >= 0) {
     struct stat st;
     const bool exists = ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -104,11 +146,12 @@ bool FileSink::EndRun(Fault* fault) {
   fd_ = -1;
   if (!printed_) {
     ::close(fd);
-    ::unlink(temp_.c_str());
+    if (!unnamed_) ::unlink(temp_.c_str());
     return true;
   }
-  // On disk before it takes the previous file's place.
-  const bool synced = ::fsync(fd) == 0;
+  // On disk, and named, before it takes the previous file's place.
+  bool synced = ::fsync(fd) == 0;
+  if (synced && unnamed_) synced = NameUnnamed(fd);
   int err = errno;
   ::close(fd);
   if (synced && ::rename(temp_.c_str(), target_.c_str()) == 0) {

@@ -2,6 +2,8 @@
 // written beside it and renamed into place when the run ends, so the file
 // always holds one whole run and a run that prints nothing leaves the
 // previous one as it was. A symbolic link is followed: its target is replaced.
+// Until the run ends the output has no name at all where the file system
+// allows it, so a run killed outright leaves nothing beside the file.
 #pragma once
 
 #include <string>
@@ -25,7 +27,16 @@ class FileSink : public Sink {
  private:
   std::string path_;    // as the user named it
   std::string target_;  // the file replaced: path_ with its links followed
-  std::string temp_;    // beside target_, until the run ends
+  // The hidden name beside target_ for the given attempt.
+  std::string TempName(int attempt) const;
+  // Creates the output as a hidden file beside target_ under a free name,
+  // kept in temp_: its descriptor, or -1 with errno set.
+  int CreateNamed();
+  // Names the unnamed output in fd temp_; false with errno set.
+  bool NameUnnamed(int fd);
+
+  std::string temp_;      // beside target_, until the run ends
+  bool unnamed_ = false;  // fd_ is an unnamed file (O_TMPFILE) in target_'s directory
   int fd_ = -1;
   bool printed_ = false;  // a job of the run began: its output replaces the file
 };

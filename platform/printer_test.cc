@@ -79,6 +79,24 @@ TEST_F(PrinterSinkTest, FileSinkHoldsTheWholeRunOnlyOnceTheRunEnds) {
   EXPECT_EQ(Entries(), 1u);
 }
 
+// Where the file system has unnamed files, the output has no name until the
+// run ends, so a run killed outright leaves nothing beside the file.
+TEST_F(PrinterSinkTest, FileSinkOutputHasNoNameWhileTheRunGoesOn) {
+  const int probe = ::open(dir.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system";
+  ::close(probe);
+  const fs::path out = dir / "out.pcl";
+  std::ofstream(out) << "old contents";
+  ASSERT_TRUE(OpenOn(out.string()));
+  printer::BeginJob(FrontJob());
+  printer::Write("front");
+  printer::EndJob();
+  EXPECT_EQ(Entries(), 1u);
+  printer::Close();
+  EXPECT_EQ(Slurp(out), "front");
+  EXPECT_EQ(Entries(), 1u);
+}
+
 // Every way a run can end without printing leaves the previous file as it
 // was, and nothing beside it.
 TEST_F(PrinterSinkTest, FileSinkLeavesThePreviousFileWhenNothingWasPrinted) {

@@ -34,13 +34,7 @@ start_with() {
 # The box throws away keys typed while its tune plays: press_until KEY TEXT
 # presses KEY each second until TEXT is on the screen.
 press_until() {
-  local i
-  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-    e2e_screen | grep -qF -- "$2" && return 0
-    ((i % 10 == 0)) && e2e_keys "$1"
-    sleep 0.1
-  done
-  e2e_fail "$1 never brought up: $2"
+  e2e_press_until "$1" e2e_shows "$2" || e2e_fail "$1 never brought up: $2"
 }
 
 # print_booklet: from the job form to the end of a plain run, no title page.

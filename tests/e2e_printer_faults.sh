@@ -33,14 +33,9 @@ bells() { tr -cd '\a' < "$work/tty.log" | wc -c; }
 
 # press_until_bells KEY N: presses KEY until the bell has rung N times (once
 # for each tune of the box).
+bells_at_least() { [ "$(bells)" -ge "$1" ]; }
 press_until_bells() {
-  local i
-  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-    [ "$(bells)" -ge "$2" ] && return 0
-    ((i % 10 == 0)) && e2e_keys "$1"
-    sleep 0.1
-  done
-  e2e_fail "the bell rang $(bells) times, expected $2"
+  e2e_press_until "$1" bells_at_least "$2" || e2e_fail "the bell rang $(bells) times, expected $2"
 }
 
 

@@ -21,14 +21,9 @@ program_pid() { pgrep -P "$(e2e_tmux display -p -t main '#{pane_pid}')" | head -
 
 # press_until_gone KEY TEXT: presses KEY each second until TEXT has left
 # the screen (the retry box throws away keys typed while its tune plays).
+screen_lacks() { ! e2e_shows "$1"; }
 press_until_gone() {
-  local i
-  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-    e2e_screen | grep -qF -- "$2" || return 0
-    ((i % 10 == 0)) && e2e_keys "$1"
-    sleep 0.1
-  done
-  e2e_fail "$2 stayed on the screen after $1"
+  e2e_press_until "$1" screen_lacks "$2" || e2e_fail "$2 stayed on the screen after $1"
 }
 
 # finish_print: from the re-feed prompt: Enter, no title page, done.

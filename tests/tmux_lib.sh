@@ -93,16 +93,27 @@ e2e_finish_print() {
   e2e_keys Space
 }
 
-# e2e_press_until_exit DIR KEY: presses KEY each second until the program
-# started in DIR has ended (a box that plays a tune drops keys typed meanwhile).
-e2e_press_until_exit() {
-  local dir=$1 key=$2 i
+# e2e_shows TEXT: true when TEXT is on the screen.
+e2e_shows() { e2e_screen | grep -qF -- "$1"; }
+
+# e2e_press_until KEY CHECK...: presses KEY each second until the command
+# CHECK succeeds; false when it never does. A box that plays a tune drops
+# keys typed meanwhile, so one press may not be enough.
+e2e_press_until() {
+  local key=$1 i
+  shift
   for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-    [ -s "$dir/rc" ] && return 0
+    "$@" && return 0
     ((i % 10 == 0)) && e2e_keys "$key"
     sleep 0.1
   done
-  e2e_fail "the program did not end on $key"
+  return 1
+}
+
+# e2e_press_until_exit DIR KEY: presses KEY each second until the program
+# started in DIR has ended.
+e2e_press_until_exit() {
+  e2e_press_until "$2" test -s "$1/rc" || e2e_fail "the program did not end on $2"
 }
 
 # e2e_wait_gone TEXT: waits until TEXT has left the screen, or fails.

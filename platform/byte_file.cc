@@ -91,7 +91,7 @@ void ByteFile::Close() {
 bool ByteFile::Refill() {
   if (fd_ < 0) return false;
   for (;;) {
-    ssize_t n = Files().Read(fd_, buffer_.data(), next_read_);
+    ssize_t n = Files().Read(fd_, buffer_.data(), next_read_, file_offset_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EIO) {
       // A failed read moves nothing, so a retry reads the same block again.
@@ -109,8 +109,9 @@ bool ByteFile::Refill() {
 
 void ByteFile::Seek(int64_t offset) {
   if (fd_ < 0) RunTimeError(kErrFileNotOpen, "seeking in a file that is not open");
-  // Never served from the buffer: the file may have changed since it was read.
-  if (::lseek(fd_, offset, SEEK_SET) < 0) RunTimeError(kErrDiskRead, "seeking in " + name_);
+  // Never served from the buffer: the file may have changed since it was
+  // read. The next read is made at the offset (no seek call: reads say where).
+  if (offset < 0) RunTimeError(kErrDiskRead, "seeking in " + name_);
   pos_ = end_ = 0;
   file_offset_ = offset;
   next_read_ = kFirstBlockAfterSeek;

@@ -9,7 +9,9 @@ int FileCalls::Create(const char* path, int flags, mode_t mode) { return ::open(
 
 ssize_t FileCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 
-ssize_t FileCalls::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
+ssize_t FileCalls::Read(int fd, void* data, std::size_t size, off_t offset) {
+  return ::pread(fd, data, size, offset);
+}
 
 namespace {
 

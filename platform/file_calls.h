@@ -12,9 +12,9 @@ class FileCalls {
   virtual ~FileCalls() = default;
   // As open(2) with O_CREAT.
   virtual int Create(const char* path, int flags, mode_t mode);
-  // As write(2) and read(2).
+  // As write(2), and pread(2): a read at an offset, without a seek.
   virtual ssize_t Write(int fd, const void* data, std::size_t size);
-  virtual ssize_t Read(int fd, void* data, std::size_t size);
+  virtual ssize_t Read(int fd, void* data, std::size_t size, off_t offset);
 };
 
 // The calls in place: the system's unless a test put others there.

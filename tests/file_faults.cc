@@ -38,8 +38,8 @@ class FaultyFiles : public FileCalls {
     if (n > 0 && room > 0) room -= n;
     return n;
   }
-  ssize_t Read(int fd, void* data, std::size_t size) override {
-    return Injected(FileCall::kRead) ? -1 : FileCalls::Read(fd, data, size);
+  ssize_t Read(int fd, void* data, std::size_t size, off_t offset) override {
+    return Injected(FileCall::kRead) ? -1 : FileCalls::Read(fd, data, size, offset);
   }
 };
 

@@ -45,7 +45,7 @@ bool DeviceSink::Open(Fault* fault) {
   fault->code = err == ENODEV ? kCritNotReady : CriticalCodeForWrite(err, false);
   fault->error = err == ENOENT ? kErrPathNotFound : kErrAccessDenied;
   fault->reason = std::strerror(err);
-  fault->place = "opening the printer " + path_ + " (" + fault->reason + ")";
+  fault->place = OpeningPlace(path_, fault->reason);
   return false;
 }
 
@@ -54,7 +54,7 @@ long DeviceSink::Write(const char* data, std::size_t size, Fault* fault) {
   if (n >= 0) return n;
   *fault = WriteFault(errno, false, "");
   FaultFromStatus(Status(), fault);
-  fault->place = "writing to the printer LPT1 (" + path_ + ": " + fault->reason + ")";
+  fault->place = WritingPlace(path_, fault->reason);
   return -1;
 }
 

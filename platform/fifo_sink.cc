@@ -29,7 +29,7 @@ bool FifoSink::Open(Fault* fault) {
     fault->error = err == ENOENT ? kErrPathNotFound : kErrAccessDenied;
     fault->reason = std::strerror(err);
   }
-  fault->place = "opening the printer " + path_ + " (" + fault->reason + ")";
+  fault->place = OpeningPlace(path_, fault->reason);
   return false;
 }
 
@@ -37,7 +37,7 @@ long FifoSink::Write(const char* data, std::size_t size, Fault* fault) {
   long n = WriteIfRoom(fd_, data, size);
   if (n >= 0) return n;
   *fault = WriteFault(errno, false, "");
-  fault->place = "writing to the printer LPT1 (" + path_ + ": " + fault->reason + ")";
+  fault->place = WritingPlace(path_, fault->reason);
   return -1;
 }
 

@@ -104,7 +104,7 @@ bool FileSink::Open(Fault* fault) {
     fault->code = -1;
     fault->error = kErrAccessDenied;
     fault->reason = S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    fault->place = "opening the printer " + path_ + " (" + fault->reason + ")";
+    fault->place = OpeningPlace(path_, fault->reason);
     return false;
   }
   const std::string dir = DirectoryOf(target_);
@@ -122,7 +122,7 @@ bool FileSink::Open(Fault* fault) {
   fault->code = err == EROFS ? kCritWriteProtect : -1;
   fault->error = err == ENOENT || err == ENOTDIR ? kErrPathNotFound : kErrAccessDenied;
   fault->reason = std::strerror(err);
-  fault->place = "opening the printer " + path_ + " (" + fault->reason + ")";
+  fault->place = OpeningPlace(path_, fault->reason);
   return false;
 }
 

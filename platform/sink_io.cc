@@ -59,4 +59,12 @@ Fault WriteFault(int err, bool file, const std::string& place) {
   return fault;
 }
 
+std::string OpeningPlace(const std::string& path, const std::string& reason) {
+  return "opening the printer " + path + " (" + reason + ")";
+}
+
+std::string WritingPlace(const std::string& path, const std::string& reason) {
+  return "writing to the printer LPT1 (" + path + ": " + reason + ")";
+}
+
 }  // namespace printer

@@ -1,5 +1,5 @@
-// What the sinks on file descriptors share: a write that never waits, and
-// the critical error a failed write stands for.
+// What the sinks on file descriptors share: a write that never waits, the
+// critical error a failed write stands for, and the words for where it failed.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +21,10 @@ int CriticalCodeForWrite(int err, bool file);
 // A write fault: the critical code for err (or run-time error 101 when
 // there is none), the errno text as the reason, and the place.
 Fault WriteFault(int err, bool file, const std::string& place);
+
+// Where a fault happened, as the run-time error report names it: "opening
+// the printer PATH (REASON)" and "writing to the printer LPT1 (PATH: REASON)".
+std::string OpeningPlace(const std::string& path, const std::string& reason);
+std::string WritingPlace(const std::string& path, const std::string& reason);
 
 }  // namespace printer

@@ -26,7 +26,6 @@ done >"$work/report.txt"
 # start_with LPT1: a fresh run on report.txt printing to LPT1.
 start_with() {
   e2e_restart
-  rm -f "$work/rc"
   e2e_start "$work" env QUIRETTE_LPT1="$1" QUIRETTE_FORMAT="${QUIRETTE_FORMAT:-}" "$bin" report.txt
   e2e_wait "report.txt" || e2e_wait "REPORT.TXT" || e2e_fail "no job form"
 }
@@ -116,7 +115,6 @@ echo "cups: cups:pdf gets two PDF documents with the sides in order"
 
 # --- A duplex unit: one job, both sides, turned on the short edge -----------
 e2e_restart
-rm -f "$work/rc"
 e2e_start "$work" env QUIRETTE_LPT1=cups:pdf "$bin" report.txt /B
 e2e_wait "report.txt" || e2e_wait "REPORT.TXT" || e2e_fail "no job form"
 e2e_keys F2
@@ -206,7 +204,6 @@ echo "cups: a job the printer refused is a write fault, never a printed pass"
 
 # --- A queue that does not exist --------------------------------------------
 e2e_restart
-rm -f "$work/rc"
 e2e_start "$work" env QUIRETTE_LPT1=cups:nosuch "$bin" report.txt
 e2e_wait "Printer is not ready.  Check device nosuch" || e2e_fail "no not-ready box"
 e2e_wait "The printer or class does not exist." || e2e_fail "the box lacks CUPS's words"

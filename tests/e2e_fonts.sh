@@ -55,7 +55,6 @@ e2e_wait_file "$work/quirette.cfg" $'0\r\n0\r\n12\r\n10\r\n0\r\n0\r\n6.0\r\n70\r
 quit_from_font_form
 
 e2e_restart
-rm -f "$work/rc"
 e2e_start "$work" "$bin" REPORT.TXT
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_keys F3

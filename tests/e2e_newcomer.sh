@@ -22,13 +22,12 @@ e2e_joined_screen | grep -qF "quirette: unknown option '-c2'; switches begin wit
 e2e_wait "Usage: quirette"
 e2e_screen | grep -qF "FILE TO PRINT" && e2e_fail "the job form opened"
 [ -e "$work/out.pcl" ] && e2e_fail "the printer was opened"
-rm -f "$work/rc"
 
 # start_small ARGS...: the program in an 80 x 24 pane, started only once
 # everything it writes is being recorded.
 start_small() {
   e2e_restart
-  rm -f "$work/rc" "$work/go" "$work/terminal.out"
+  rm -f "$work/go" "$work/terminal.out"
   E2E_ROWS=24 e2e_start "$work" sh -c 'while [ ! -e go ]; do sleep 0.02; done; exec "$0" "$@"' \
     "$bin" "$@"
   e2e_record "$work/terminal.out"
@@ -78,7 +77,7 @@ e2e_joined_screen | grep -qF "terminal's profile" || e2e_fail "the refusal does 
 
 # A wrong name, Esc, the name put right, F2 prints.
 e2e_restart
-rm -f "$work/rc" "$work/out.pcl"
+rm -f "$work/out.pcl"
 e2e_start "$work" "$bin" stroy.txt /d My Story
 e2e_wait "FILE TO PRINT: stroy.txt"
 e2e_keys F2

@@ -15,7 +15,7 @@ for l in $(seq 1 100); do printf 'Line %d of the fault test.\r\n' "$l"; done > "
 # start_with LPT1: a fresh run on REPORT.TXT with the printer at LPT1.
 start_with() {
   e2e_restart
-  rm -f "$work/rc" "$work/tty.log"
+  rm -f "$work/tty.log"
   export QUIRETTE_LPT1=$1
   e2e_start "$work" "$bin" REPORT.TXT
 }

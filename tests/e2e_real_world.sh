@@ -40,7 +40,6 @@ print_through() {
 
 # --- TERM=dumb: refused with the missing capability -------------------------
 e2e_restart
-rm -f "$work/rc"
 e2e_start "$work" env TERM=dumb "$bin" REPORT.TXT
 e2e_expect_exit "$work" 2
 e2e_joined_screen | grep -qxF -- \
@@ -49,14 +48,12 @@ e2e_joined_screen | grep -qxF -- \
 
 # --- A file-size limit on the printer file: retry after it is raised --------
 e2e_restart
-rm -f "$work/rc"
 QUIRETTE_LPT1="$work/whole.pcl" e2e_start "$work" "$bin" REPORT.TXT
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 print_through
 e2e_expect_exit "$work" 0
 
 e2e_restart
-rm -f "$work/rc"
 # A soft limit of 16 KiB, which the program may raise again.
 QUIRETTE_LPT1="$work/limited.pcl" e2e_start "$work" bash -c 'ulimit -S -f 16; exec "$0" REPORT.TXT' "$bin"
 e2e_wait "FILE TO PRINT: REPORT.TXT"
@@ -71,7 +68,6 @@ cmp -s "$work/whole.pcl" "$work/limited.pcl" || e2e_fail "the printer file after
 
 # --- TERM=linux inside tmux: F1..F4 arrive as "Esc O P".."Esc O S" ----------
 e2e_restart
-rm -f "$work/rc"
 QUIRETTE_LPT1="$work/linux.pcl" e2e_start "$work" env TERM=linux "$bin" REPORT.TXT
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_keys F3
@@ -84,7 +80,7 @@ cmp -s "$work/whole.pcl" "$work/linux.pcl" || e2e_fail "F2 under TERM=linux did 
 
 # --- Keys typed while the terminal is too small do nothing ------------------
 e2e_restart
-rm -f "$work/rc" "$work/tty.log"
+rm -f "$work/tty.log"
 e2e_start "$work" "$bin" REPORT.TXT
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_record "$work/tty.log"
@@ -104,7 +100,6 @@ e2e_expect_exit "$work" 0
 
 # --- A file-size limit on an editor save: retry or give up, the text stays --
 e2e_restart
-rm -f "$work/rc"
 for l in $(seq 1 400); do printf 'Note %d to keep.\r\n' "$l"; done > "$work/notes.txt"
 cp "$work/notes.txt" "$work/notes.orig"
 chmod 600 "$work/notes.txt"
@@ -133,7 +128,6 @@ e2e_expect_exit "$work" 0
 
 # --- A path longer than 80 characters is the file it names, whole -----------
 e2e_restart
-rm -f "$work/rc"
 # Cut to 80 characters, the name would be another file that exists.
 prefix="$work/"
 short="$prefix$(printf 'X%.0s' $(seq 1 $((76 - ${#prefix})))).txt"
@@ -162,7 +156,6 @@ grep -q "The long file" "$long" || e2e_fail "the long file lost its text"
 
 # --- The text cut short at the re-feed prompt: the back pass is not printed --
 e2e_restart
-rm -f "$work/rc"
 cp "$work/report.txt" "$work/changing.txt"
 QUIRETTE_LPT1="$work/changed.pcl" e2e_start "$work" "$bin" CHANGING.TXT
 e2e_wait "FILE TO PRINT: CHANGING.TXT"

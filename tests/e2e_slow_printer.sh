@@ -58,7 +58,7 @@ wait_reader_done() {
 
 start_on_fifo() {
   e2e_restart
-  rm -f "$work/rc" "$work/lp.fifo" "$work/got" "$work/got.done"
+  rm -f "$work/lp.fifo" "$work/got" "$work/got.done"
   touch "$work/got"
   mkfifo "$work/lp.fifo"
   slow_reader "$work/lp.fifo" "$work/got" &
@@ -68,7 +68,6 @@ start_on_fifo() {
 
 # --- A direct run into a file: the bytes a printer should get --------------
 e2e_restart
-rm -f "$work/rc"
 QUIRETTE_LPT1="$work/direct.pcl" e2e_start "$work" "$bin" STORY.TXT
 e2e_wait "FILE TO PRINT: STORY.TXT"
 e2e_keys F2
@@ -114,7 +113,6 @@ cmp -s "$work/got" "$work/direct.pcl" || e2e_fail "the slow printer got other by
 
 # --- Quitting from the form leaves the earlier printer file -----------------
 e2e_restart
-rm -f "$work/rc"
 cp "$work/direct.pcl" "$work/lpt1.pcl"
 unset QUIRETTE_LPT1
 e2e_start "$work" "$bin" STORY.TXT

@@ -24,10 +24,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # e2e_start DIR CMD...: runs CMD in DIR in an 80x25 pane (E2E_COLS x
-# E2E_ROWS when set); its exit code goes to DIR/rc.
+# E2E_ROWS when set); its exit code goes to DIR/rc, and the code of an
+# earlier run there is removed first.
 e2e_start() {
   local dir=$1
   shift
+  rm -f "$dir/rc"
   local cmd
   printf -v cmd '%q ' "$@"
   e2e_tmux new-session -d -s main -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" \

@@ -71,7 +71,8 @@ bool FileSink::NameUnnamed(int fd) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt <= 100; ++attempt) {
     temp_ = TempName(attempt);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
     if (errno != EEXIST) break;
   }
   // Else a copy.

@@ -1,7 +1,5 @@
 #include "platform/byte_file.h"
 
-#include <sys/stat.h>
-
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +24,8 @@ class Digest {
   void Add(const uint8_t* bytes, std::size_t count) {
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32)
-      for (int lane = 0; lane < 4; ++lane) lanes_[lane] = Round(lanes_[lane], Word(bytes + i + 8 * lane));
+      for (int lane = 0; lane < 4; ++lane)
+        lanes_[lane] = Round(lanes_[lane], Word(bytes + i + 8 * lane));
     for (; i + 8 <= count; i += 8) lanes_[0] = Round(lanes_[0], Word(bytes + i));
     for (; i < count; ++i) lanes_[1] = Round(lanes_[1], bytes[i]);
   }

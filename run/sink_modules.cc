@@ -61,7 +61,9 @@ class MissingModuleSink : public printer::Sink {
     fault->place = "loading the printer module (" + why_ + ")";
     return false;
   }
-  long Write(const char*, std::size_t, printer::Fault* fault) override { return Open(fault) ? 0 : -1; }
+  long Write(const char*, std::size_t, printer::Fault* fault) override {
+    return Open(fault) ? 0 : -1;
+  }
 
  private:
   std::string why_;
@@ -90,7 +92,8 @@ void RegisterModuleSinks() {
 
 int ListPrintersThroughModule(std::string* text) {
   std::string why;
-  auto list = reinterpret_cast<int (*)(std::string*)>(ModuleFunction("quirette_list_printers", &why));
+  auto list =
+      reinterpret_cast<int (*)(std::string*)>(ModuleFunction("quirette_list_printers", &why));
   if (!list) {
     *text = "quirette: " + why + "\n";
     return 1;

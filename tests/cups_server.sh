@@ -64,10 +64,10 @@ if [ $# -eq 0 ]; then
   echo 'direct keepjob "Unknown" "Keeps every job in a file"'
   exit 0
 fi
-spec=${DEVICE_URI#keepjob:}
-dir=${spec%%\?*}
-ext=${spec#*\?ext=}
-[ "$ext" = "$spec" ] && ext=pcl
+where=${DEVICE_URI#keepjob:}
+dir=${where%%\?*}
+ext=${where#*\?ext=}
+[ "$ext" = "$where" ] && ext=pcl
 queue=$(basename "$dir")
 hold="$dir/../../hold/$queue"
 # The job's name (its title) and options, one line per job: NUMBER TEXT.

@@ -22,6 +22,9 @@ constexpr int64_t kLookEveryMs = 1000;
 // CUPS's backends say connecting-to-device for a moment at every job; it is
 // a fault only once it has stood this many looks.
 constexpr int kConnectingLooks = 5;
+// After the space bar on a printer's reason (paper loaded, cover shut) the
+// printer has this long to clear it before the box comes back.
+constexpr int64_t kClearReasonMs = 15000;
 // The run-time error for a QUIRETTE_FORMAT that names no format.
 constexpr int kErrBadFormatSetting = 1;
 
@@ -89,6 +92,8 @@ void CupsSink::Clear() {
   kept_.clear();
   pdf_.reset();
   connectingLooks_ = 0;
+  shownReason_.clear();
+  boxJustClosed_ = false;
 }
 
 bool CupsSink::Prints() const {
@@ -199,6 +204,10 @@ printer::Progress CupsSink::EndJob(printer::Fault* fault) {
 
 printer::Progress CupsSink::Watch(printer::Fault* fault) {
   const int64_t now = MonotonicMs();
+  if (boxJustClosed_) {
+    boxJustClosed_ = false;
+    clearByMs_ = now + kClearReasonMs;
+  }
   if (now < nextLookMs_) return printer::Progress::kWaiting;
   nextLookMs_ = now + kLookEveryMs;
   if (restart_) {
@@ -239,12 +248,18 @@ printer::Progress CupsSink::Watch(printer::Fault* fault) {
   if (f && f.keyword.starts_with("connecting-to-device") && ++connectingLooks_ < kConnectingLooks) {
     return printer::Progress::kWaiting;
   }
-  if (!f) connectingLooks_ = 0;
-  if (f) {
-    *fault = ToFault(f);
-    return printer::Progress::kFailed;
+  if (!f) {
+    connectingLooks_ = 0;
+    shownReason_.clear();
+    return printer::Progress::kWaiting;
   }
-  return printer::Progress::kWaiting;
+  // The space bar waits for the reason it was pressed on to clear.
+  if (!shownReason_.empty() && f.keyword == shownReason_ && now < clearByMs_)
+    return printer::Progress::kWaiting;
+  shownReason_ = f.keyword;
+  boxJustClosed_ = !f.keyword.empty();
+  *fault = ToFault(f);
+  return printer::Progress::kFailed;
 }
 
 void CupsSink::AbandonJob() {

@@ -75,6 +75,12 @@ class CupsSink : public printer::Sink {
   Fault pdfFault_;  // a write of the PDF that failed
   int64_t nextLookMs_ = 0;  // MonotonicMs when the server is asked again
   int connectingLooks_ = 0;
+  // The printer's reason the retry box last showed, and until when (set at
+  // the first look after the box) the printer has to clear it before the box
+  // shows it again.
+  std::string shownReason_;
+  bool boxJustClosed_ = false;
+  int64_t clearByMs_ = 0;
 };
 
 }  // namespace cups

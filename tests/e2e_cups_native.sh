@@ -156,6 +156,22 @@ e2e_expect_exit "$work" 0 "Esc at the re-feed prompt did not end the run"
 # The closing reset of the aborted run is a job of its own.
 echo "cups: out of paper shows the box; the space bar goes on and the job arrives once"
 
+# --- Out of paper, the space bar before the paper is in ----------------------
+# One press waits for the printer to clear its reason instead of showing the
+# box again at once.
+cups_hold raw
+start_with "cups:raw"
+e2e_keys F2
+e2e_wait "Printer (raw) is out of paper." || e2e_fail "no out-of-paper box"
+press_until Space "Waiting for the printer (raw) to finish the job."
+e2e_screen | grep -qF "out of paper" && e2e_fail "the box came back before the printer was ready"
+cups_release raw
+e2e_wait "When you are ready to start again, press the <ENTER> key" ||
+  e2e_fail "the job did not go on once the paper was in"
+e2e_keys Escape
+e2e_expect_exit "$work" 0 "Esc at the re-feed prompt did not end the run"
+echo "cups: one space bar waits until the printer has paper again"
+
 # --- Out of paper, then A: the job is cancelled -----------------------------
 before=$(cups_wait_jobs raw 0 && cups_jobs_count raw)
 cups_hold raw

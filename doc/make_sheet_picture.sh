@@ -26,12 +26,7 @@ e2e_start "$work" "$bin" REPORT.TXT /F
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_keys F2
 e2e_wait "press the <ENTER> key"
-e2e_keys Enter
-e2e_wait "Do you want a title page? (Y/N)"
-e2e_keys n
-e2e_wait "OK, you're all done."
-e2e_keys Space
-rc=$(e2e_wait_exit "$work")
-[ "$rc" = 0 ] || { echo "quirette ended with exit code $rc" >&2; exit 1; }
+e2e_finish_print
+e2e_expect_exit "$work" 0 "quirette"
 pdftoppm -f 1 -l 1 -r 100 -png -singlefile "$work/booklet.pdf" "${out%.png}"
 echo "wrote $out"

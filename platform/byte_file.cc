@@ -116,7 +116,12 @@ void ByteFile::Seek(int64_t offset) {
   next_read_ = kFirstBlockAfterSeek;
 }
 
-FileStamp ByteFile::Stamp(bool digest) const {
+void ByteFile::Seek(int64_t offset, std::size_t expected) {
+  Seek(offset);
+  next_read_ = std::clamp<std::size_t>(expected + 1, 1, buffer_.size());
+}
+
+FileStamp ByteFile::Stamp(bool digest, const BlockReader& eachBlock) const {
   FileStamp stamp;
   struct stat st;
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return stamp;
@@ -125,7 +130,7 @@ FileStamp ByteFile::Stamp(bool digest) const {
   stamp.size = st.st_size;
   stamp.modifiedSec = st.st_mtim.tv_sec;
   stamp.modifiedNsec = st.st_mtim.tv_nsec;
-  if (!digest) return stamp;
+  if (!digest && !eachBlock) return stamp;
   std::vector<uint8_t> block(kBlock);
   Digest hash;
   for (off_t at = 0;;) {
@@ -143,9 +148,10 @@ FileStamp ByteFile::Stamp(bool digest) const {
       filled += static_cast<std::size_t>(n);
       at += n;
     }
-    hash.Add(block.data(), filled);
+    if (digest) hash.Add(block.data(), filled);
+    if (eachBlock) eachBlock(block.data(), filled);
     if (filled < block.size()) break;
   }
-  stamp.digest = hash.Value();
+  if (digest) stamp.digest = hash.Value();
   return stamp;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,11 +42,18 @@ class ByteFile {
   void Skip(std::size_t n) { pos_ += n; }
   int64_t Position() const { return file_offset_ - (end_ - pos_); }
   // Reads on from offset in the file as it is now (nothing read before is
-  // used again).
+  // used again). With expected, the number of bytes the reader will take
+  // there, the first read takes just those, and one more so that the end
+  // test after them reads nothing.
   void Seek(int64_t offset);
+  void Seek(int64_t offset, std::size_t expected);
   // The open file's stamp; with digest, one over all its bytes, read
   // without moving the read position.
-  FileStamp Stamp(bool digest) const;
+  FileStamp Stamp(bool digest) const { return Stamp(digest, nullptr); }
+  // The same, each block of the file handed to eachBlock as it is read: one
+  // read serves the digest and whatever else needs every byte.
+  using BlockReader = std::function<void(const uint8_t* bytes, std::size_t count)>;
+  FileStamp Stamp(bool digest, const BlockReader& eachBlock) const;
   const std::string& Name() const { return name_; }
   // True when the open file is the file at path, by whatever name.
   bool IsFileAt(const std::string& path) const;

@@ -89,9 +89,11 @@ bool FileSink::NameUnnamed(int fd) {
     }
     at += n;
   }
-  copied = copied && ::fsync(named) == 0;
   int err = errno;
-  ::close(named);
+  if (::close(named) != 0 && copied) {
+    copied = false;
+    err = errno;
+  }
   if (!copied) ::unlink(temp_.c_str());
   errno = err;
   return copied;
@@ -150,21 +152,18 @@ bool FileSink::EndRun(Fault* fault) {
     if (!unnamed_) ::unlink(temp_.c_str());
     return true;
   }
-  // On disk, and named, before it takes the previous file's place.
-  bool synced = ::fsync(fd) == 0;
-  if (synced && unnamed_) synced = NameUnnamed(fd);
+  // Named, then in the previous file's place in one step: whoever opens the
+  // name sees one whole run or the one before. No sync: the output is made
+  // again from the text in a moment, while a sync costs every run its wait
+  // for the disk.
+  bool named = !unnamed_ || NameUnnamed(fd);
   int err = errno;
-  ::close(fd);
-  if (synced && ::rename(temp_.c_str(), target_.c_str()) == 0) {
-    const std::string dir = DirectoryOf(target_);
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-    return true;
+  if (::close(fd) != 0 && named) {
+    named = false;
+    err = errno;
   }
-  if (synced) err = errno;
+  if (named && ::rename(temp_.c_str(), target_.c_str()) == 0) return true;
+  if (named) err = errno;
   ::unlink(temp_.c_str());
   fault->code = -1;
   fault->error = kErrDiskWrite;

@@ -20,6 +20,9 @@ class Text {
   static constexpr std::size_t kCapacity = N;
 
   Text() = default;
+  // Copies only the characters held: the rest of the storage is never read.
+  Text(const Text& other) : len_(other.len_) { other.view().copy(data_.data(), len_); }
+  Text& operator=(const Text& other) { return this == &other ? *this : assign(other.view()); }
   Text(std::string_view s) { assign(s); }  // NOLINT: texts convert like strings
   Text(const char* s) { assign(s); }       // NOLINT
 
@@ -84,6 +87,8 @@ class Text {
   friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
 
  private:
-  std::array<char, N> data_{};
+  // Left unset: texts are made for every line and command, and only the
+  // first len_ characters are ever read.
+  std::array<char, N> data_;
   std::size_t len_ = 0;
 };

@@ -137,16 +137,46 @@ std::string FontSequence(const PrinterFont& font) {
   return text.str();
 }
 
+namespace {
+
+// A text switches among a few fonts again and again: each selection is
+// formatted once and then copied. The memo holds only what formatting gives
+// (the same bytes for the same symbol set and font), so it outlives jobs.
+struct FormattedSelection {
+  std::string_view symbolSet;
+  PrinterFont font;
+  Selection bytes;
+};
+
+bool SameFont(const PrinterFont& a, const PrinterFont& b) {
+  return a.typeface == b.typeface && a.spacing == b.spacing && a.pitch == b.pitch &&
+         a.height == b.height && a.style == b.style && a.weight == b.weight;
+}
+
+const Selection& FormattedFontSelection(const PrinterFont& font) {
+  static FormattedSelection memo[8];
+  static unsigned next = 0;
+  const std::string_view symbolSet = SymbolSet();
+  for (const FormattedSelection& m : memo)
+    if (!m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font))
+      return m.bytes;
+  FormattedSelection& m = memo[next++ % std::size(memo)];
+  m.symbolSet = symbolSet;
+  m.font = font;
+  m.bytes = symbolSet;
+  AppendFontSequence(m.bytes, font);
+  return m.bytes;
+}
+
+}  // namespace
+
 void AppendFontSelection(Text<255>& line, int& allowance, const PrinterFont& font) {
-  Selection selection = SymbolSet();
-  AppendFontSequence(selection, font);
-  AppendSequence(line, allowance, selection);
+  AppendSequence(line, allowance, FormattedFontSelection(font));
 }
 
 void AppendFontReset(Text<255>& line, int& allowance) {
-  Selection selection = SymbolSet();
-  AppendFontSequence(selection, fontOptions.Font());
-  selection.append(pcl::kUnderlineOff);
+  AppendSequence(line, allowance, FormattedFontSelection(fontOptions.Font()));
+  line.append(pcl::kUnderlineOff);
+  allowance += static_cast<int>(pcl::kUnderlineOff.size());
   printRun.underlineOn = false;
-  AppendSequence(line, allowance, selection);
 }

@@ -43,7 +43,13 @@ void ShowTakenPages(PassProgress& progress) {
 }
 
 void PrintHalf(PassProgress& progress, int page, bool leftHalf) {
-  TextFile.Seek(printRun.pageStart[page]);
+  const PrintRunState& run = printRun;
+  // A page ends where the next one begins: its bytes come in one read.
+  if (page >= 1 && page < kMaxPages && run.pageStart[page + 1] > run.pageStart[page])
+    TextFile.Seek(run.pageStart[page],
+                  static_cast<std::size_t>(run.pageStart[page + 1] - run.pageStart[page]));
+  else
+    TextFile.Seek(run.pageStart[page]);
   progress.marks.push_back({printer::BytesWritten(), page});
   ShowTakenPages(progress);
   RenderPage(page, leftHalf);
@@ -68,8 +74,9 @@ void PrintSides(PassProgress& progress) {
     const SheetPages& sheet = run.sheetPages[side.sheet];
     // Every page of a pass comes from the text the scan counted: a text
     // changed since (cut short, rewritten) stops the pass before the page
-    // that would mix the two. The bytes are compared once a pass.
-    if (!TextStillAsCounted(firstSide)) return StopForChangedText();
+    // that would mix the two. The bytes are compared once a pass; each
+    // side's check before its ejection covers the start of the next.
+    if (firstSide && !TextStillAsCounted(true)) return StopForChangedText();
     firstSide = false;
     PrintHalf(progress, side.front ? sheet.frontLeft : sheet.backLeft, true);
     if (run.abortRequested) return;

@@ -1,5 +1,7 @@
 #include "print/text_file.h"
 
+#include <time.h>
+
 #include "platform/charset.h"
 #include "platform/program_state.h"
 #include "settings/settings.h"
@@ -10,17 +12,15 @@ namespace {
 
 const bool textFileResetRegistered = (RegisterStateReset(CloseTextFile), true);
 
-// Reads the whole text once and goes back to its start.
-bool TextIsUtf8() {
-  charset::Utf8Detector detector;
-  while (!TextFile.Eof()) {
-    std::size_t count;
-    const uint8_t* bytes = TextFile.Buffered(&count);
-    detector.Feed(bytes, count);
-    TextFile.Skip(count);
-  }
-  TextFile.Seek(0);
-  return detector.IsUtf8();
+// A write sets a file's time from the system clock, which moves on: a text
+// last written well before it was counted cannot be rewritten later without
+// its time changing as well. Only a text written just now (within the
+// clock's coarse tick, counted generously) could be rewritten in place to
+// the same size and time, and only its bytes need a digest to tell.
+bool WrittenJustNow(const FileStamp& stamp) {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return stamp.modifiedSec >= now.tv_sec - 2;
 }
 
 }  // namespace
@@ -29,14 +29,23 @@ bool OpenTextFile(std::string_view name, std::string* why) {
   bool opened = !name.empty() && TextFile.Open(name, why);
   printRun.textFileOpen = opened;
   printRun.textChanged = false;
-  printRun.textCounted = opened ? TextFile.Stamp(true) : FileStamp{};
-  printRun.utf8Text = opened && TextIsUtf8();
+  // One read of the whole text gives its encoding and, where it is needed,
+  // its digest.
+  charset::Utf8Detector detector;
+  printRun.textCounted = opened ? TextFile.Stamp(WrittenJustNow(TextFile.Stamp(false)),
+                                                 [&](const uint8_t* bytes, std::size_t count) {
+                                                   detector.Feed(bytes, count);
+                                                 })
+                                : FileStamp{};
+  printRun.utf8Text = opened && detector.IsUtf8();
   printRun.replacedChars = 0;
   return opened;
 }
 
 bool TextStillAsCounted(bool digest) {
-  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted)) return true;
+  digest = digest && printRun.textCounted.digest != 0;
+  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted))
+    return true;
   printRun.textChanged = true;
   return false;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -245,8 +246,8 @@ class TextChangeTest : public RunTestWith<RefeedBackend> {
 
   // Prints the text with change made at the re-feed prompt; changed: the
   // change makes it another text.
-  void PrintWithChange(std::function<void()> change, bool changed) {
-    WriteFile("report.txt", text);
+  void PrintWithChange(std::function<void()> change, bool changed, bool alreadyWritten = false) {
+    if (!alreadyWritten) WriteFile("report.txt", text);
     keys.change = std::move(change);
     keys.PressExtended(ScanF2);
     keys.Press(KeyEnter);  // re-feed prompt
@@ -293,6 +294,20 @@ TEST_F(TextChangeTest, ATextRewrittenInPlaceToTheSameSizeStopsTheBackPass) {
             << std::string(text.size(), 'Z');
       },
       true);
+}
+
+// A text written long before the job is not read again for its digest: its
+// time, which every write moves on, tells the rewrite.
+TEST_F(TextChangeTest, AnOldTextRewrittenInPlaceToTheSameSizeStopsTheBackPass) {
+  WriteFile("report.txt", text);
+  const auto hourAgo = std::filesystem::last_write_time(Path()) - std::chrono::hours(1);
+  std::filesystem::last_write_time(Path(), hourAgo);
+  PrintWithChange(
+      [&] {
+        std::fstream(Path(), std::ios::in | std::ios::out | std::ios::binary)
+            << std::string(text.size(), 'Z');
+      },
+      true, /*alreadyWritten=*/true);
 }
 
 // The same open file under another name, or under none, is still the text.

@@ -1,8 +1,9 @@
 // Runs the real program on an 80 x 25 pseudo terminal and answers its
 // screens as a person would: F2 on the job form, Enter at the re-feed
-// prompt, "n" at the title question, Space on the completion screen. Each
-// answer is sent once, when its screen's words have been written, so a run
-// that shows no re-feed prompt (a printer file) still goes to its end.
+// prompt, "n" at the title question, Space on the completion screen, Esc
+// at a notice. Each answer is sent once, when its screen's words have been
+// written, so a run that shows no re-feed prompt (a printer file) still
+// goes to its end.
 // Reports what the program's process tree cost, as one line of key=value
 // pairs on standard output.
 //
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
   Answer answers[] = {{"FILE TO PRINT", "\x1bOQ"},
                       {"press the <ENTER> key", "\r"},
                       {"title page? (Y/N)", "n"},
-                      {"all done.", " "}};
+                      {"all done.", " "},
+                      // a notice (a text the program refuses) ends the run
+                      {"Use ESC to continue", "\x1b"}};
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;

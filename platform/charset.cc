@@ -92,8 +92,8 @@ std::string Transliterate(char32_t ch, CodePage page) {
   locale_t fixed = FixedLocale();
   locale_t before = fixed ? uselocale(fixed) : static_cast<locale_t>(0);
   std::string out;
-  iconv_t cd = iconv_open(page == CodePage::k437 ? "IBM437//TRANSLIT" : "CP1252//TRANSLIT",
-                          "UTF-8");
+  iconv_t cd =
+      iconv_open(page == CodePage::k437 ? "IBM437//TRANSLIT" : "CP1252//TRANSLIT", "UTF-8");
   if (cd != reinterpret_cast<iconv_t>(-1)) {
     std::string in = EncodeUtf8(ch);
     char* inPtr = in.data();
@@ -121,38 +121,17 @@ struct Form {
 };
 struct FormCache {
   std::unordered_map<char32_t, Form> forms[2];
+  // The forms last looked up, by the character's low bits: a text's few
+  // characters are found without hashing.
+  struct Recent {
+    char32_t ch = 0;
+    const Form* form = nullptr;
+  };
+  std::array<Recent, 256> recent[2];
 };
 FormCache& Cache() { return ModuleState<FormCache>(); }
 
 }  // namespace
-
-std::size_t DecodeUtf8(const uint8_t* bytes, std::size_t count, char32_t* ch) {
-  if (count == 0) return 0;
-  uint8_t lead = bytes[0];
-  if (lead < 0x80) {
-    *ch = lead;
-    return 1;
-  }
-  std::size_t length;
-  char32_t value, least;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (count < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!IsContinuation(bytes[i])) return 0;
-    value = value << 6 | (bytes[i] & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  *ch = value;
-  return length;
-}
 
 std::string EncodeUtf8(char32_t ch) {
   std::string out;
@@ -252,7 +231,16 @@ int UnicodeToCp437(char32_t ch) {
 char32_t Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }
 
 std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced) {
-  Form& form = Cache().forms[page == CodePage::k437 ? 0 : 1][ch];
+  FormCache& cache = Cache();
+  const int set = page == CodePage::k437 ? 0 : 1;
+  FormCache::Recent& recent = cache.recent[set][ch & 0xFF];
+  if (recent.form != nullptr && recent.ch == ch) {
+    *replaced = recent.form->replaced;
+    return recent.form->bytes;
+  }
+  // The map's entries stay where they are as it grows.
+  Form& form = cache.forms[set][ch];
+  recent = {ch, &form};
   if (form.bytes.empty()) {
     int own = OwnByte(ch, page);
     form.replaced = own < 0;

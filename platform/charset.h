@@ -19,8 +19,8 @@ inline constexpr char kReplacement = '?';
 // The length of the valid UTF-8 character that starts bytes (1 to 4, with
 // its value in *ch), 0 when none starts there (a stray continuation byte, an
 // overlong form, a surrogate, a value past U+10FFFF, or a character cut off
-// by the end of the bytes).
-std::size_t DecodeUtf8(const uint8_t* bytes, std::size_t count, char32_t* ch);
+// by the end of the bytes; *ch is then 0).
+inline std::size_t DecodeUtf8(const uint8_t* bytes, std::size_t count, char32_t* ch);
 std::string EncodeUtf8(char32_t ch);
 
 // Decides what a text is read as, from all its bytes fed in order in pieces
@@ -81,5 +81,44 @@ bool SameIgnoringCase(std::string_view a, std::string_view b);
 // The most bytes of text, at most max, that end on a character boundary of
 // a valid UTF-8 text (any other text is cut at max).
 std::size_t CutUtf8(std::string_view text, std::size_t max);
+
+namespace detail {
+// For each first byte: how long its character is (0: none starts with it)
+// and the smallest value a character of that length may have.
+struct Utf8Lead {
+  uint8_t length, valueBits;
+  char32_t least;
+};
+constexpr Utf8Lead Utf8LeadOf(unsigned lead) {
+  if (lead < 0x80) return {1, 0x7F, 0};
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x1F, 0x80};
+  if (lead >= 0xE0 && lead <= 0xEF) return {3, 0x0F, 0x800};
+  if (lead >= 0xF0 && lead <= 0xF4) return {4, 0x07, 0x10000};
+  return {0, 0, 0};
+}
+struct Utf8LeadTable {
+  Utf8Lead entry[256];
+  constexpr Utf8LeadTable() : entry() {
+    for (unsigned b = 0; b < 256; ++b) entry[b] = Utf8LeadOf(b);
+  }
+};
+inline constexpr Utf8LeadTable kUtf8Leads;
+}  // namespace detail
+
+// Inline, from a table of first bytes: a UTF-8 text decodes every character.
+inline std::size_t DecodeUtf8(const uint8_t* bytes, std::size_t count, char32_t* ch) {
+  *ch = 0;
+  if (count == 0) return 0;
+  const detail::Utf8Lead lead = detail::kUtf8Leads.entry[bytes[0]];
+  if (lead.length == 0 || count < lead.length) return 0;
+  char32_t value = bytes[0] & lead.valueBits;
+  for (std::size_t i = 1; i < lead.length; ++i) {
+    if ((bytes[i] & 0xC0) != 0x80) return 0;
+    value = value << 6 | (bytes[i] & 0x3F);
+  }
+  if (value < lead.least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  *ch = value;
+  return lead.length;
+}
 
 }  // namespace charset

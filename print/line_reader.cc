@@ -1,6 +1,7 @@
 #include "print/line_reader.h"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,6 +10,7 @@
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/program_state.h"
 #include "print/escape_commands.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
@@ -125,14 +127,35 @@ char32_t ReadCharacter(int lead) {
   return charset::DecodeUtf8(bytes, got, &ch) == got ? ch : kNotACharacter;
 }
 
+// The printed forms of the characters met last, by the character's low
+// bits: a text holds few different characters, each many times.
+struct RecentForms {
+  struct Form {
+    char32_t ch = 0;  // 0: none kept
+    bool pc8 = false, replaced = false;
+    Text<7> bytes;
+  };
+  std::array<Form, 512> forms;
+};
+
 // Appends the bytes that print ch in the symbol set the line's font uses.
 void AppendCharacter(Text<255>& line, char32_t ch) {
   if (ch == charset::kByteOrderMark) return;  // marks the encoding, prints nothing
-  const charset::CodePage page =
-      fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
-  bool replaced;
-  line.append(charset::ToCodePage(ch, page, &replaced));
-  if (replaced) ++printRun.replacedChars;
+  const bool pc8 = fontOptions.Typeface < 4;
+  RecentForms::Form& recent = ModuleState<RecentForms>().forms[ch % 512];
+  if (recent.ch != ch || recent.pc8 != pc8) {
+    bool replaced;
+    const std::string_view form = charset::ToCodePage(
+        ch, pc8 ? charset::CodePage::k437 : charset::CodePage::k1252, &replaced);
+    if (form.size() > recent.bytes.kCapacity) {  // a long form is not kept
+      line.append(form);
+      if (replaced) ++printRun.replacedChars;
+      return;
+    }
+    recent = {ch, pc8, replaced, form};
+  }
+  line.append(recent.bytes.view());
+  if (recent.replaced) ++printRun.replacedChars;
 }
 
 }  // namespace
@@ -164,6 +187,21 @@ void ReadOutputLine(Text<255>& line) {
       printRun.endOfText = n == buffered && TextFile.Eof();
       if (EndAtLimit(line, limit, wrap) || printRun.endOfText) return;
       continue;
+    }
+
+    // A character of a UTF-8 text whole in the buffer is taken as the byte
+    // by byte path below takes it, in one step: such texts hold many.
+    if (buffered > 0 && bytes[0] >= 0x80 && printRun.utf8Text && printRun.escapeByte < 0x80 &&
+        console::QuietPolls() > 0) {
+      char32_t ch;
+      if (const std::size_t n = charset::DecodeUtf8(bytes, buffered, &ch); n > 0) {
+        TextFile.Skip(n);
+        console::SpendQuietPolls(1);  // the one poll of the character's first byte
+        printRun.endOfText = n == buffered && TextFile.Eof();
+        AppendCharacter(line, ch);
+        if (EndAtLimit(line, limit, wrap) || printRun.endOfText) return;
+        continue;
+      }
     }
 
     const int64_t start = TextFile.Position();

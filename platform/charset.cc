@@ -75,13 +75,6 @@ int OwnByte(char32_t ch, CodePage page) {
   return -1;
 }
 
-// The C library's character rules under the same locale whatever the
-// user's, so that a text prints and a name matches alike on every machine.
-locale_t FixedLocale() {
-  static locale_t fixed = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return fixed;
-}
-
 char32_t Lower(char32_t ch) {
   if (ch < 0x80) return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch;
   locale_t fixed = FixedLocale();
@@ -92,8 +85,8 @@ std::string Transliterate(char32_t ch, CodePage page) {
   locale_t fixed = FixedLocale();
   locale_t before = fixed ? uselocale(fixed) : static_cast<locale_t>(0);
   std::string out;
-  iconv_t cd = iconv_open(page == CodePage::k437 ? "IBM437//TRANSLIT" : "CP1252//TRANSLIT",
-                          "UTF-8");
+  iconv_t cd =
+      iconv_open(page == CodePage::k437 ? "IBM437//TRANSLIT" : "CP1252//TRANSLIT", "UTF-8");
   if (cd != reinterpret_cast<iconv_t>(-1)) {
     std::string in = EncodeUtf8(ch);
     char* inPtr = in.data();
@@ -125,6 +118,11 @@ struct FormCache {
 FormCache& Cache() { return ModuleState<FormCache>(); }
 
 }  // namespace
+
+locale_t FixedLocale() {
+  static locale_t fixed = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return fixed;
+}
 
 std::size_t DecodeUtf8(const uint8_t* bytes, std::size_t count, char32_t* ch) {
   if (count == 0) return 0;

@@ -81,7 +81,8 @@ std::string TrimSpaces(std::string_view text) {
 }
 
 void SendPageDefaults() {
-  std::string s(pcl::kSymbolSetPc8);
+  // The stamp line prints in them: a UTF-8 text's carries its name whole.
+  std::string s(printRun.utf8Output ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
   s += pcl::kFixedSpacing;
   s += pcl::kPitch17;
   s += pcl::kLineSpacing514;
@@ -140,8 +141,12 @@ void RestorePageFont(int page) {
 
 void SelectPageFont() {
   SendLineSpacing();
+  if (printRun.utf8Output) {
+    SendGroup(std::string(pcl::kSymbolSetUtf8) + FontSequence(fontOptions.Font()));
+    return;
+  }
   std::string s(fontOptions.Typeface >= 4 && printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1
-                                                                : pcl::kSymbolSetAscii);
+                                                               : pcl::kSymbolSetAscii);
   s += FontSequence(fontOptions.Font());
   if (fontOptions.Typeface < 4) s += pcl::kSymbolSetPc8;
   SendGroup(s);

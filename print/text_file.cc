@@ -1,6 +1,7 @@
 #include "print/text_file.h"
 
 #include "platform/charset.h"
+#include "platform/printer.h"
 #include "platform/program_state.h"
 #include "settings/settings.h"
 
@@ -32,11 +33,13 @@ bool OpenTextFile(std::string_view name, std::string* why) {
   printRun.textCounted = opened ? TextFile.Stamp(true) : FileStamp{};
   printRun.utf8Text = opened && TextIsUtf8();
   printRun.replacedChars = 0;
+  printRun.utf8Output = printRun.utf8Text && printer::DrawsPdf();
   return opened;
 }
 
 bool TextStillAsCounted(bool digest) {
-  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted)) return true;
+  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted))
+    return true;
   printRun.textChanged = true;
   return false;
 }

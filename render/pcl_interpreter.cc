@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/unicode_text.h"
 #include "render/pcl_units.h"
 
 namespace render {
@@ -78,7 +79,10 @@ void PclInterpreter::Byte(uint8_t byte) {
       return;
     default:
       // Other control bytes put nothing on the page.
-      if (byte >= 32) Print(byte);
+      if (byte >= 32)
+        Print(byte);
+      else
+        utf8_.Clear();
   }
 }
 
@@ -103,8 +107,21 @@ double PclInterpreter::CurrentSize() const {
 }
 
 void PclInterpreter::Print(uint8_t byte) {
-  char32_t ch = CharacterFor(font_.symbols, byte);
+  if (font_.symbols != SymbolSet::kUtf8) {
+    utf8_.Clear();
+    PrintCharacter(CharacterFor(font_.symbols, byte));
+    return;
+  }
+  char32_t made[2];
+  const int count = utf8_.Feed(byte, made);
+  for (int i = 0; i < count; ++i) PrintCharacter(made[i]);
+}
+
+void PclInterpreter::PrintCharacter(char32_t ch) {
+  // In UTF-8 a fixed-pitch line gives a wide character two columns and a
+  // combining mark none: it stands over the character before it.
   double advance = hmi_;
+  if (font_.symbols == SymbolSet::kUtf8) advance *= charset::ColumnsOf(ch);
   if (font_.proportional) {
     advance = metrics_.Advance(CurrentFace(), ch ? ch : U' ') * CurrentSize() * kPoint;
   }
@@ -138,7 +155,7 @@ void PclInterpreter::Place(char32_t ch, double advance) {
       if (sameRun || ch != U' ') side_.runs.back().chars.push_back({ch, x});
       if (ch != U' ') marked_ = true;
     }
-    if (underline_) {
+    if (underline_ && advance > 0) {
       double y = (top + kUnderlineOffset) / kPoint;
       double width = advance / kPoint;
       Box* last = side_.boxes.empty() ? nullptr : &side_.boxes.back();

@@ -146,6 +146,9 @@ struct PrintRunState {
   int16_t signatureCount = 1;  // signatures the sheets are folded in; 1: one booklet
   bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
   int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
+  // A UTF-8 text on a route drawn as PDF: it goes out in the UTF-8 symbol
+  // set, each character whole, wide ones taking two columns.
+  bool utf8Output = false;
   // The text as it was when it was opened and its pages counted; a pass
   // prints only while the open file is still that version.
   FileStamp textCounted;

@@ -87,7 +87,7 @@ Fit AppendCharacter(LineBuild& b, char32_t ch) {
     const std::string bytes =
         replaced ? std::string(1, charset::kReplacement) : charset::EncodeUtf8(ch);
     const int columns = replaced ? 1 : charset::ColumnsOf(ch);
-    const bool pastLimit = b.Columns() + columns > fontOptions.MaxCharsPerLine + 1;
+    const bool pastLimit = columns > 0 && b.Columns() + columns > fontOptions.MaxCharsPerLine + 1;
     const bool pastEnd = bytes.size() > Text<255>::kCapacity - b.line.size();
     if (b.taken && (pastLimit || pastEnd)) return Fit::kEndsBefore;
     if (pastEnd) return Fit::kDropped;
@@ -142,11 +142,10 @@ void JoinFollowingMarks(LineBuild& b) {
     const char32_t ch = lead >= 0x80 ? ReadCharacter(lead) : 0;
     const bool joins = ch != 0 && (charset::Compose(b.last, ch) != 0 ||
                                    (printRun.utf8Output && charset::ColumnsOf(ch) == 0));
-    if (!joins) {
+    if (!joins || PutCharacter(b, ch) == Fit::kEndsBefore) {
       TextFile.Seek(at);
       break;
     }
-    PutCharacter(b, ch);
   }
   printRun.endOfText = TextFile.Eof();
 }

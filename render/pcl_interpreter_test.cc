@@ -185,3 +185,25 @@ TEST(PclInterpreterTest, DuplexIsRecorded) {
 
 }  // namespace
 }  // namespace render
+
+namespace render {
+namespace {
+
+TEST(PclInterpreterTest, TheUtf8SymbolSetReadsCharactersWholeByTheirWidth) {
+  // a, a wide character, b; e and a combining acute, x; a character cut short.
+  Printed out = Print(std::string(kRightHalf) +
+                      "\x1b(18Na\xE4\xB8\xAD"
+                      "be\xCC\x81x\xE4\xB8y\f");
+  ASSERT_EQ(out.sides.size(), 1u);
+  EXPECT_EQ(Text(out.sides[0]), U"a\u4E2Dbe\u0301x\uFFFDy");
+  std::vector<double> x;
+  for (const TextRun& run : out.sides[0].runs)
+    for (const PlacedChar& c : run.chars) x.push_back(c.x);
+  const double column = x[1] - x[0];
+  EXPECT_NEAR(x[2] - x[1], 2 * column, 1e-6);  // the wide character takes two
+  EXPECT_NEAR(x[4], x[5], 1e-6);               // the mark none: over the e
+  EXPECT_NEAR(x[5] - x[3], column, 1e-6);
+}
+
+}  // namespace
+}  // namespace render

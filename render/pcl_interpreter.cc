@@ -121,14 +121,20 @@ void PclInterpreter::PrintCharacter(char32_t ch) {
   // In UTF-8 a fixed-pitch line gives a wide character two columns and a
   // combining mark none: it stands over the character before it.
   double advance = hmi_;
-  if (font_.symbols == SymbolSet::kUtf8) advance *= charset::ColumnsOf(ch);
+  double stretch = 1;
+  if (font_.symbols == SymbolSet::kUtf8 && !font_.proportional) {
+    const int columns = charset::ColumnsOf(ch);
+    advance *= columns;
+    const double natural = metrics_.Advance(CurrentFace(), ch) * CurrentSize() * kPoint;
+    if (columns == 2 && natural > 0) stretch = std::clamp(advance / natural, 0.5, 2.0);
+  }
   if (font_.proportional) {
     advance = metrics_.Advance(CurrentFace(), ch ? ch : U' ') * CurrentSize() * kPoint;
   }
-  Place(ch, advance);
+  Place(ch, advance, stretch);
 }
 
-void PclInterpreter::Place(char32_t ch, double advance) {
+void PclInterpreter::Place(char32_t ch, double advance, double stretch) {
   // A character that would cross the right margin is not printed; once the
   // cursor stands beyond that margin, the page's edge is the limit instead.
   double limit = x_ > right_ + kSlack ? PageWidth() : right_;
@@ -149,9 +155,10 @@ void PclInterpreter::Place(char32_t ch, double advance) {
     if (ch != 0) {
       Face face = CurrentFace();
       double size = CurrentSize();
-      bool sameRun = !side_.runs.empty() && side_.runs.back().face == face &&
-                     side_.runs.back().size == size && side_.runs.back().baseline == baseline;
-      if (!sameRun && ch != U' ') side_.runs.push_back({face, size, baseline, {}});
+      const TextRun* last = side_.runs.empty() ? nullptr : &side_.runs.back();
+      bool sameRun = last && last->face == face && last->size == size &&
+                     last->baseline == baseline && (last->stretch == stretch || ch == U' ');
+      if (!sameRun && ch != U' ') side_.runs.push_back({face, size, baseline, stretch, {}});
       if (sameRun || ch != U' ') side_.runs.back().chars.push_back({ch, x});
       if (ch != U' ') marked_ = true;
     }

@@ -52,7 +52,7 @@ class PclInterpreter : public PclHandler {
 
   void Print(uint8_t byte);
   void PrintCharacter(char32_t ch);
-  void Place(char32_t ch, double advance);
+  void Place(char32_t ch, double advance, double stretch = 1);
   void LineFeed();
   void CarriageReturn() { x_ = left_; }
   void FormFeed();

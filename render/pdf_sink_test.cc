@@ -221,5 +221,19 @@ TEST_F(PdfSinkRunTest, AUtf8TextPrintsEveryCharacterWhole) {
   EXPECT_EQ(keys.completion.find("close form"), std::string::npos) << keys.completion;
 }
 
+TEST_F(PdfSinkRunTest, TheFileNameStampAndTheCoverCarryEveryCharacter) {
+  WriteFile("Ελληνικά 中文.txt", Utf8ScriptsText());
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press(' ');
+  ASSERT_EQ(RunIntoPdf({"Ελληνικά 中文.txt", "/F", "Καλημέρα", "κόσμε"}), 0);
+  const std::string text = Capture("pdftotext -enc UTF-8 '" + pdf_ + "' -");
+  // The form upper-cases the ASCII letters of the name, as ever.
+  EXPECT_NE(text.find("File: Ελληνικά 中文.TXT"), std::string::npos) << text;
+  // The frame as wide as the title's 14 columns and its blanks.
+  EXPECT_NE(text.find("╔════════════════╗"), std::string::npos) << text;
+  EXPECT_NE(text.find("║ Καλημέρα κόσμε ║"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace render

@@ -14,6 +14,7 @@
 struct JobOptions {
   Text<kPathCapacity> FileToPrint;  // path of the text file to print, never cut
   Text<80> Title;           // title page text; empty: no title page
+  std::string TitleGiven;   // the title's words as the command line gave them, in UTF-8
   Text<1> FileNameStamp;    // "Y": file name on each page's top line
   Text<1> DateStamp;        // "Y": date on each page's top line
   Text<1> NumberPages;      // "Y": pages numbered

@@ -6,6 +6,7 @@
 
 #include "print/line_reader.h"
 #include "tests/print_fixture.h"
+#include "tests/utf8_fixture.h"
 
 namespace {
 
@@ -150,6 +151,21 @@ TEST_F(Utf8LinesTest, ACodePage437TextIsReadAsEverOnARouteDrawnAsPdf) {
   UseText(dos + "\r\n");
   EXPECT_FALSE(printRun.utf8Output);
   EXPECT_EQ(AllLines(), (std::vector<std::string>{dos}));
+}
+
+// A PCL printer's built-in fonts have no Greek, Cyrillic or CJK: the same
+// text prints in PC-8, each character the set lacks in its closest form,
+// and the replaced ones are counted for the note.
+TEST_F(Utf8LinesTest, OnAPclRouteTheScriptsPrintInTheirClosestForms) {
+  UseTextFor(false, Utf8ScriptsText(), 70);
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{"???????\xE0: \xE0\xE1?\xEB",
+                                                  "??????? ?????: ????", "???????????",
+                                                  "Sao Paulo, Oresund, Stra\xE1"
+                                                  "e",
+                                                  "5 EUR \"quoted\" 'single'", "Caf\x82 au lait"}));
+  // 8 + 1 Greek (beta prints as sharp s), 16 Cyrillic, 11 CJK, ã and Ø,
+  // the euro sign and four quotes.
+  EXPECT_EQ(printRun.replacedChars, 43);
 }
 
 }  // namespace

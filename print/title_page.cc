@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -49,15 +48,12 @@ ColumnLine FrameLine(const std::string& cells) {
   return line;
 }
 
-// The title as the cover prints it: its cells in PC-8; in UTF-8 the
-// characters of the title as the command line gave it, while it still is
-// that title, else those of its cells.
+// The title as the cover prints it: its cells in PC-8, its characters in
+// UTF-8.
 ColumnLine TitleColumns() {
   ColumnLine title(printRun.utf8Output);
-  const std::string& given = jobOptions.TitleGiven;
-  if (printRun.utf8Output && !given.empty() &&
-      Text<80>(charset::TextToCells(given)).view() == jobOptions.Title.view())
-    title.AppendText(given);
+  if (printRun.utf8Output)
+    title.AppendText(TitleInUtf8());
   else
     title.AppendCells(jobOptions.Title.view());
   return title;

@@ -233,6 +233,7 @@ TEST_F(PdfSinkRunTest, TheFileNameStampAndTheCoverCarryEveryCharacter) {
   // The frame as wide as the title's 14 columns and its blanks.
   EXPECT_NE(text.find("╔════════════════╗"), std::string::npos) << text;
   EXPECT_NE(text.find("║ Καλημέρα κόσμε ║"), std::string::npos) << text;
+  EXPECT_EQ(Info(pdf_, "Title"), "Καλημέρα κόσμε");
 }
 
 }  // namespace

@@ -169,6 +169,9 @@ void ResetAllRecords();
 void SetDefaultSettings();
 // Empties the job texts the command line then fills.
 void ClearJobTexts();
+// The title in UTF-8: as the command line gave it while JobOptions.Title
+// still holds that title, else the title's code page 437 cells.
+std::string TitleInUtf8();
 // The paper the booklet options choose, the system's looked up now.
 paper::Size ChosenPaperSize();
 // The flags from the job texts and the paper from the booklet options.

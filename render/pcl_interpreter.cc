@@ -125,8 +125,10 @@ void PclInterpreter::PrintCharacter(char32_t ch) {
   if (font_.symbols == SymbolSet::kUtf8 && !font_.proportional) {
     const int columns = charset::ColumnsOf(ch);
     advance *= columns;
-    const double natural = metrics_.Advance(CurrentFace(), ch) * CurrentSize() * kPoint;
-    if (columns == 2 && natural > 0) stretch = std::clamp(advance / natural, 0.5, 2.0);
+    if (columns == 2) {
+      const double natural = metrics_.Advance(CurrentFace(), ch) * CurrentSize() * kPoint;
+      if (natural > 0) stretch = std::clamp(advance / natural, 0.5, 2.0);
+    }
   }
   if (font_.proportional) {
     advance = metrics_.Advance(CurrentFace(), ch ? ch : U' ') * CurrentSize() * kPoint;

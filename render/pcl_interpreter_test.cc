@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,12 @@ TEST(PclInterpreterTest, TheUtf8SymbolSetReadsCharactersWholeByTheirWidth) {
   EXPECT_NEAR(x[2] - x[1], 2 * column, 1e-6);  // the wide character takes two
   EXPECT_NEAR(x[4], x[5], 1e-6);               // the mark none: over the e
   EXPECT_NEAR(x[5] - x[3], column, 1e-6);
+  // The wide character is drawn as wide as its two columns, but never more
+  // than twice its own width (it is half an em here).
+  for (const TextRun& run : out.sides[0].runs) {
+    const bool wide = run.chars[0].ch == U'\u4E2D';
+    EXPECT_NEAR(run.stretch, wide ? std::min(2 * column / (0.5 * run.size), 2.0) : 1, 1e-6);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ class CupsSink : public printer::Sink {
   std::string JobEndWaitsFor() const override { return "the printer (" + Device() + ")"; }
 
   DocumentFormat Format() const { return format_; }
+  // Known once the sink is open.
+  bool DrawsPdf() const override { return format_ == DocumentFormat::kPdf; }
 
  private:
   enum class Stage { kIdle, kSending, kWatching };

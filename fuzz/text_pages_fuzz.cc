@@ -4,7 +4,8 @@
 // for it, ends where the next page begins and leaves the state that page
 // starts with. The text's encoding is decided alike whatever pieces it is
 // read in, and every character of a UTF-8 text prints as bytes of its
-// symbol set, never as a control byte.
+// symbol set, never as a control byte; on a route drawn as PDF its lines
+// hold whole characters.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "print/print_pass.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
+#include "tests/capture_sink.h"
 
 namespace {
 
@@ -52,7 +54,9 @@ void SetFont(FuzzInput& in) {
   uint8_t flags = in.Byte();
   FontOptions& f = fontOptions;
   // Mostly values a printer knows, now and then any 16-bit number.
-  auto value = [&](int16_t usual) { return flags & 0x80 ? in.Int16() : static_cast<int16_t>(usual); };
+  auto value = [&](int16_t usual) {
+    return flags & 0x80 ? in.Int16() : static_cast<int16_t>(usual);
+  };
   f.Typeface = value(in.Byte() % 9);
   f.Spacing = value(in.Byte() % 2);
   f.Pitch = value(in.Byte() % 30);
@@ -109,11 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string printed;
   StartFuzzRun(keys, &printed);
   SetFont(in);
+  // Now and then a route drawn as PDF, where a UTF-8 text goes out whole.
+  CapturedPrinter()->drawsPdf = (in.Byte() & 1) != 0;
   const std::string text(in.Rest());
   std::ofstream(kFile, std::ios::binary | std::ios::trunc) << text;
   DeriveJobFlags();
   ComputeLinesPerPage();
-  printRun.escapeByte = fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
+  printRun.escapeByte =
+      fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
 
   FuzzCheck(OpenTextFile(kFile), "the text opens");
   CheckEncoding(text, static_cast<uint8_t>(text.size() * 7 + (text.empty() ? 0 : text[0])));
@@ -145,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       run.lineCounter = static_cast<int16_t>(++counter);
       Text<255> line;
       ReadOutputLine(line);
+      FuzzCheck(!run.utf8Output || charset::IsValidUtf8(line.view()),
+                "a line in UTF-8 holds whole characters");
       ++n;
       counter = run.lineCounter;
     }
@@ -175,8 +184,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                        page, textPages, textLines, lines[page], derived.linesPerPage);
         FuzzCheck(textLines == lines[page], "a page holds the lines the scan counted for it");
         if (page < textPages) {
-          FuzzCheck(TextFile.Position() == run.pageStart[page + 1], "a page ends where the next begins");
-          FuzzCheck(SameState(StateNow(), run.pageFont[page + 1]), "a page leaves the next page's state");
+          FuzzCheck(TextFile.Position() == run.pageStart[page + 1],
+                    "a page ends where the next begins");
+          FuzzCheck(SameState(StateNow(), run.pageFont[page + 1]),
+                    "a page leaves the next page's state");
         }
       } else {
         FuzzCheck(textLines == 0 || textLines == 31, "a blank page holds no text");

@@ -75,13 +75,6 @@ int OwnByte(char32_t ch, CodePage page) {
   return -1;
 }
 
-// The C library's character rules under the same locale whatever the
-// user's, so that a text prints and a name matches alike on every machine.
-locale_t FixedLocale() {
-  static locale_t fixed = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return fixed;
-}
-
 char32_t Lower(char32_t ch) {
   if (ch < 0x80) return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch;
   locale_t fixed = FixedLocale();
@@ -132,6 +125,11 @@ struct FormCache {
 FormCache& Cache() { return ModuleState<FormCache>(); }
 
 }  // namespace
+
+locale_t FixedLocale() {
+  static locale_t fixed = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return fixed;
+}
 
 std::string EncodeUtf8(char32_t ch) {
   std::string out;

@@ -4,6 +4,8 @@
 // typefaces.
 #pragma once
 
+#include <locale.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,11 @@ inline constexpr char32_t kByteOrderMark = 0xFEFF;
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Shown or written where a character has no form in the code page.
 inline constexpr char kReplacement = '?';
+
+// The C library's character rules under the same locale whatever the
+// user's, so that a text prints and a name matches alike on every machine;
+// null when the system has no C.UTF-8.
+locale_t FixedLocale();
 
 // The length of the valid UTF-8 character that starts bytes (1 to 4, with
 // its value in *ch), 0 when none starts there (a stray continuation byte, an

@@ -275,6 +275,8 @@ void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes);
 
 std::string Where() { return S().sink ? S().sink->Where() : std::string(); }
 
+bool DrawsPdf() { return S().sink && S().sink->DrawsPdf(); }
+
 std::vector<std::string> Notes() {
   return S().sink ? S().sink->Notes() : std::vector<std::string>();
 }

@@ -71,6 +71,8 @@ void SetJobPrologue(std::string_view bytes);
 
 // The full path of the file the output goes to; empty for a device or command.
 std::string Where();
+// Whether the output is drawn as PDF (Sink::DrawsPdf); false without a sink.
+bool DrawsPdf();
 // What the user should know about the output (Sink::Notes).
 std::vector<std::string> Notes();
 

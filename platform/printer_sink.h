@@ -129,6 +129,11 @@ class Sink {
   // What a wait for the end of a job waits for, as the screen names it.
   virtual std::string JobEndWaitsFor() const { return "the print command"; }
 
+  // True when the output is drawn as PDF from the PCL (a PDF file, a CUPS
+  // queue that takes PDF): the renderer then reads any character whole, in
+  // the UTF-8 symbol set, where a printer's built-in fonts have few.
+  virtual bool DrawsPdf() const { return false; }
+
   // What the user should know about the output once the run is printed
   // (a PDF's soft fonts drawn in a built-in font), each said once.
   virtual std::vector<std::string> Notes() const { return {}; }

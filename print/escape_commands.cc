@@ -53,6 +53,7 @@ void AppendFontSequence(Text<N>& text, const PrinterFont& font) {
 }
 
 std::string_view SymbolSet() {
+  if (printRun.utf8Output) return pcl::kSymbolSetUtf8;
   if (fontOptions.Typeface < 4) return pcl::kSymbolSetPc8;
   return printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1 : pcl::kSymbolSetAscii;
 }

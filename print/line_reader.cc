@@ -1,7 +1,6 @@
 #include "print/line_reader.h"
 
 #include <algorithm>
-#include <array>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,7 +9,7 @@
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/program_state.h"
+#include "platform/unicode_text.h"
 #include "print/escape_commands.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
@@ -32,20 +31,151 @@ void SkipRestOfLine() {
   printRun.endOfText = TextFile.Eof();
 }
 
+// The line being built and what its length counts.
+struct LineBuild {
+  Text<255>& line;
+  int allowance = 0;   // bytes of printer codes, which take no column
+  int excess = 0;      // bytes of UTF-8 characters beyond the columns they take
+  bool taken = false;  // text of this line, not only the continuation prefix
+  // The last character put in, where its bytes begin (-1 when printer codes
+  // or a tab came after it), so that a combining mark can join it.
+  int lastAt = -1;
+  char32_t last = 0;
+  bool lastReplaced = false;
+  int lastExcess = 0;
+
+  int Limit() const { return fontOptions.MaxCharsPerLine + allowance + excess; }
+  int Columns() const { return static_cast<int>(line.size()) - allowance - excess; }
+  void Codes() { lastAt = -1; }
+};
+
+// The rest of the UTF-8 character whose first byte lead was just read, as
+// one character; a byte that starts none stands for one of its own, which
+// no code page prints: kNotACharacter.
+constexpr char32_t kNotACharacter = 0xFFFD;
+char32_t ReadCharacter(int lead) {
+  uint8_t bytes[4] = {static_cast<uint8_t>(lead)};
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  std::size_t got = 1;
+  while (got < length && !TextFile.Eof()) {
+    std::size_t buffered;
+    const uint8_t next = *TextFile.Buffered(&buffered);
+    if ((next & 0xC0) != 0x80) break;  // not part of this character: left for the next read
+    bytes[got++] = static_cast<uint8_t>(TextFile.ReadByte());
+  }
+  char32_t ch;
+  return charset::DecodeUtf8(bytes, got, &ch) == got ? ch : kNotACharacter;
+}
+
+enum class Fit {
+  kIn,
+  kEndsBefore,  // the line ends before the character
+  kDropped,     // nothing of it fits: dropped, as bytes past 255 are
+};
+
+// Appends the bytes that print ch in the symbol set the line's font uses.
+// In UTF-8 a character goes in whole or not at all; one that would take the
+// line more than a column past its limit (a wide one) or past its 255 bytes
+// ends the line before it, unless the line holds no text yet.
+Fit AppendCharacter(LineBuild& b, char32_t ch) {
+  if (ch == charset::kByteOrderMark) return Fit::kIn;  // marks the encoding, prints nothing
+  const int at = static_cast<int>(b.line.size());
+  bool replaced = false;
+  int excess = 0;
+  if (printRun.utf8Output) {
+    replaced = ch == kNotACharacter;
+    const std::string bytes =
+        replaced ? std::string(1, charset::kReplacement) : charset::EncodeUtf8(ch);
+    const int columns = replaced ? 1 : charset::ColumnsOf(ch);
+    const bool pastLimit = columns > 0 && b.Columns() + columns > fontOptions.MaxCharsPerLine + 1;
+    const bool pastEnd = bytes.size() > Text<255>::kCapacity - b.line.size();
+    if (b.taken && (pastLimit || pastEnd)) return Fit::kEndsBefore;
+    if (pastEnd) return Fit::kDropped;
+    b.line.append(bytes);
+    excess = static_cast<int>(bytes.size()) - columns;
+  } else {
+    const charset::CodePage page =
+        fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+    b.line.append(charset::ToCodePage(ch, page, &replaced));
+  }
+  if (replaced) ++printRun.replacedChars;
+  b.excess += excess;
+  b.taken = true;
+  b.lastAt = at, b.last = ch, b.lastReplaced = replaced, b.lastExcess = excess;
+  return Fit::kIn;
+}
+
+// Puts ch in the line; a mark that composes with the character before it
+// takes that character's place as the one they make.
+Fit PutCharacter(LineBuild& b, char32_t ch) {
+  const char32_t both = b.lastAt >= 0 ? charset::Compose(b.last, ch) : 0;
+  if (both == 0) return AppendCharacter(b, ch);
+  const auto lastAt = static_cast<std::size_t>(b.lastAt);
+  const std::string lastBytes(b.line.view().substr(lastAt));
+  const char32_t last = b.last;
+  const bool lastReplaced = b.lastReplaced;
+  const int lastExcess = b.lastExcess;
+  b.line.truncate(lastAt);
+  b.excess -= lastExcess;
+  if (lastReplaced) --printRun.replacedChars;
+  // The one they make takes no more room than the two did.
+  const bool taken = b.taken;
+  b.taken = false;
+  const Fit fit = AppendCharacter(b, both);
+  b.taken = b.taken || taken;
+  if (fit == Fit::kIn) return fit;
+  // No room for the one they make after all: the mark is dropped.
+  b.line.append(lastBytes);
+  b.excess += lastExcess;
+  if (lastReplaced) ++printRun.replacedChars;
+  b.lastAt = static_cast<int>(lastAt), b.last = last, b.lastReplaced = lastReplaced;
+  b.lastExcess = lastExcess;
+  return Fit::kDropped;
+}
+
+// Marks that follow the character a line ends with join it there, so that
+// a line cut at its limit does not part a letter from its accent.
+void JoinFollowingMarks(LineBuild& b) {
+  while (b.lastAt >= 0 && !TextFile.Eof()) {
+    const int64_t at = TextFile.Position();
+    const int lead = TextFile.ReadByte();
+    const char32_t ch = lead >= 0x80 ? ReadCharacter(lead) : 0;
+    const bool joins = ch != 0 && (charset::Compose(b.last, ch) != 0 ||
+                                   (printRun.utf8Output && charset::ColumnsOf(ch) == 0));
+    if (!joins || PutCharacter(b, ch) == Fit::kEndsBefore) {
+      TextFile.Seek(at);
+      break;
+    }
+  }
+  printRun.endOfText = TextFile.Eof();
+}
+
 // Past the limit the line ends: with wrap on the rest of the source line
 // follows after the prefix, with wrap off it is dropped.
-bool EndAtLimit(const Text<255>& line, int limit, bool wrap) {
-  if (static_cast<int>(line.size()) <= limit) return false;
+void EndLine(LineBuild& b, bool wrap) {
+  if (printRun.utf8Text) JoinFollowingMarks(b);
   if (wrap)
     printRun.continuationPending = true;
   else
     SkipRestOfLine();
+}
+
+bool EndAtLimit(LineBuild& b, bool wrap) {
+  if (static_cast<int>(b.line.size()) <= b.Limit()) return false;
+  EndLine(b, wrap);
   return true;
 }
 
-void AppendTab(Text<255>& line) {
+// Blanks to the next stop, every 5 columns of the line's length (printer
+// codes counted as they are stored).
+void AppendTab(LineBuild& b) {
+  Text<255>& line = b.line;
   line.append(' ');
-  while (line.size() % 5 != 0) line.append(' ');  // 255 is a multiple of 5
+  while ((line.size() - static_cast<std::size_t>(b.excess)) % 5 != 0 &&
+         line.size() < Text<255>::kCapacity)
+    line.append(' ');
+  b.taken = true;
+  b.lastAt = -1;
 }
 
 // Reads a waiting key press; true for Esc. Other keys (both bytes of an
@@ -96,66 +226,19 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
 // command, which is read again to begin the next line (a command carried
 // out twice leaves the state it left once). Returns the byte to go on with,
 // or -1 when the line ends here.
-int CarryOutCommand(Text<255>& line, int& allowance, int64_t start) {
+int CarryOutCommand(LineBuild& b, int64_t start) {
   Text<255> codes;
   int added = 0;
-  const int b = HandleEscapeCommand(codes, added);
-  if (!line.empty() && codes.size() > Text<255>::kCapacity - line.size()) {
+  const int next = HandleEscapeCommand(codes, added);
+  if (!b.line.empty() && codes.size() > Text<255>::kCapacity - b.line.size()) {
     TextFile.Seek(start);
     return -1;
   }
-  line.append(codes.view());
-  allowance += added;
-  return b;
-}
-
-// The rest of the UTF-8 character whose first byte lead was just read, as
-// one character; a byte that starts none stands for one of its own, which
-// no code page prints: kNotACharacter.
-constexpr char32_t kNotACharacter = 0xFFFD;
-char32_t ReadCharacter(int lead) {
-  uint8_t bytes[4] = {static_cast<uint8_t>(lead)};
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  std::size_t got = 1;
-  while (got < length && !TextFile.Eof()) {
-    std::size_t buffered;
-    const uint8_t next = *TextFile.Buffered(&buffered);
-    if ((next & 0xC0) != 0x80) break;  // not part of this character: left for the next read
-    bytes[got++] = static_cast<uint8_t>(TextFile.ReadByte());
-  }
-  char32_t ch;
-  return charset::DecodeUtf8(bytes, got, &ch) == got ? ch : kNotACharacter;
-}
-
-// The printed forms of the characters met last, by the character's low
-// bits: a text holds few different characters, each many times.
-struct RecentForms {
-  struct Form {
-    char32_t ch = 0;  // 0: none kept
-    bool pc8 = false, replaced = false;
-    Text<7> bytes;
-  };
-  std::array<Form, 512> forms;
-};
-
-// Appends the bytes that print ch in the symbol set the line's font uses.
-void AppendCharacter(Text<255>& line, char32_t ch) {
-  if (ch == charset::kByteOrderMark) return;  // marks the encoding, prints nothing
-  const bool pc8 = fontOptions.Typeface < 4;
-  RecentForms::Form& recent = ModuleState<RecentForms>().forms[ch % 512];
-  if (recent.ch != ch || recent.pc8 != pc8) {
-    bool replaced;
-    const std::string_view form = charset::ToCodePage(
-        ch, pc8 ? charset::CodePage::k437 : charset::CodePage::k1252, &replaced);
-    if (form.size() > recent.bytes.kCapacity) {  // a long form is not kept
-      line.append(form);
-      if (replaced) ++printRun.replacedChars;
-      return;
-    }
-    recent = {ch, pc8, replaced, form};
-  }
-  line.append(recent.bytes.view());
-  if (recent.replaced) ++printRun.replacedChars;
+  b.line.append(codes.view());
+  b.allowance += added;
+  // Codes that print no column do not part a mark from its letter either.
+  if (!codes.empty()) b.Codes();
+  return next;
 }
 
 }  // namespace
@@ -168,7 +251,7 @@ void ConsumeLineFeedAfterCr() {
 
 void ReadOutputLine(Text<255>& line) {
   line.clear();
-  int allowance = 0;
+  LineBuild b{line};
   if (printRun.continuationPending) {
     line = kContinuationPrefix;
     printRun.continuationPending = false;
@@ -179,34 +262,21 @@ void ReadOutputLine(Text<255>& line) {
     // result as one by one below.
     std::size_t buffered;
     const uint8_t* bytes = TextFile.Buffered(&buffered);
-    const int limit = fontOptions.MaxCharsPerLine + allowance;
-    if (std::size_t n = PlainRun(bytes, buffered, line, limit); n > 0) {
+    if (std::size_t n = PlainRun(bytes, buffered, line, b.Limit()); n > 0) {
       line.append(std::string_view(reinterpret_cast<const char*>(bytes), n));
+      b.taken = true;
+      b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
+      b.lastReplaced = false, b.lastExcess = 0;
       TextFile.Skip(n);
       console::SpendQuietPolls(static_cast<unsigned>(n));
       printRun.endOfText = n == buffered && TextFile.Eof();
-      if (EndAtLimit(line, limit, wrap) || printRun.endOfText) return;
+      if (EndAtLimit(b, wrap) || printRun.endOfText) return;
       continue;
     }
 
-    // A character of a UTF-8 text whole in the buffer is taken as the byte
-    // by byte path below takes it, in one step: such texts hold many.
-    if (buffered > 0 && bytes[0] >= 0x80 && printRun.utf8Text && printRun.escapeByte < 0x80 &&
-        console::QuietPolls() > 0) {
-      char32_t ch;
-      if (const std::size_t n = charset::DecodeUtf8(bytes, buffered, &ch); n > 0) {
-        TextFile.Skip(n);
-        console::SpendQuietPolls(1);  // the one poll of the character's first byte
-        printRun.endOfText = n == buffered && TextFile.Eof();
-        AppendCharacter(line, ch);
-        if (EndAtLimit(line, limit, wrap) || printRun.endOfText) return;
-        continue;
-      }
-    }
-
     const int64_t start = TextFile.Position();
-    int b = TextFile.ReadByte();
-    if (b < 0) {  // only when called at the end, against the contract
+    int c = TextFile.ReadByte();
+    if (c < 0) {  // only when called at the end, against the contract
       printRun.endOfText = true;
       return;
     }
@@ -215,18 +285,20 @@ void ReadOutputLine(Text<255>& line) {
       printRun.abortRequested = true;
       return;
     }
-    // The character of a UTF-8 text that b begins; 0 for a byte of its own.
-    char32_t ch = b >= 0x80 && printRun.utf8Text ? ReadCharacter(b) : 0;
+    // The character of a UTF-8 text that c begins; 0 for a byte of its own.
+    char32_t ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(c) : 0;
     // In a UTF-8 text an escape character beyond ASCII is its code page 437 cell.
+    int64_t at = start;
     if (ch != 0 ? printRun.escapeByte >= 0x80 && charset::UnicodeToCp437(ch) == printRun.escapeByte
-                : b == printRun.escapeByte) {
-      b = CarryOutCommand(line, allowance, start);
+                : c == printRun.escapeByte) {
+      c = CarryOutCommand(b, start);
       printRun.endOfText = TextFile.Eof();
-      if (b < 0) return;
-      ch = b >= 0x80 && printRun.utf8Text ? ReadCharacter(b) : 0;
+      if (c < 0) return;
+      at = TextFile.Position() - 1;
+      ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(c) : 0;
     }
     printRun.endOfText = TextFile.Eof();
-    switch (b) {
+    switch (c) {
       case kCR:
         ConsumeLineFeedAfterCr();
         return;
@@ -239,17 +311,25 @@ void ReadOutputLine(Text<255>& line) {
         printRun.endOfText = true;
         break;
       case kTab:
-        AppendTab(line);
+        AppendTab(b);
         break;
       default:
-        if (ch != 0)
-          AppendCharacter(line, ch);
-        else if (b == 0 || b >= 32)
-          line.append(static_cast<char>(b));
+        if (ch != 0) {
+          if (PutCharacter(b, ch) == Fit::kEndsBefore) {
+            // Read again to begin the next line, or dropped with the rest.
+            TextFile.Seek(at);
+            EndLine(b, wrap);
+            return;
+          }
+        } else if (c == 0 || c >= 32) {
+          line.append(static_cast<char>(c));
+          b.taken = true;
+          b.lastAt = static_cast<int>(line.size()) - 1, b.last = static_cast<char32_t>(c);
+          b.lastReplaced = false, b.lastExcess = 0;
+        }
     }
     // The escape command may have changed both the limit and the allowance.
-    if (EndAtLimit(line, fontOptions.MaxCharsPerLine + allowance, wrap) || printRun.endOfText)
-      return;
+    if (EndAtLimit(b, wrap) || printRun.endOfText) return;
   }
 }
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/charset.h"
 #include "platform/printer.h"
 #include "platform/program_state.h"
 #include "platform/text.h"
+#include "print/column_line.h"
 #include "print/escape_commands.h"
 #include "print/line_reader.h"
 #include "print/pcl.h"
@@ -29,10 +29,6 @@ std::string PageNumberText(int page) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", page + fontOptions.StartingPageNum - 1);
   return Text<5>(text).str();
-}
-
-void PadTo(std::string& text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
 }
 
 // The print columns of a half, from its left margin to its right margin.
@@ -60,15 +56,20 @@ std::size_t HeaderRoom(bool leftHalf) {
 // Appends the date stamp. A stamp that would end past column lastColumn
 // moves left to end there, but not left of column floor, over what stands
 // in its way, with a blank before it to keep it apart from a cut file name.
-void AppendDateStamp(std::string& header, std::size_t lastColumn, std::size_t floor) {
+void AppendDateStamp(ColumnLine& header, std::size_t lastColumn, std::size_t floor) {
   const std::string_view date = printRun.dateStampText.view();
   if (header.size() + date.size() > lastColumn) {
     std::size_t at = lastColumn > date.size() ? lastColumn - date.size() : 0;
     at = std::min(std::max(at, floor), header.size());
-    header.resize(at);
-    if (at > 0 && header.back() != ' ') header.back() = ' ';
+    header.CutTo(at);
+    if (at > 0) header.BlankLast();
   }
-  header += date;
+  header.AppendCells(date);
+}
+
+void AppendFileName(ColumnLine& header) {
+  header.AppendCells("File: ");
+  header.AppendText(jobOptions.FileToPrint.view());
 }
 
 }  // namespace
@@ -81,7 +82,8 @@ std::string TrimSpaces(std::string_view text) {
 }
 
 void SendPageDefaults() {
-  std::string s(pcl::kSymbolSetPc8);
+  // The stamp line prints in them: a UTF-8 text's carries its name whole.
+  std::string s(printRun.utf8Output ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
   s += pcl::kFixedSpacing;
   s += pcl::kPitch17;
   s += pcl::kLineSpacing514;
@@ -140,8 +142,12 @@ void RestorePageFont(int page) {
 
 void SelectPageFont() {
   SendLineSpacing();
+  if (printRun.utf8Output) {
+    SendGroup(std::string(pcl::kSymbolSetUtf8) + FontSequence(fontOptions.Font()));
+    return;
+  }
   std::string s(fontOptions.Typeface >= 4 && printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1
-                                                                : pcl::kSymbolSetAscii);
+                                                               : pcl::kSymbolSetAscii);
   s += FontSequence(fontOptions.Font());
   if (fontOptions.Typeface < 4) s += pcl::kSymbolSetPc8;
   SendGroup(s);
@@ -149,30 +155,31 @@ void SelectPageFont() {
 
 void WritePageHeader(int page, bool leftHalf) {
   const std::size_t lastColumn = HeaderRoom(leftHalf);
-  const std::string fileName = "File: " + charset::NameToCells(jobOptions.FileToPrint.view());
-  std::string header;
+  // In UTF-8 the file name keeps every character of its name.
+  ColumnLine header(printRun.utf8Output);
   if (leftHalf) {
-    if (derived.numberPagesOn) header += PageNumberText(page);
-    PadTo(header, 18);
-    if (derived.fileNameStampOn) header += fileName;
-    PadTo(header, 48);
+    if (derived.numberPagesOn) header.AppendCells(PageNumberText(page));
+    header.PadTo(18);
+    if (derived.fileNameStampOn) AppendFileName(header);
+    header.PadTo(48);
     if (derived.dateStampOn) AppendDateStamp(header, lastColumn, 18);
   } else {
     const std::string number = PageNumberText(page);
     const std::size_t numberWidth = derived.numberPagesOn ? 9 + number.size() : 0;
-    if (derived.fileNameStampOn) header += fileName;
-    PadTo(header, 27);
+    if (derived.fileNameStampOn) AppendFileName(header);
+    header.PadTo(27);
     if (derived.dateStampOn)
       AppendDateStamp(header, lastColumn > numberWidth ? lastColumn - numberWidth : 0, 0);
-    PadTo(header, 59);
+    header.PadTo(59);
     if (derived.numberPagesOn) {
       // A long file name gives way: the number stays in the last columns.
       if (header.size() + numberWidth > lastColumn)
-        header.resize(lastColumn > numberWidth ? lastColumn - numberWidth : 0);
-      header += "         " + number;
+        header.CutTo(lastColumn > numberWidth ? lastColumn - numberWidth : 0);
+      header.AppendCells("         " + number);
     }
   }
-  std::string s(Text<80>(header).view());
+  header.CutTo(80);
+  std::string s = header.Bytes();
   s += pcl::kLineEnd;
   s += pcl::kLineEnd;
   SendGroup(s);

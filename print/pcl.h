@@ -30,6 +30,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr std::string_view kSymbolSetPc8 = "\x1b(10U";
 inline constexpr std::string_view kSymbolSetAscii = "\x1b(0U";
 inline constexpr std::string_view kSymbolSetWindowsLatin1 = "\x1b(19U";
+// Every character whole, for an output drawn as PDF, whose fonts have them.
+inline constexpr std::string_view kSymbolSetUtf8 = "\x1b(18N";
 
 // The fixed font and page setting every page starts from.
 inline constexpr std::string_view kFixedSpacing = "\x1b(s0P";

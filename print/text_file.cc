@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "platform/charset.h"
+#include "platform/printer.h"
 #include "platform/program_state.h"
 #include "settings/settings.h"
 
@@ -39,6 +40,7 @@ bool OpenTextFile(std::string_view name, std::string* why) {
                                 : FileStamp{};
   printRun.utf8Text = opened && detector.IsUtf8();
   printRun.replacedChars = 0;
+  printRun.utf8Output = printRun.utf8Text && printer::DrawsPdf();
   return opened;
 }
 

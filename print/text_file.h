@@ -12,7 +12,9 @@ extern ByteFile TextFile;
 // Opens name (whole) for reading; false for an empty name or a file that
 // cannot be opened, with *why, when given, the system's reason for a name
 // that is not empty. The result is kept in printRun.textFileOpen,
-// and whether the text is read as UTF-8 in printRun.utf8Text.
+// whether the text is read as UTF-8 in printRun.utf8Text, and whether it is
+// printed in UTF-8 (a UTF-8 text on a route drawn as PDF) in
+// printRun.utf8Output.
 bool OpenTextFile(std::string_view name, std::string* why = nullptr);
 // Whether the open text is still the version that was opened and counted
 // (the same file, size and time of change; with digest, the same bytes). A

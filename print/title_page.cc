@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "print/column_line.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/pcl.h"
@@ -33,11 +34,29 @@ bool AskForTitle() {
   return true;
 }
 
-void SendFrameLine(int row, int col, const std::string& characters) {
+void SendFrameLine(int row, int col, const ColumnLine& characters) {
   std::string s(pcl::kCursorPrefix);
   s += std::to_string(row) + "r" + std::to_string(col) + "C";
-  s += characters;
+  s += characters.Bytes();
   SendGroup(s);
+}
+
+// Frame characters (code page 437 cells) in the cover's symbol set.
+ColumnLine FrameLine(const std::string& cells) {
+  ColumnLine line(printRun.utf8Output);
+  line.AppendCells(cells);
+  return line;
+}
+
+// The title as the cover prints it: its cells in PC-8, its characters in
+// UTF-8.
+ColumnLine TitleColumns() {
+  ColumnLine title(printRun.utf8Output);
+  if (printRun.utf8Output)
+    title.AppendText(TitleInUtf8());
+  else
+    title.AppendCells(jobOptions.Title.view());
+  return title;
 }
 
 // How far right of its place on Letter the cover stands: it moves with the
@@ -62,8 +81,9 @@ void PrintTitlePage() {
   DrawCenterRule();
   const CoverShift shift = ShiftForPaper();
 
-  const int len = static_cast<int>(jobOptions.Title.size());
-  std::string s(pcl::kSymbolSetPc8);
+  const ColumnLine title = TitleColumns();
+  const int len = static_cast<int>(title.size());
+  std::string s(printRun.utf8Output ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
   SendGroup(s);
   s = pcl::kTitleTextLength;
   s += pcl::kPitch10;
@@ -75,12 +95,14 @@ void PrintTitlePage() {
   const int col = (55 - (len + 4)) / 2 + 53 + shift.frameColumns;
   const std::string bar(static_cast<std::size_t>(len + 2), kFrame.horizontal);
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
-  SendFrameLine(kFrameTopRow, col, kFrame.topLeft + bar + kFrame.topRight);
-  SendFrameLine(kFrameTopRow + 1, col, kFrame.vertical + gap + kFrame.vertical);
-  SendFrameLine(kFrameTopRow + 2, col,
-                std::string(1, kFrame.vertical) + " " + jobOptions.Title.str() + " " + kFrame.vertical);
-  SendFrameLine(kFrameTopRow + 3, col, kFrame.vertical + gap + kFrame.vertical);
-  SendFrameLine(kFrameTopRow + 4, col, kFrame.bottomLeft + bar + kFrame.bottomRight);
+  SendFrameLine(kFrameTopRow, col, FrameLine(kFrame.topLeft + bar + kFrame.topRight));
+  SendFrameLine(kFrameTopRow + 1, col, FrameLine(kFrame.vertical + gap + kFrame.vertical));
+  ColumnLine titleLine = FrameLine(std::string(1, kFrame.vertical) + " ");
+  titleLine.Append(title);
+  titleLine.AppendCells(std::string(" ") + kFrame.vertical);
+  SendFrameLine(kFrameTopRow + 2, col, titleLine);
+  SendFrameLine(kFrameTopRow + 3, col, FrameLine(kFrame.vertical + gap + kFrame.vertical));
+  SendFrameLine(kFrameTopRow + 4, col, FrameLine(kFrame.bottomLeft + bar + kFrame.bottomRight));
 
   s = pcl::kPitch17;
   s += pcl::kLineSpacing514;

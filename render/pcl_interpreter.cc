@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/unicode_text.h"
 #include "render/pcl_units.h"
 
 namespace render {
@@ -78,7 +79,10 @@ void PclInterpreter::Byte(uint8_t byte) {
       return;
     default:
       // Other control bytes put nothing on the page.
-      if (byte >= 32) Print(byte);
+      if (byte >= 32)
+        Print(byte);
+      else
+        utf8_.Clear();
   }
 }
 
@@ -103,15 +107,36 @@ double PclInterpreter::CurrentSize() const {
 }
 
 void PclInterpreter::Print(uint8_t byte) {
-  char32_t ch = CharacterFor(font_.symbols, byte);
+  if (font_.symbols != SymbolSet::kUtf8) {
+    utf8_.Clear();
+    PrintCharacter(CharacterFor(font_.symbols, byte));
+    return;
+  }
+  char32_t made[2];
+  const int count = utf8_.Feed(byte, made);
+  for (int i = 0; i < count; ++i) PrintCharacter(made[i]);
+}
+
+void PclInterpreter::PrintCharacter(char32_t ch) {
+  // In UTF-8 a fixed-pitch line gives a wide character two columns and a
+  // combining mark none: it stands over the character before it.
   double advance = hmi_;
+  double stretch = 1;
+  if (font_.symbols == SymbolSet::kUtf8 && !font_.proportional) {
+    const int columns = charset::ColumnsOf(ch);
+    advance *= columns;
+    if (columns == 2) {
+      const double natural = metrics_.Advance(CurrentFace(), ch) * CurrentSize() * kPoint;
+      if (natural > 0) stretch = std::clamp(advance / natural, 0.5, 2.0);
+    }
+  }
   if (font_.proportional) {
     advance = metrics_.Advance(CurrentFace(), ch ? ch : U' ') * CurrentSize() * kPoint;
   }
-  Place(ch, advance);
+  Place(ch, advance, stretch);
 }
 
-void PclInterpreter::Place(char32_t ch, double advance) {
+void PclInterpreter::Place(char32_t ch, double advance, double stretch) {
   // A character that would cross the right margin is not printed; once the
   // cursor stands beyond that margin, the page's edge is the limit instead.
   double limit = x_ > right_ + kSlack ? PageWidth() : right_;
@@ -132,13 +157,14 @@ void PclInterpreter::Place(char32_t ch, double advance) {
     if (ch != 0) {
       Face face = CurrentFace();
       double size = CurrentSize();
-      bool sameRun = !side_.runs.empty() && side_.runs.back().face == face &&
-                     side_.runs.back().size == size && side_.runs.back().baseline == baseline;
-      if (!sameRun && ch != U' ') side_.runs.push_back({face, size, baseline, {}});
+      const TextRun* last = side_.runs.empty() ? nullptr : &side_.runs.back();
+      bool sameRun = last && last->face == face && last->size == size &&
+                     last->baseline == baseline && (last->stretch == stretch || ch == U' ');
+      if (!sameRun && ch != U' ') side_.runs.push_back({face, size, baseline, stretch, {}});
       if (sameRun || ch != U' ') side_.runs.back().chars.push_back({ch, x});
       if (ch != U' ') marked_ = true;
     }
-    if (underline_) {
+    if (underline_ && advance > 0) {
       double y = (top + kUnderlineOffset) / kPoint;
       double width = advance / kPoint;
       Box* last = side_.boxes.empty() ? nullptr : &side_.boxes.back();

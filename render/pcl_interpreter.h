@@ -51,7 +51,8 @@ class PclInterpreter : public PclHandler {
   };
 
   void Print(uint8_t byte);
-  void Place(char32_t ch, double advance);
+  void PrintCharacter(char32_t ch);
+  void Place(char32_t ch, double advance, double stretch = 1);
   void LineFeed();
   void CarriageReturn() { x_ = left_; }
   void FormFeed();
@@ -106,6 +107,8 @@ class PclInterpreter : public PclHandler {
   std::vector<Cursor> pushed_;  // &f0S / &f1S
 
   double x_ = 0, y_ = 0;  // the cursor; y from the top margin, on the baseline
+
+  Utf8Characters utf8_;  // a character of the UTF-8 symbol set begun
 
   SideDrawing side_;
   bool marked_ = false;

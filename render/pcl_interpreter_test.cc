@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,34 @@ TEST(PclInterpreterTest, DuplexIsRecorded) {
   EXPECT_TRUE(interpreter.duplex());
   parser.Feed("\x1b&l0S");
   EXPECT_FALSE(interpreter.duplex());
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+TEST(PclInterpreterTest, TheUtf8SymbolSetReadsCharactersWholeByTheirWidth) {
+  // a, a wide character, b; e and a combining acute, x; a character cut short.
+  Printed out = Print(std::string(kRightHalf) +
+                      "\x1b(18Na\xE4\xB8\xAD"
+                      "be\xCC\x81x\xE4\xB8y\f");
+  ASSERT_EQ(out.sides.size(), 1u);
+  EXPECT_EQ(Text(out.sides[0]), U"a\u4E2Dbe\u0301x\uFFFDy");
+  std::vector<double> x;
+  for (const TextRun& run : out.sides[0].runs)
+    for (const PlacedChar& c : run.chars) x.push_back(c.x);
+  const double column = x[1] - x[0];
+  EXPECT_NEAR(x[2] - x[1], 2 * column, 1e-6);  // the wide character takes two
+  EXPECT_NEAR(x[4], x[5], 1e-6);               // the mark none: over the e
+  EXPECT_NEAR(x[5] - x[3], column, 1e-6);
+  // The wide character is drawn as wide as its two columns, but never more
+  // than twice its own width (it is half an em here).
+  for (const TextRun& run : out.sides[0].runs) {
+    const bool wide = run.chars[0].ch == U'\u4E2D';
+    EXPECT_NEAR(run.stretch, wide ? std::min(2 * column / (0.5 * run.size), 2.0) : 1, 1e-6);
+  }
 }
 
 }  // namespace

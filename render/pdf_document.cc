@@ -62,7 +62,9 @@ void PdfDocument::DrawRun(const TextRun& run) {
   auto flush = [&] {
     if (glyphs_.empty()) return;
     cairo_set_font_face(cr_, current);
-    cairo_set_font_size(cr_, run.size);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, run.size * run.stretch, run.size);
+    cairo_set_font_matrix(cr_, &size);
     cairo_show_glyphs(cr_, glyphs_.data(), int(glyphs_.size()));
     glyphs_.clear();
   };

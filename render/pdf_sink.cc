@@ -95,7 +95,7 @@ bool PdfSink::EndRun(printer::Fault* fault) {
   bool printed = false;
   if (pdf_ && pdf_->documentOpen()) {
     // The title may have been typed at the title question, after the first job.
-    std::string title = !jobOptions.Title.empty() ? jobOptions.Title.str() : title_;
+    std::string title = !jobOptions.Title.empty() ? TitleInUtf8() : title_;
     if (title.empty()) title = BaseName(jobOptions.FileToPrint.str());
     if (title.empty()) title = BaseName(path_);
     pdf_->SetTitle(MetadataText(title));

@@ -32,6 +32,7 @@ class PdfSink : public printer::Sink {
   std::string Where() const override { return file_.Where(); }
   std::string Device() const override { return file_.Device(); }
   std::vector<std::string> Notes() const override;
+  bool DrawsPdf() const override { return true; }
 
  private:
   void LoadPaper(paper::Size paper);

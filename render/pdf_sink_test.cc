@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/critical_hook.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
 #include "tests/file_faults.h"
 #include "tests/run_fixture.h"
+#include "tests/utf8_fixture.h"
 
 namespace render {
 namespace {
@@ -189,6 +193,47 @@ TEST_F(PdfSinkRunTest, ADiskThatFillsIsOfferedForARetryAndThePdfComesOutWhole) {
   EXPECT_EQ(retries, 1);
   EXPECT_EQ(Info(pdf_, "Pages"), "6");
   EXPECT_NE(Capture("pdftotext '" + pdf_ + "' -").find("side 6 line 29"), std::string::npos);
+}
+
+// The lines of pdftotext's reading of a PDF, each without its blanks at
+// either end.
+std::vector<std::string> PdfLines(const std::string& pdf) {
+  std::vector<std::string> lines;
+  std::istringstream text(Capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
+  for (std::string line; std::getline(text, line);) {
+    const size_t first = line.find_first_not_of(" \f");
+    if (first != std::string::npos) lines.push_back(line.substr(first));
+  }
+  return lines;
+}
+
+TEST_F(PdfSinkRunTest, AUtf8TextPrintsEveryCharacterWhole) {
+  WriteFile("scripts.txt", Utf8ScriptsText());
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press('n');
+  keys.Press(' ');
+  ASSERT_EQ(RunIntoPdf({"scripts.txt"}), 0);
+  const std::vector<std::string> lines = PdfLines(pdf_);
+  for (const Utf8ScriptLine& line : kUtf8Scripts)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line.printed), lines.end()) << line.printed;
+  // Nothing was replaced, so the completion screen has no note of it.
+  EXPECT_EQ(keys.completion.find("close form"), std::string::npos) << keys.completion;
+}
+
+TEST_F(PdfSinkRunTest, TheFileNameStampAndTheCoverCarryEveryCharacter) {
+  WriteFile("Ελληνικά 中文.txt", Utf8ScriptsText());
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press(' ');
+  ASSERT_EQ(RunIntoPdf({"Ελληνικά 中文.txt", "/F", "Καλημέρα", "κόσμε"}), 0);
+  const std::string text = Capture("pdftotext -enc UTF-8 '" + pdf_ + "' -");
+  // The form upper-cases the ASCII letters of the name, as ever.
+  EXPECT_NE(text.find("File: Ελληνικά 中文.TXT"), std::string::npos) << text;
+  // The frame as wide as the title's 14 columns and its blanks.
+  EXPECT_NE(text.find("╔════════════════╗"), std::string::npos) << text;
+  EXPECT_NE(text.find("║ Καλημέρα κόσμε ║"), std::string::npos) << text;
+  EXPECT_EQ(Info(pdf_, "Title"), "Καλημέρα κόσμε");
 }
 
 }  // namespace

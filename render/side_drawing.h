@@ -26,6 +26,9 @@ struct TextRun {
   Face face;
   double size = 0;  // em size in points
   double baseline = 0;
+  // The glyphs' widths scaled by this: a wide character fills its two
+  // columns, so that its line reads back without gaps.
+  double stretch = 1;
   std::vector<PlacedChar> chars;
 };
 

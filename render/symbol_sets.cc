@@ -9,6 +9,7 @@ SymbolSet SymbolSetFor(int value, char letter) {
   if (letter == 'U' && value == 19) return SymbolSet::kWindowsLatin1;
   if (letter == 'U' && value == 8) return SymbolSet::kLatin1;
   if (letter == 'N' && value == 0) return SymbolSet::kLatin1;  // ISO 8859-1 itself
+  if (letter == 'N' && value == 18) return SymbolSet::kUtf8;
   return SymbolSet::kAscii;
 }
 
@@ -24,9 +25,33 @@ char32_t CharacterFor(SymbolSet set, uint8_t byte) {
     case SymbolSet::kLatin1:
       return byte >= 160 ? byte : 0;
     case SymbolSet::kAscii:
+    case SymbolSet::kUtf8:
       return 0;
   }
   return 0;
+}
+
+int Utf8Characters::Feed(uint8_t byte, char32_t out[2]) {
+  constexpr char32_t kNotACharacter = 0xFFFD;
+  int made = 0;
+  const bool continuation = (byte & 0xC0) == 0x80;
+  if (count_ > 0 && !continuation) {
+    out[made++] = kNotACharacter;
+    count_ = 0;
+  }
+  if (count_ == 0) {
+    if (byte < 0x80) {
+      out[made++] = byte;
+      return made;
+    }
+    length_ = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+  }
+  bytes_[count_++] = byte;
+  if (count_ < length_) return made;
+  char32_t ch;
+  out[made++] = charset::DecodeUtf8(bytes_, count_, &ch) == count_ ? ch : kNotACharacter;
+  count_ = 0;
+  return made;
 }
 
 }  // namespace render

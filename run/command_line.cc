@@ -99,6 +99,7 @@ void ParseCommandLine() {
   const std::string file = ParamStr(1);
   job.FileToPrint = file.size() <= job.FileToPrint.kCapacity ? file : std::string();
   job.Title.clear();
+  job.TitleGiven.clear();
   job.FileNameStamp = "N";
   job.DateStamp = "N";
   job.NumberPages = "Y";
@@ -116,6 +117,7 @@ void ParseCommandLine() {
       // the text.
       job.Title += " ";
       job.Title += charset::TextToCells(arg);
+      job.TitleGiven += (job.TitleGiven.empty() ? "" : " ") + arg;
     }
   }
   // Drop the blank put before the first word.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/charset.h"
 #include "platform/program_state.h"
 
 JobOptions jobOptions;
@@ -41,7 +42,16 @@ void ClearJobTexts() {
   jobOptions.NumberPages.clear();
   jobOptions.HolePunchMargin.clear();
   jobOptions.Title.clear();
+  jobOptions.TitleGiven.clear();
   jobOptions.SeriesII.clear();
+}
+
+std::string TitleInUtf8() {
+  const JobOptions& job = jobOptions;
+  if (!job.TitleGiven.empty() && charset::IsValidUtf8(job.TitleGiven) &&
+      Text<80>(charset::TextToCells(job.TitleGiven)).view() == job.Title.view())
+    return job.TitleGiven;
+  return charset::CellsToName(job.Title.view());
 }
 
 void DeriveJobFlags() {

@@ -14,6 +14,7 @@
 struct JobOptions {
   Text<kPathCapacity> FileToPrint;  // path of the text file to print, never cut
   Text<80> Title;           // title page text; empty: no title page
+  std::string TitleGiven;   // the title's words as the command line gave them, in UTF-8
   Text<1> FileNameStamp;    // "Y": file name on each page's top line
   Text<1> DateStamp;        // "Y": date on each page's top line
   Text<1> NumberPages;      // "Y": pages numbered
@@ -146,6 +147,9 @@ struct PrintRunState {
   int16_t signatureCount = 1;  // signatures the sheets are folded in; 1: one booklet
   bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
   int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
+  // A UTF-8 text on a route drawn as PDF: it goes out in the UTF-8 symbol
+  // set, each character whole, wide ones taking two columns.
+  bool utf8Output = false;
   // The text as it was when it was opened and its pages counted; a pass
   // prints only while the open file is still that version.
   FileStamp textCounted;
@@ -165,6 +169,9 @@ void ResetAllRecords();
 void SetDefaultSettings();
 // Empties the job texts the command line then fills.
 void ClearJobTexts();
+// The title in UTF-8: as the command line gave it while JobOptions.Title
+// still holds that title, else the title's code page 437 cells.
+std::string TitleInUtf8();
 // The paper the booklet options choose, the system's looked up now.
 paper::Size ChosenPaperSize();
 // The flags from the job texts and the paper from the booklet options.

@@ -21,8 +21,10 @@ class CaptureSink : public printer::Sink {
   void AbandonJob() override { events.push_back("abandon"); }
   bool EndRun(printer::Fault*) override;
   uint8_t Status() override { return status; }
+  bool DrawsPdf() const override { return drawsPdf; }
 
   uint8_t status = printer::kStatusReady;
+  bool drawsPdf = false;  // stands for a PDF file or a CUPS queue that takes PDF
   // "begin front", "end", "abandon", "run end", in order.
   std::vector<std::string> events;
   std::vector<printer::JobInfo> jobs;

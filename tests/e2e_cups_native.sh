@@ -3,7 +3,8 @@
 # test's own on loopback: a raw queue gets the PCL of a direct run, one job
 # per pass; a queue that takes PDF and no PCL gets a PDF per pass with the
 # sides in order; a printer out of paper brings up the retry box, which goes
-# on once there is paper and cancels the job on A; a queue that does not
+# on once there is paper and cancels the job on A; a UTF-8 text reaches the
+# PDF queue in its own characters; a queue that does not
 # exist is not ready; --printers lists the queues.
 # Usage: e2e_cups_native.sh PATH/TO/quirette
 set -euo pipefail
@@ -131,6 +132,20 @@ cups_options pdf | tail -1 | grep -qE "(^| )sides=two-sided-short-edge( |\$)" ||
   e2e_fail "the duplex job does not ask for the short edge"
 [ "$(cups_titles pdf | tail -1)" = "quirette: REPORT.TXT" ] || e2e_fail "the duplex job's name"
 echo "cups: a duplex booklet is one job, two-sided on the short edge"
+
+# --- A UTF-8 text to a queue that takes PDF: every character whole ----------
+printf 'Ελληνικά: αβγδ\n日本語のテキスト\n' >"$work/utf8.txt"
+e2e_restart
+e2e_start "$work" env QUIRETTE_LPT1=cups:pdf "$bin" utf8.txt
+e2e_wait "utf8.txt" || e2e_wait "UTF8.TXT" || e2e_fail "no job form"
+print_booklet
+mapfile -t pdfs < <(cups_jobs pdf)
+[ ${#pdfs[@]} -eq 5 ] || e2e_fail "the UTF-8 booklet was not two PDF jobs"
+front=$(pdftotext -enc UTF-8 "${pdfs[3]}" -)
+for line in "Ελληνικά: αβγδ" "日本語のテキスト"; do
+  grep -qxF "$line" <<<"$front" || e2e_fail "the PDF job lacks the line $line: $front"
+done
+echo "cups: a UTF-8 text reaches a PDF queue in its own characters"
 
 # --- QUIRETTE_FORMAT overrides the queue's choice --------------------------
 QUIRETTE_FORMAT=pdf start_with "cups:raw"

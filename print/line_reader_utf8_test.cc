@@ -1,0 +1,171 @@
+// A UTF-8 text on a route drawn as PDF: its lines carry each character
+// whole, and count columns by width, as the PCL routes count the closest
+// forms they print.
+#include <string>
+#include <vector>
+
+#include "print/line_reader.h"
+#include "tests/print_fixture.h"
+#include "tests/utf8_fixture.h"
+
+namespace {
+
+const std::string kEsc = "\x1b";
+const std::string kZhong = "\xE4\xB8\xAD";  // 中, East Asian wide
+const std::string kAcute = "\xCC\x81";      // U+0301, combining
+const std::string kTilde = "\xCC\x83";      // U+0303, composes with no q
+const std::string kEAcute = "\xC3\xA9";     // é
+const std::string kAlpha = "\xCE\xB1";      // α
+
+std::string Times(int n, const std::string& s) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class Utf8LinesTest : public PrintTest {
+ protected:
+  // The text opened for a printer that draws PDF, or not.
+  void UseTextFor(bool pdf, const std::string& text, int maxChars, const char* wrap = "Y") {
+    CapturedPrinter()->drawsPdf = pdf;
+    fontOptions.MaxCharsPerLine = static_cast<int16_t>(maxChars);
+    fontOptions.Wrap = wrap;
+    UseText(text);
+    ASSERT_EQ(printRun.utf8Output, pdf);
+  }
+};
+
+TEST_F(Utf8LinesTest, WideCharactersTakeTwoColumns) {
+  struct Case {
+    const char* name;
+    bool pdf;
+    std::string text;
+    int maxChars;
+    const char* wrap;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"40 wide at 70 wrap after 35",
+       true,
+       Times(40, kZhong) + "\n",
+       70,
+       "Y",
+       {Times(35, kZhong), std::string(kContinuationPrefix) + Times(5, kZhong)}},
+      {"without wrap the rest is dropped",
+       true,
+       Times(40, kZhong) + "\nnext\n",
+       70,
+       "N",
+       {Times(35, kZhong), "next"}},
+      {"a wide one fills the column past the limit",
+       true,
+       Times(69, "a") + kZhong + "b\n",
+       70,
+       "N",
+       {Times(69, "a") + kZhong}},
+      {"a wide one does not pass it",
+       true,
+       Times(70, "a") + kZhong + "\n",
+       70,
+       "Y",
+       {Times(70, "a"), std::string(kContinuationPrefix) + kZhong}},
+      {"on a PCL route each prints as one ?",
+       false,
+       Times(40, kZhong) + "\n",
+       70,
+       "Y",
+       {Times(40, "?")}},
+      {"tabs stop by columns",
+       true,
+       kZhong + "\tX" + kAlpha + "\tY\n",
+       70,
+       "Y",
+       {kZhong + "   X" + kAlpha + "   Y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseTextFor(c.pdf, c.text, c.maxChars, c.wrap);
+    EXPECT_EQ(AllLines(), c.lines);
+  }
+}
+
+TEST_F(Utf8LinesTest, ACombiningMarkJoinsItsLetterOnEveryRoute) {
+  struct Case {
+    const char* name;
+    bool pdf;
+    std::string text;
+    int maxChars;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"composed for the PDF", true, "Cafe" + kAcute + "\n", 70, {"Caf" + kEAcute}},
+      {"composed into PC-8", false, "Cafe" + kAcute + "\n", 70, {"Caf\x82"}},
+      {"kept with its letter at the limit",
+       true,
+       "Cafe" + kAcute + "s\n",
+       3,
+       {"Caf" + kEAcute, std::string(kContinuationPrefix) + "s", std::string(kContinuationPrefix)}},
+      {"and in PC-8",
+       false,
+       "Cafe" + kAcute + "s\n",
+       3,
+       {"Caf\x82", std::string(kContinuationPrefix) + "s", std::string(kContinuationPrefix)}},
+      {"a mark that composes with nothing takes no column",
+       true,
+       Times(4, "q" + kTilde) + "\n",
+       2,
+       {Times(3, "q" + kTilde), std::string(kContinuationPrefix) + "q" + kTilde,
+        std::string(kContinuationPrefix)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printRun.replacedChars = 0;
+    UseTextFor(c.pdf, c.text, c.maxChars);
+    EXPECT_EQ(AllLines(), c.lines);
+    EXPECT_EQ(printRun.replacedChars, 0);
+  }
+}
+
+TEST_F(Utf8LinesTest, ALineOfManyBytesWrapsWithoutLosingACharacter) {
+  // 150 wide characters at line length 250: 450 bytes, more than a line holds.
+  UseTextFor(true, Times(150, kZhong) + "\n", 250);
+  std::string back;
+  for (std::string line : AllLines()) {
+    EXPECT_LE(line.size(), 255u);
+    if (line.starts_with(kContinuationPrefix)) line.erase(0, kContinuationPrefix.size());
+    back += line;
+  }
+  EXPECT_EQ(back, Times(150, kZhong));
+}
+
+TEST_F(Utf8LinesTest, FontCommandsSelectTheUtf8SymbolSet) {
+  UseTextFor(true, kZhong + "\\P12 " + kZhong + "\n", 70);
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{kZhong + kEsc + "(18N" + kEsc +
+                                                  "(s0p12h10v0s0b0T" + kZhong}));
+}
+
+TEST_F(Utf8LinesTest, ACodePage437TextIsReadAsEverOnARouteDrawnAsPdf) {
+  const std::string dos = "caf\x82 \xC9\xCD\xBB \xE1";
+  UseTextFor(false, dos + "\r\n", 70);  // a DOS text never goes out in UTF-8
+  CapturedPrinter()->drawsPdf = true;
+  UseText(dos + "\r\n");
+  EXPECT_FALSE(printRun.utf8Output);
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{dos}));
+}
+
+// A PCL printer's built-in fonts have no Greek, Cyrillic or CJK: the same
+// text prints in PC-8, each character the set lacks in its closest form,
+// and the replaced ones are counted for the note.
+TEST_F(Utf8LinesTest, OnAPclRouteTheScriptsPrintInTheirClosestForms) {
+  UseTextFor(false, Utf8ScriptsText(), 70);
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{"???????\xE0: \xE0\xE1?\xEB",
+                                                  "??????? ?????: ????", "???????????",
+                                                  "Sao Paulo, Oresund, Stra\xE1"
+                                                  "e",
+                                                  "5 EUR \"quoted\" 'single'", "Caf\x82 au lait"}));
+  // 8 + 1 Greek (beta prints as sharp s), 16 Cyrillic, 11 CJK, ã and Ø,
+  // the euro sign and four quotes.
+  EXPECT_EQ(printRun.replacedChars, 43);
+}
+
+}  // namespace

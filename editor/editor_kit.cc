@@ -13,9 +13,8 @@
 
 namespace {
 
+// Ends a text only as the last byte of its file, as every save writes it.
 constexpr uint8_t kCtrlZ = 26;
-// Only a Ctrl-Z this close to the end of a file ends its text.
-constexpr std::size_t kCtrlZWindow = 512;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -177,9 +176,7 @@ int EditorLoad(EditorState& state, std::string_view name) {
     default:
       return kLoadCannotOpen;
   }
-  std::size_t from = bytes.size() > kCtrlZWindow ? bytes.size() - kCtrlZWindow : 0;
-  std::size_t z = bytes.find(static_cast<char>(kCtrlZ), from);
-  if (z != std::string::npos) bytes.resize(z);
+  if (!bytes.empty() && bytes.back() == static_cast<char>(kCtrlZ)) bytes.pop_back();
   if (bytes.size() > state.capacity) return kLoadTooLarge;
   state.utf8 = charset::IsUtf8Text(bytes) || charset::IsValidUtf8(bytes);
   if (state.utf8 && bytes.starts_with(charset::kUtf8ByteOrderMark)) {
@@ -191,8 +188,7 @@ int EditorLoad(EditorState& state, std::string_view name) {
   std::size_t textBytes = 0;
   for (const auto& l : lines) textBytes += l.size();
   // Mixed line ends all become the first kind, which may need more room.
-  if (state.byteOrderMark.size() + textBytes + (lines.size() - 1) * lineEnd.size() >
-      state.capacity)
+  if (state.byteOrderMark.size() + textBytes + (lines.size() - 1) * lineEnd.size() > state.capacity)
     return kLoadTooLarge;
   state.lines = std::move(lines);
   state.textBytes = textBytes;

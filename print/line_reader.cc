@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kCtrlZ = 26, kTab = 9;
+constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kTab = 9;
 
 // Wrap off: the rest of the source line is dropped, up to its line end.
 void SkipRestOfLine() {
@@ -197,9 +197,6 @@ void ReadOutputLine(Text<255>& line) {
       case kFormFeed:
         printRun.lineCounter = derived.linesPerPage;
         return;
-      case kCtrlZ:
-        printRun.endOfText = true;
-        break;
       case kTab:
         AppendTab(line);
         break;

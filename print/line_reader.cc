@@ -212,6 +212,10 @@ void ReadOutputLine(Text<255>& line) {
   }
 }
 
+void DropRestOfCharacter(int lead) {
+  if (lead >= 0x80 && printRun.utf8Text) ReadCharacter(lead);
+}
+
 std::string CenterText(std::string_view text, int width) {
   Text<80> cut = text;
   int blanks = (width - static_cast<int>(cut.size())) / 2;

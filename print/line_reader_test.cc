@@ -395,6 +395,13 @@ TEST_F(LineReaderTest, EscapeCommandsWorkBetweenUtf8Characters) {
   UseText("\xC3\xA9\\P12 \xC3\xA8\\\\\xE2\x82\xAC\r");
   EXPECT_EQ(AllLines(), (std::vector<std::string>{"\xE9" + kEsc + "(19U" + kEsc +
                                                   "(s0p12h10v0s0b5T" + "\xE8\\\x80"}));
+  // F drops the whole character after its blank, however many bytes it takes.
+  for (const std::string dropped : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    SCOPED_TRACE(testing::PrintToString(dropped));
+    UseText("a\\F " + dropped + "b\r\xC3\xA9");
+    EXPECT_EQ(AllLines(), (std::vector<std::string>{"a", "b", "\xE9"}));
+  }
+  EXPECT_EQ(printRun.replacedChars, 0);
 }
 
 }  // namespace

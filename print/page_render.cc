@@ -166,12 +166,18 @@ void WritePageHeader(int page, bool leftHalf) {
       AppendDateStamp(header, lastColumn > numberWidth ? lastColumn - numberWidth : 0, 0);
     PadTo(header, 59);
     if (derived.numberPagesOn) {
-      // A long file name gives way: the number stays in the last columns.
+      // A long file name gives way: the number stays in the last columns,
+      // and in a half narrower than the number its blanks give way first.
       if (header.size() + numberWidth > lastColumn)
         header.resize(lastColumn > numberWidth ? lastColumn - numberWidth : 0);
-      header += "         " + number;
+      std::string tail = "         " + number;
+      if (tail.size() > lastColumn)
+        tail.erase(0, std::min(tail.size() - lastColumn, std::size_t{9}));
+      header += tail;
     }
   }
+  // Neither half's line passes its print columns.
+  if (header.size() > lastColumn) header.resize(lastColumn);
   std::string s(Text<80>(header).view());
   s += pcl::kLineEnd;
   s += pcl::kLineEnd;

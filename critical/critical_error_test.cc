@@ -127,6 +127,19 @@ TEST_F(CriticalErrorTest, APrinterNamesItsOwnProblem) {
   EXPECT_TRUE(CriticalErrorProblem().empty());
 }
 
+TEST_F(CriticalErrorTest, NamesAndReasonsInUtf8AreShownAsCharacters) {
+  std::vector<std::string> lines;
+  console::SetBeforeWaitHook([&] {
+    if (console::screen().At(18, 9).ch == 0xC9) lines = BoxLines();
+  });
+  keys.Press('A');
+  EXPECT_FALSE(RaiseCriticalError(12, "B\xC3\xBCro", "/tmp/\xC3\xA9t\xC3\xA9.pcl: full", ""));
+  console::SetBeforeWaitHook(nullptr);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "Check the printer. (B\x81ro)");
+  EXPECT_EQ(lines[4], "/tmp/\x82t\x82.pcl: full");
+}
+
 TEST_F(CriticalErrorTest, EvenLengthLineIsCentredEvenly) {
   Screen::CellBytes box{};
   console::SetBeforeWaitHook([&] { box = console::screen().SaveCells(); });

@@ -68,8 +68,8 @@ TEST_F(EditorKitTest, LineEndOfFileDecidesSavedLineEnds) {
   } cases[] = {
       {"a\r\nb", "a\r\nb\r\nc"},
       {"a\rb", "a\rb\rc"},
-      {"a\nb\r\n", "a\nb\n\nc"},  // mixed: the first line end wins
-      {"ab", "ab\r\nc"},          // no line end: as a DOS text
+      {"a\nb\r\n", "a\nb\r\n\nc"},  // mixed: each kept, the first kind for a new one
+      {"ab", "ab\r\nc"},            // no line end: as a DOS text
   };
   for (const Case& c : cases) {
     WriteFile("t.txt", c.in);
@@ -95,6 +95,7 @@ TEST_F(EditorKitTest, LoadAndSaveWithoutEditsKeepEveryByte) {
   } cases[] = {
       {lines, lines},
       {lines + z, lines},
+      {"a\r\nb\nc\rd\n\r\n", "a\r\nb\nc\rd\n\r\n"},
       {"a" + z + z, "a" + z},
       {z + std::string(600, 'c') + z + "x", z + std::string(600, 'c') + z + "x"},
       {"caf\xc3\xa9" + z + "\n\xe2\x82\xac\n" + z, "caf\xc3\xa9" + z + "\n\xe2\x82\xac\n"},
@@ -111,6 +112,27 @@ TEST_F(EditorKitTest, LoadAndSaveWithoutEditsKeepEveryByte) {
     EXPECT_EQ(ReadFile("t.txt"), c.text + z);
     EXPECT_EQ(ReadFile("t.BAK"), c.in);
   }
+}
+
+// Lines split, joined and deleted keep the ends of the lines around them.
+TEST_F(EditorKitTest, EditsKeepTheLineEndsOfTheLinesTheyDoNotTouch) {
+  WriteFile("m.txt", "one\ntwo\r\nthree\rfour\n");
+  ASSERT_EQ(Load("m.txt"), kLoadOk);
+  keys.PressExtended(ScanEnd);
+  keys.Press(KeyEnter);  // a new line after "one": the file's first kind
+  keys.Type("new");
+  keys.PressExtended(ScanDown);
+  keys.PressExtended(ScanHome);
+  keys.Press(KeyBackspace);  // "two" joins "new", with its own end
+  keys.PressExtended(ScanDown);
+  keys.PressExtended(ScanEnd);
+  keys.PressExtended(ScanDel);  // "four" joins "three"
+  keys.PressExtended(ScanDown);
+  keys.Press(25);  // Ctrl-Y: the last, empty line goes with the end before it
+  F10();
+  Run();
+  ASSERT_EQ(EditorSave(state, false), kSaveOk);
+  EXPECT_EQ(ReadFile("m.txt"), std::string("one\nnewtwo\r\nthreefour") + kCtrlZ);
 }
 
 TEST_F(EditorKitTest, CapacityBoundaryOnLoad) {

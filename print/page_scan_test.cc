@@ -134,11 +134,18 @@ TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
   UseText("one\r\ntwo\x1a\r\nthree\r\nfour\r\n\x1a");
   ScanPageStarts();
   EXPECT_EQ(printRun.pageStart[2], 11);
-  EXPECT_EQ(printRun.pageStart[3], 24);
+  EXPECT_EQ(printRun.pageStart[3], 0);  // the closing Ctrl-Z begins no page
   TextFile.Seek(printRun.pageStart[2]);
   out.clear();
   RenderPage(2, true);
   EXPECT_NE(out.find("three\r\nfour\r\n"), std::string::npos);
+
+  // The closing Ctrl-Z, as the editor saves it, begins no page of its own.
+  ResetAllRecords();
+  UseText(Lines(264) + "\x1a");
+  ScanPageStarts();
+  EXPECT_EQ(printRun.pageCounter, 4);
+  EXPECT_EQ(printRun.sheetCount, 1);
 }
 
 TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {

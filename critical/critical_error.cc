@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
@@ -178,8 +179,9 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     console::ClrScr();
     CriticalError().boxRow = kBoxTopRow + 1;
     WriteBorder(kBoxTopRow, kFrame.topLeft, kFrame.topRight);
-    WriteMessage(errorCode, deviceName);
-    WriteReason(CriticalErrorReason());
+    // Names and the system's words may be UTF-8: the box shows characters.
+    WriteMessage(errorCode, charset::NameToCells(deviceName));
+    WriteReason(charset::NameToCells(CriticalErrorReason()));
     WriteBoxLine("");
     WriteBoxLine("Hit 'A' or CTRL BREAK to abort operation");
     WriteBoxLine("or the SPACE BAR to try again.");

@@ -61,6 +61,9 @@ bool EditNewLine(EditorState& state) {
   std::string rest = indent + line.substr(state.column);
   line.resize(state.column);
   state.lines.insert(state.lines.begin() + static_cast<std::ptrdiff_t>(state.row) + 1, rest);
+  // The line's own end now follows the rest.
+  state.lineEnds.insert(state.lineEnds.begin() + static_cast<std::ptrdiff_t>(state.row),
+                        state.lineEnd);
   state.textBytes += indent.size();
   ++state.row;
   state.column = indent.size();
@@ -92,6 +95,7 @@ void EditBackspace(EditorState& state) {
   } else if (state.row > 0) {
     std::string tail = std::move(CurrentLine(state));
     state.lines.erase(state.lines.begin() + static_cast<std::ptrdiff_t>(state.row));
+    state.lineEnds.erase(state.lineEnds.begin() + static_cast<std::ptrdiff_t>(state.row) - 1);
     --state.row;
     state.column = CurrentLine(state).size();
     CurrentLine(state) += tail;
@@ -110,6 +114,7 @@ void EditDeleteChar(EditorState& state) {
   } else if (state.row + 1 < state.lines.size()) {
     line += state.lines[state.row + 1];
     state.lines.erase(state.lines.begin() + static_cast<std::ptrdiff_t>(state.row) + 1);
+    state.lineEnds.erase(state.lineEnds.begin() + static_cast<std::ptrdiff_t>(state.row));
   } else {
     return;
   }
@@ -118,10 +123,14 @@ void EditDeleteChar(EditorState& state) {
 
 void EditDeleteLine(EditorState& state) {
   state.textBytes -= CurrentLine(state).size();
-  if (state.lines.size() == 1)
+  if (state.lines.size() == 1) {
     CurrentLine(state).clear();
-  else
+  } else {
+    // The line goes with its end; the last line, with the end before it.
+    const std::size_t end = std::min(state.row, state.lineEnds.size() - 1);
     state.lines.erase(state.lines.begin() + static_cast<std::ptrdiff_t>(state.row));
+    state.lineEnds.erase(state.lineEnds.begin() + static_cast<std::ptrdiff_t>(end));
+  }
   state.row = std::min(state.row, state.lines.size() - 1);
   state.column = 0;
   Changed(state);

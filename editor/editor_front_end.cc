@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editor/editor_kit.h"
+#include "platform/charset.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/exit.h"
@@ -85,10 +86,12 @@ void ShowHelpLine() {
   s.lastClockText.clear();
 }
 
+// The message is in screen cells; left on the terminal after the end, in
+// the characters the terminal shows.
 [[noreturn]] void FatalOnBottomLine(const std::string& message) {
   ShowBottomMessage(message);
   console::screen().GotoAbsolute(1, 25);
-  HaltWithMessage(1, message);
+  HaltWithMessage(1, charset::CellsToName(message));
 }
 
 [[noreturn]] void FatalStart(const std::string& message) {
@@ -169,7 +172,8 @@ bool SaveOrReport(EditorState& state) {
     default:
       message = "Unknown write error";
   }
-  if (!state.saveFailure.empty()) message += " (" + state.saveFailure + ")";
+  // The system's words may be UTF-8, as the path was.
+  if (!state.saveFailure.empty()) message += " (" + charset::NameToCells(state.saveFailure) + ")";
   ErrorBeep();
   ShowBottomMessage(message);
   return false;

@@ -221,6 +221,11 @@ TEST_F(EditorFrontEndTest, FatalErrorsEndWithCodeOneAndMessage) {
   EditorLoad(probe, PathOf("plain/x.txt"));
   expectFatal("plain/x.txt", "Illegal file name " + EditorPath(probe));
 
+  // The screen shows the path in cells; the message left on the terminal
+  // when the program has ended shows it in the terminal's own characters.
+  EXPECT_EQ(EditExpectingExit("plain/\xC3\xA9.txt"), 1);
+  EXPECT_TRUE(Row(25).find("PLAIN/\x82.TXT ") != std::string::npos) << Row(25);
+  EXPECT_TRUE(LastExitMessage().ends_with("PLAIN/\xC3\xA9.TXT")) << LastExitMessage();
 }
 
 TEST_F(EditorFrontEndTest, AFailedSaveShowsWhyAndGoesBackToTheTextUnchanged) {

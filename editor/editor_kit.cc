@@ -13,9 +13,8 @@
 
 namespace {
 
+// Ends a text only as the last byte of its file, as every save writes it.
 constexpr uint8_t kCtrlZ = 26;
-// Only a Ctrl-Z this close to the end of a file ends its text.
-constexpr std::size_t kCtrlZWindow = 512;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -47,13 +46,16 @@ std::string DetectLineEnd(std::string_view text) {
   return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
 }
 
-// CR LF, a lone CR and a lone LF each end one line.
-std::vector<std::string> SplitLines(std::string_view text) {
+// CR LF, a lone CR and a lone LF each end one line; *ends gets each end.
+std::vector<std::string> SplitLines(std::string_view text, std::vector<std::string>* ends) {
   std::vector<std::string> lines(1);
+  ends->clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      const bool crlf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+      ends->emplace_back(crlf ? "\r\n" : std::string(1, c));
+      if (crlf) ++i;
       lines.emplace_back();
     } else {
       lines.back().push_back(c);
@@ -65,6 +67,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 // A new text is written in the system's encoding.
 void SetEmptyText(EditorState& state) {
   state.lines.assign(1, std::string());
+  state.lineEnds.clear();
   state.textBytes = 0;
   state.lineEnd = "\r\n";
   state.utf8 = true;
@@ -177,26 +180,21 @@ int EditorLoad(EditorState& state, std::string_view name) {
     default:
       return kLoadCannotOpen;
   }
-  std::size_t from = bytes.size() > kCtrlZWindow ? bytes.size() - kCtrlZWindow : 0;
-  std::size_t z = bytes.find(static_cast<char>(kCtrlZ), from);
-  if (z != std::string::npos) bytes.resize(z);
+  if (!bytes.empty() && bytes.back() == static_cast<char>(kCtrlZ)) bytes.pop_back();
   if (bytes.size() > state.capacity) return kLoadTooLarge;
   state.utf8 = charset::IsUtf8Text(bytes) || charset::IsValidUtf8(bytes);
   if (state.utf8 && bytes.starts_with(charset::kUtf8ByteOrderMark)) {
     state.byteOrderMark = charset::kUtf8ByteOrderMark;
     bytes.erase(0, charset::kUtf8ByteOrderMark.size());
   }
-  std::string lineEnd = DetectLineEnd(bytes);
-  std::vector<std::string> lines = SplitLines(bytes);
+  std::vector<std::string> ends;
+  std::vector<std::string> lines = SplitLines(bytes, &ends);
   std::size_t textBytes = 0;
   for (const auto& l : lines) textBytes += l.size();
-  // Mixed line ends all become the first kind, which may need more room.
-  if (state.byteOrderMark.size() + textBytes + (lines.size() - 1) * lineEnd.size() >
-      state.capacity)
-    return kLoadTooLarge;
   state.lines = std::move(lines);
+  state.lineEnds = std::move(ends);
   state.textBytes = textBytes;
-  state.lineEnd = lineEnd;
+  state.lineEnd = DetectLineEnd(bytes);
   return kLoadOk;
 }
 
@@ -211,15 +209,16 @@ void EditorRewind(EditorState& state) {
 bool EditorIsModified(const EditorState& state) { return state.modified; }
 
 std::size_t EditorTextSize(const EditorState& state) {
-  return state.byteOrderMark.size() + state.textBytes +
-         (state.lines.size() - 1) * state.lineEnd.size();
+  std::size_t size = state.byteOrderMark.size() + state.textBytes;
+  for (const std::string& end : state.lineEnds) size += end.size();
+  return size;
 }
 
 std::string EditorText(const EditorState& state) {
   std::string out = state.byteOrderMark;
   out.reserve(EditorTextSize(state) + 1);
   for (std::size_t i = 0; i < state.lines.size(); ++i) {
-    if (i) out += state.lineEnd;
+    if (i) out += state.lineEnds[i - 1];
     out += state.lines[i];
   }
   return out;

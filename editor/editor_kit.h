@@ -53,7 +53,10 @@ struct EditorState {
   std::vector<std::string> lines{std::string()};  // never empty
   std::size_t textBytes = 0;                      // sum of the line lengths, line ends not counted
   std::size_t capacity = 0;                       // most bytes the saved text may hold
-  std::string lineEnd = "\r\n";                   // written between lines on save
+  // The line end after each line but the last, as loaded, so that a save
+  // gives back the bytes of every line it did not touch.
+  std::vector<std::string> lineEnds;
+  std::string lineEnd = "\r\n";  // the file's first kind, for each new line end
   // A UTF-8 text is edited by characters and keeps its byte-order mark, which
   // is not shown; any other text is edited byte by byte in code page 437.
   bool utf8 = false;

@@ -1,7 +1,6 @@
 #include "editor/editor_kit.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +8,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "tests/file_faults.h"
-
-#include "tests/editor_fixture.h"
 #include "platform/keys.h"
+#include "tests/editor_fixture.h"
+#include "tests/file_faults.h"
 
 namespace {
 
@@ -70,8 +68,8 @@ TEST_F(EditorKitTest, LineEndOfFileDecidesSavedLineEnds) {
   } cases[] = {
       {"a\r\nb", "a\r\nb\r\nc"},
       {"a\rb", "a\rb\rc"},
-      {"a\nb\r\n", "a\nb\n\nc"},  // mixed: the first line end wins
-      {"ab", "ab\r\nc"},          // no line end: as a DOS text
+      {"a\nb\r\n", "a\nb\r\n\nc"},  // mixed: each kept, the first kind for a new one
+      {"ab", "ab\r\nc"},            // no line end: as a DOS text
   };
   for (const Case& c : cases) {
     WriteFile("t.txt", c.in);
@@ -86,16 +84,55 @@ TEST_F(EditorKitTest, LineEndOfFileDecidesSavedLineEnds) {
   }
 }
 
-TEST_F(EditorKitTest, CtrlZEndsTextOnlyInLast512Bytes) {
-  std::string late = std::string(600, 'a') + kCtrlZ + "tail" + kCtrlZ + "x";
-  WriteFile("late.txt", late);
-  ASSERT_EQ(Load("late.txt"), kLoadOk);
-  EXPECT_EQ(EditorText(state), std::string(600, 'a'));
+// Only the Ctrl-Z that ends a file ends its text; one inside stays a byte of
+// it, and a save without an edit gives back the bytes loaded, ending in one
+// Ctrl-Z.
+TEST_F(EditorKitTest, LoadAndSaveWithoutEditsKeepEveryByte) {
+  const std::string z(1, kCtrlZ);
+  const std::string lines = "one\r\ntwo" + z + "\r\nthree\r\nfour\r\n";
+  struct Case {
+    std::string in, text;
+  } cases[] = {
+      {lines, lines},
+      {lines + z, lines},
+      {"a\r\nb\nc\rd\n\r\n", "a\r\nb\nc\rd\n\r\n"},
+      {"a" + z + z, "a" + z},
+      {z + std::string(600, 'c') + z + "x", z + std::string(600, 'c') + z + "x"},
+      {"caf\xc3\xa9" + z + "\n\xe2\x82\xac\n" + z, "caf\xc3\xa9" + z + "\n\xe2\x82\xac\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.in));
+    WriteFile("t.txt", c.in);
+    ASSERT_EQ(Load("t.txt"), kLoadOk);
+    EXPECT_EQ(EditorText(state), c.text);
+    F10();
+    Run();
+    EXPECT_FALSE(EditorIsModified(state));
+    ASSERT_EQ(EditorSave(state, true), kSaveOk);
+    EXPECT_EQ(ReadFile("t.txt"), c.text + z);
+    EXPECT_EQ(ReadFile("t.BAK"), c.in);
+  }
+}
 
-  std::string early = "ab" + std::string(1, kCtrlZ) + std::string(600, 'c');
-  WriteFile("early.txt", early);
-  ASSERT_EQ(Load("early.txt"), kLoadOk);
-  EXPECT_EQ(EditorText(state), early);
+// Lines split, joined and deleted keep the ends of the lines around them.
+TEST_F(EditorKitTest, EditsKeepTheLineEndsOfTheLinesTheyDoNotTouch) {
+  WriteFile("m.txt", "one\ntwo\r\nthree\rfour\n");
+  ASSERT_EQ(Load("m.txt"), kLoadOk);
+  keys.PressExtended(ScanEnd);
+  keys.Press(KeyEnter);  // a new line after "one": the file's first kind
+  keys.Type("new");
+  keys.PressExtended(ScanDown);
+  keys.PressExtended(ScanHome);
+  keys.Press(KeyBackspace);  // "two" joins "new", with its own end
+  keys.PressExtended(ScanDown);
+  keys.PressExtended(ScanEnd);
+  keys.PressExtended(ScanDel);  // "four" joins "three"
+  keys.PressExtended(ScanDown);
+  keys.Press(25);  // Ctrl-Y: the last, empty line goes with the end before it
+  F10();
+  Run();
+  ASSERT_EQ(EditorSave(state, false), kSaveOk);
+  EXPECT_EQ(ReadFile("m.txt"), std::string("one\nnewtwo\r\nthreefour") + kCtrlZ);
 }
 
 TEST_F(EditorKitTest, CapacityBoundaryOnLoad) {
@@ -369,7 +406,8 @@ TEST_F(EditorKitTest, TheNameAlwaysHoldsAWholeVersionAndKilledSavesLeaveNothing)
   EXPECT_EQ(ReadFile("f.txt"), std::string("next") + kCtrlZ);
   EXPECT_EQ(ReadFile("f.BAK"), "previous");
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"f.BAK", "f.txt"}));
 
@@ -389,8 +427,8 @@ TEST_F(EditorKitTest, ASaveInAReadOnlyDirectoryFailsWithTheReasonAndTouchesNothi
   std::filesystem::create_directories(dir / "ro");
   WriteFile("ro/f.txt", "previous");
   ASSERT_EQ(Load("ro/f.txt"), kLoadOk);
-  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_EQ(EditorSave(state, true), kSaveCannotCreate);
   EXPECT_EQ(state.saveFailure, "Permission denied");
   std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
@@ -462,17 +500,21 @@ TEST_F(EditorKitTest, AUtf8TextIsShownAndEditedByCharacters) {
 }
 
 TEST_F(EditorKitTest, DelOverwriteAndTypingKeepWholeUtf8Characters) {
-  WriteFile("u.txt", "\xC3\xBC\xE2\x82\xAC" "ab");  // u umlaut, euro sign, "ab"
+  WriteFile("u.txt",
+            "\xC3\xBC\xE2\x82\xAC"
+            "ab");  // u umlaut, euro sign, "ab"
   ASSERT_EQ(Load("u.txt"), kLoadOk);
   keys.PressExtended(ScanDel);  // the u umlaut
   keys.PressExtended(ScanIns);  // overwrite: the euro sign becomes x
   keys.Type("x");
   keys.PressExtended(ScanIns);
-  keys.Press(0x82);             // e acute as the keyboard gives it
-  keys.PressExtended(0xF8);     // the degree sign, a cell the key codes share
+  keys.Press(0x82);          // e acute as the keyboard gives it
+  keys.PressExtended(0xF8);  // the degree sign, a cell the key codes share
   F10();
   Run();
-  EXPECT_EQ(EditorText(state), "x\xC3\xA9\xC2\xB0" "ab");
+  EXPECT_EQ(EditorText(state),
+            "x\xC3\xA9\xC2\xB0"
+            "ab");
   EXPECT_EQ(EditorTextSize(state), 7u);
 }
 

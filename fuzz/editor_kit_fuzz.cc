@@ -21,6 +21,7 @@ void CheckState(const EditorState& s) {
   std::size_t bytes = 0;
   for (const auto& line : s.lines) bytes += line.size();
   FuzzCheck(bytes == s.textBytes, "the byte count matches the lines");
+  FuzzCheck(s.lineEnds.size() + 1 == s.lines.size(), "every line but the last has its end");
   FuzzCheck(!s.lines.empty() && s.row < s.lines.size(), "the cursor is on a line");
   FuzzCheck(s.column <= s.lines[s.row].size(), "the cursor is within its line");
 }

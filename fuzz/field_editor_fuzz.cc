@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   keys.Press(KeyEsc);
   keys.Press(KeyEsc);  // the first may end an extended key left open
   bool upper = (size & 1) != 0;
-  uint8_t key = upper ? EditFieldUpperText(text, storage, width, col, row, 7, 0, exits)
-                      : EditFieldText(text, storage, width, col, row, 7, 0, exits);
+  const FieldLength length = (size & 2) != 0 ? FieldLength::kStorage : FieldLength::kWidth;
+  uint8_t key = upper ? EditFieldUpperText(text, storage, width, col, row, 7, 0, exits, length)
+                      : EditFieldText(text, storage, width, col, row, 7, 0, exits, length);
   FuzzCheck(text.size() <= storage, "the text stays within its storage");
   FuzzCheck(exits.Contains(key), "editing ends only on an exit key");
   // A field whose longest text fits its row draws on that row alone.
@@ -55,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (int c = 1; c < col; ++c)
       FuzzCheck(after.At(c, row).ch == before.At(c, row).ch, "nothing is drawn left of the field");
+  }
+  // A field that scrolls its text draws only within its width.
+  if (length == FieldLength::kStorage && width > 0 && col + width - 1 < 80) {
+    for (int c = col + width; c <= Screen::kCols; ++c)
+      FuzzCheck(console::screen().At(c, row).ch == before.At(c, row).ch,
+                "nothing is drawn right of a scrolling field");
   }
   EndFuzzRun();
   return 0;

@@ -141,7 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TextFile.Seek(0);
   std::vector<int> lines(1);
   int textPages = 0;
-  while (!run.endOfText && !TextFile.Eof() && textPages < kMaxTextPages) {
+  // As the scan: the first page is read whatever is left, a later one only
+  // when more than the closing Ctrl-Z is left.
+  while (!run.endOfText && !(textPages > 0 ? TextFileAtEnd() : TextFile.Eof()) &&
+         textPages < kMaxTextPages) {
     ++textPages;
     FuzzCheck(run.pageStart[textPages] == TextFile.Position(), "a page begins where the scan says");
     FuzzCheck(SameState(StateNow(), run.pageFont[textPages]) || textPages == 1,

@@ -228,8 +228,8 @@ void TerminalBackend::ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, b
       burst.push_back({true, static_cast<int>(ch), name ? name : ""});
     } else {
       burst.push_back({false, static_cast<int>(ch), ""});
-      // The field editor's refusal, as a terminal sounds it.
-      if (IsUntypableCharacter(burst.back())) Bell();
+      // The field editor's refusal, as a terminal sounds it: once a burst.
+      if (IsUntypableCharacter(burst.back())) dropped = true;
     }
   }
   if (dropped) Bell();

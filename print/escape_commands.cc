@@ -117,7 +117,11 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
   if (fontChanged) AppendFontSelection(line, allowance, font);
   if (formFeed) {
     // The form feed takes the place of this line end; its LF goes with it.
-    if (c == kCR) ConsumeLineFeedAfterCr();
+    // Any other byte it takes the place of goes whole, as one character.
+    if (c == kCR)
+      ConsumeLineFeedAfterCr();
+    else
+      DropRestOfCharacter(c);
     return kFormFeed;
   }
   return c;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kCtrlZ = 26, kTab = 9;
+constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kTab = 9;
 
 // Wrap off: the rest of the source line is dropped, up to its line end.
 void SkipRestOfLine() {
@@ -307,9 +307,6 @@ void ReadOutputLine(Text<255>& line) {
       case kFormFeed:
         printRun.lineCounter = derived.linesPerPage;
         return;
-      case kCtrlZ:
-        printRun.endOfText = true;
-        break;
       case kTab:
         AppendTab(b);
         break;
@@ -331,6 +328,10 @@ void ReadOutputLine(Text<255>& line) {
     // The escape command may have changed both the limit and the allowance.
     if (EndAtLimit(b, wrap) || printRun.endOfText) return;
   }
+}
+
+void DropRestOfCharacter(int lead) {
+  if (lead >= 0x80 && printRun.utf8Text) ReadCharacter(lead);
 }
 
 std::string CenterText(std::string_view text, int width) {

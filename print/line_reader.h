@@ -24,5 +24,9 @@ void ReadOutputLine(Text<255>& line);
 // of a CR LF belongs to the line the CR ended.
 void ConsumeLineFeedAfterCr();
 
+// Called just after a byte of the text was read to be dropped: in a UTF-8
+// text, drops the rest of the character that byte begins as well.
+void DropRestOfCharacter(int lead);
+
 // (width - length) / 2 blanks, then text (cut to 80), the whole cut to 80.
 std::string CenterText(std::string_view text, int width);

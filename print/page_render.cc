@@ -172,13 +172,18 @@ void WritePageHeader(int page, bool leftHalf) {
       AppendDateStamp(header, lastColumn > numberWidth ? lastColumn - numberWidth : 0, 0);
     header.PadTo(59);
     if (derived.numberPagesOn) {
-      // A long file name gives way: the number stays in the last columns.
+      // A long file name gives way: the number stays in the last columns,
+      // and in a half narrower than the number its blanks give way first.
       if (header.size() + numberWidth > lastColumn)
         header.CutTo(lastColumn > numberWidth ? lastColumn - numberWidth : 0);
-      header.AppendCells("         " + number);
+      std::string tail = "         " + number;
+      if (tail.size() > lastColumn)
+        tail.erase(0, std::min(tail.size() - lastColumn, std::size_t{9}));
+      header.AppendCells(tail);
     }
   }
-  header.CutTo(80);
+  // Neither half's line passes its print columns.
+  header.CutTo(std::min<std::size_t>(lastColumn, 80));
   std::string s = header.Bytes();
   s += pcl::kLineEnd;
   s += pcl::kLineEnd;

@@ -192,6 +192,37 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
   EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), sp(5) + "  1" + sp(15) + f + sp(11) + d);
 }
 
+// Both halves cut their stamp line at their last print column: a long name
+// gives way, and in a narrow half the page number keeps the outer edge.
+TEST_F(PageRenderTest, NeitherHalfsHeaderPassesItsColumns) {
+  auto sp = [](int n) { return std::string(n, ' '); };
+  jobOptions.FileToPrint = std::string(80, 'n');
+  printRun.dateStampText = "December 22, 2026     0502";
+  fontOptions.StartingPageNum = 1;
+  auto header = [&](const char* number, const char* file, const char* date, const char* punch,
+                    bool left) {
+    SetJob(number, file, date, punch);
+    DeriveJobFlags();
+    out.clear();
+    WritePageHeader(1, left);
+    return out.substr(0, out.size() - 4);
+  };
+  // 71 columns with the hole-punch margin, 81 without (of which a line holds 80).
+  EXPECT_EQ(header("Y", "Y", "N", "Y", true), "  1" + sp(15) + "File: " + std::string(47, 'n'));
+  EXPECT_EQ(header("N", "Y", "N", "N", true), sp(18) + "File: " + std::string(56, 'n'));
+  EXPECT_EQ(header("N", "Y", "N", "Y", false), "File: " + std::string(65, 'n'));
+
+  // A geometry file with halves of 10 columns.
+  pageGeometry.LeftPageLeftMargin = 5;
+  pageGeometry.LeftPageRightMargin = 14;
+  pageGeometry.RightPageLeftMargin = 91;
+  pageGeometry.RightPageRightMargin = 100;
+  EXPECT_EQ(header("Y", "Y", "Y", "N", true), "  1" + sp(7));
+  EXPECT_EQ(header("Y", "Y", "Y", "N", false), sp(7) + "  1");
+  EXPECT_EQ(header("N", "N", "Y", "N", true), sp(10));
+  EXPECT_EQ(header("N", "Y", "N", "N", false), "File: nnnn");
+}
+
 TEST_F(PageRenderTest, PagesBeyondTheTextCarryTheNote) {
   Prepare("one\r\n");
   RenderPage(2, true);

@@ -68,7 +68,7 @@ void ScanPageStarts() {
     }
     ShowPageNumber(run.pageCounter + 1);
     ScanOnePage();
-  } while (!run.endOfText && !run.abortRequested && !TextFile.Eof());
+  } while (!run.endOfText && !run.abortRequested && !TextFileAtEnd());
   while (run.pageCounter % 4 != 0) ++run.pageCounter;
   FillSheetTable();
 }

@@ -2,7 +2,6 @@
 
 #include "print/page_render.h"
 #include "print/text_file.h"
-
 #include "tests/print_fixture.h"
 
 namespace {
@@ -116,7 +115,9 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
   derived.linesPerPage = 5;  // three lines a page
   fontOptions.MaxCharsPerLine = -1;
   fontOptions.Typeface = -1;
-  UseText("\\P9 \x01\x02" "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
+  UseText(
+      "\\P9 \x01\x02"
+      "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
   ScanPageStarts();
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE(page);
@@ -124,6 +125,27 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
     RenderPage(page, false);
     EXPECT_EQ(TextFile.Position(), printRun.pageStart[page + 1]);
   }
+}
+
+// A Ctrl-Z ends the text only as its last byte: one inside it is dropped
+// like any control byte, and every line after it is counted and printed.
+TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
+  derived.linesPerPage = 4;  // two lines a page
+  UseText("one\r\ntwo\x1a\r\nthree\r\nfour\r\n\x1a");
+  ScanPageStarts();
+  EXPECT_EQ(printRun.pageStart[2], 11);
+  EXPECT_EQ(printRun.pageStart[3], 0);  // the closing Ctrl-Z begins no page
+  TextFile.Seek(printRun.pageStart[2]);
+  out.clear();
+  RenderPage(2, true);
+  EXPECT_NE(out.find("three\r\nfour\r\n"), std::string::npos);
+
+  // The closing Ctrl-Z, as the editor saves it, begins no page of its own.
+  ResetAllRecords();
+  UseText(Lines(264) + "\x1a");
+  ScanPageStarts();
+  EXPECT_EQ(printRun.pageCounter, 4);
+  EXPECT_EQ(printRun.sheetCount, 1);
 }
 
 TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {

@@ -100,7 +100,11 @@ void PrintPass() {
 
   PassProgress progress;
   WhileWaitingForThePrinter waiting([&] { ShowTakenPages(progress); });
+  // The scan counted the characters the symbol set lacks, each once; the
+  // pass reads them again and counts none.
+  const int32_t replaced = run.replacedChars;
   PrintSides(progress);
+  run.replacedChars = replaced;
   // The pass is over once the printer has taken it all.
   if (!run.abortRequested) printer::Drain();
   ShowTakenPages(progress);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -19,7 +20,7 @@ void ShowPrinterOutput(bool runEnded) {
   const std::string where = printer::Where();
   if (where.empty()) return;
   console::WriteLn();
-  console::WriteLn("Printer output: " + where);
+  console::WriteLn("Printer output: " + charset::NameToCells(where));
   if (!runEnded) console::WriteLn("The file is put in place, whole, when the run ends.");
 }
 
@@ -128,7 +129,7 @@ void ShowCompletionScreen() {
   // Shown again here: the screens after the scan pass too quickly to read it
   // when the printer takes the output at once.
   if (const std::string note = ReplacedCharactersNote(); !note.empty()) console::WriteLn(note);
-  for (const std::string& note : printer::Notes()) console::WriteLn(note);
+  for (const std::string& note : printer::Notes()) console::WriteLn(charset::NameToCells(note));
   ReadKeyPress();
   console::Window(1, 1, 80, 25);
 }

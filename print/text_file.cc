@@ -52,6 +52,18 @@ bool TextStillAsCounted(bool digest) {
   return false;
 }
 
+bool TextFileAtEnd() {
+  constexpr uint8_t kCtrlZ = 26;
+  if (TextFile.Eof()) return true;
+  std::size_t count;
+  if (*TextFile.Buffered(&count) != kCtrlZ) return false;
+  const int64_t at = TextFile.Position();
+  TextFile.Skip(1);
+  if (TextFile.Eof()) return true;
+  TextFile.Seek(at);  // a Ctrl-Z inside the text is a byte of it
+  return false;
+}
+
 void CloseTextFile() {
   if (TextFile.IsOpen()) TextFile.Close();
   printRun.textFileOpen = false;

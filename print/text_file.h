@@ -21,5 +21,8 @@ bool OpenTextFile(std::string_view name, std::string* why = nullptr);
 // renamed or deleted file is still the open one. False sets
 // printRun.textChanged.
 bool TextStillAsCounted(bool digest);
+// Whether TextFile is at the end of the text: at the end of the file, or
+// before nothing but the Ctrl-Z that closes it, which is then read.
+bool TextFileAtEnd();
 // Closes the text file when it is open.
 void CloseTextFile();

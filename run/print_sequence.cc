@@ -108,8 +108,9 @@ Prepared PrepareJob() {
     return Prepared::kBackToForm;
   }
   if (!printer::Where().empty() && TextFile.IsFileAt(printer::Where())) {
-    RefuseWithNotice("The printer output file is the text to print: " + printer::Where(),
-                     "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
+    RefuseWithNotice(
+        "The printer output file is the text to print: " + charset::NameToCells(printer::Where()),
+        "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
     return Prepared::kStopped;
   }
   if (!PrinterReady() && !PrinterErrorPrompt()) return Prepared::kStopped;

@@ -132,4 +132,38 @@ TEST_F(PrinterFileRunTest, TheTextAsItsOwnPrinterFileIsRefusedBeforeAnythingIsWr
   EXPECT_GE(keys.Find("The printer output file is the text to print: ").first, 0);
 }
 
+// A printer file named in UTF-8 is named in characters on both screens and
+// in the refusal, as the file field shows names (e acute is cell 0x82).
+TEST_F(PrinterFileRunTest, ScreensNameAUtf8PrinterFileInCharacters) {
+  WriteFile("report.txt", "page 1\f");
+  PrintInto("Brochure_\xC3\xA9t\xC3\xA9.pcl");
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);  // re-feed prompt
+  keys.Press('n');       // no title page
+  keys.Press(' ');       // completion screen
+  EXPECT_EQ(Run({"report.txt"}), 0);
+  const auto refeed = keys.Find("or \"Esc\" to abort.");
+  const auto done = keys.Find("OK, you're all done.");
+  ASSERT_GE(refeed.first, 0);
+  ASSERT_GE(done.first, 0);
+  const auto named = [&](std::pair<int, int> at) {
+    const ::Screen& screen = keys.screens[std::size_t(at.first)];
+    for (int row = at.second; row <= ::Screen::kRows; ++row)
+      if (screen.RowText(row).find("/Brochure_\x82t\x82.pcl") != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(named(refeed));
+  EXPECT_TRUE(named(done));
+
+  ResetAllRecords();
+  keys.screens.clear();
+  WriteFile("\xC3\xA9t\xC3\xA9.txt", "page 1\f");
+  PrintInto("\xC3\xA9t\xC3\xA9.txt");
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEsc);
+  EXPECT_EQ(Run({"\xC3\xA9t\xC3\xA9.txt"}), 0);
+  EXPECT_GE(keys.Find("The printer output file is the text to print: ").first, 0);
+  EXPECT_GE(keys.Find("/\x82t\x82.txt").first, 0);
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 #include "run/run_sequence.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <chrono>
@@ -11,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/screen.h"
-#include "tests/run_fixture.h"
-#include "tests/capture_sink.h"
 #include "platform/keys.h"
+#include "platform/screen.h"
+#include "tests/capture_sink.h"
+#include "tests/run_fixture.h"
 
 namespace {
 
@@ -230,7 +229,8 @@ TEST_F(RunSequenceTest, APageLengthTheGeometryFileCausesNamesTheFileAndTheValue)
 class RefeedBackend : public HeadlessBackend {
  public:
   void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override {
-    if (timeout_ms != 0 && change && console::screen().RowText(1).find("Now wait") != std::string::npos) {
+    if (timeout_ms != 0 && change &&
+        console::screen().RowText(1).find("Now wait") != std::string::npos) {
       change();
       change = nullptr;
     }
@@ -419,7 +419,9 @@ TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
     std::string text, note;
   };
   const Case cases[] = {
-      {"\xE2\x80\x9C" "caf\xC3\xA9\xE2\x80\x9D\r\n", "2 characters print as a close form or ?"},
+      {"\xE2\x80\x9C"
+       "caf\xC3\xA9\xE2\x80\x9D\r\n",
+       "2 characters print as a close form or ?"},
       {"5 \xE2\x82\xAC\r\n", "1 character prints as a close form or ?"},
       {"caf\xC3\xA9\r\n", ""},  // every character in PC-8: no line
   };
@@ -437,6 +439,22 @@ TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
       EXPECT_EQ(shown.RowText(7).substr(7, 35), "Beginning print.  There is 1 sheet.");
     }
   }
+
+  // The completion screen gives the same count: both passes read the text again.
+  ResetAllRecords();
+  ResetExitState();
+  WriteFile("report.txt", "\xCE\xB3\f\xCE\xB3\f\xCE\xB3\r\n");  // gamma on three pages
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);  // re-feed prompt
+  keys.Press('n');       // no title page
+  EXPECT_THROW(Run({"report.txt"}), KeyScriptExhausted);
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = Screen(row);
+    EXPECT_EQ(text.find("6 characters"), std::string::npos) << text;
+    shown = shown || text.find("3 characters print as a close form or ?") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "screens/job_screen.h"
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -260,6 +261,53 @@ TEST_F(JobScreenTest, F4OpensThePickerForMasksAndTheEditorForNames) {
     ExpectCursor(32, 6);  // the file name is current again
     EXPECT_EQ(ScreenDepth(), 0);
   }
+}
+
+// The file field takes a name of any length the system allows, typed or
+// pasted, and an insert into a name as long as the field keeps its end;
+// the title keeps its width of 40.
+TEST_F(JobScreenTest, TheFileFieldKeepsLongNamesWhole) {
+  std::string path = "/srv/share/";
+  while (path.size() < 127) path += "report/";
+  path.resize(123);
+  path += ".txt";
+  std::string upper = path;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    console::Reset();
+    keys.tones.clear();
+    jobOptions.FileToPrint = "";
+    Open();
+    for (char c : path) {
+      if (pasted)
+        keys.PressAfterPolls(0, static_cast<uint8_t>(c));
+      else
+        keys.Press(static_cast<uint8_t>(c));
+    }
+    keys.PressExtended(ScanF2);
+    RunJobScreen();
+    EXPECT_EQ(jobOptions.FileToPrint.str(), upper);
+    EXPECT_EQ(Cells(32, 6, 41), upper.substr(0, 40) + " ");
+    EXPECT_EQ(Beeps(), 0);
+  }
+
+  console::Reset();
+  jobOptions.FileToPrint = std::string(36, 'a') + ".txt";
+  Open();
+  keys.Press('/');
+  keys.PressExtended(ScanF2);
+  RunJobScreen();
+  EXPECT_EQ(jobOptions.FileToPrint.str(), "/" + std::string(36, 'A') + ".TXT");
+
+  console::Reset();
+  jobOptions.Title = std::string(40, 't');
+  Open();
+  Down(5);
+  keys.Press('x');
+  keys.PressExtended(ScanF2);
+  RunJobScreen();
+  EXPECT_EQ(jobOptions.Title.str(), "x" + std::string(39, 't'));
 }
 
 TEST_F(JobScreenTest, HelpPageOverwritesTheFormInPlace) {

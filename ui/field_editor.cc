@@ -76,18 +76,42 @@ void DrawField(const std::string& text, std::size_t first, int width, int col, i
   console::Write(RepeatChar(' ', width - static_cast<int>(shown.size())));
 }
 
+// Tells refused keys typed one by one, each of which gets the refusal beep,
+// from those of a burst, which share one.
+class Refusals {
+ public:
+  // Before each key is read: a key not waiting yet begins a new burst.
+  void BeforeKey() {
+    if (!console::KeyPressed()) beeped_ = false;
+  }
+  void Refuse() {
+    if (beeped_) return;
+    beeped_ = true;
+    if (!console::KeyPressed()) return ErrorBeep();
+    // The rest of the burst is waiting: a beep that holds it up for no one.
+    console::Sound(880);
+    console::NoSound();
+  }
+
+ private:
+  bool beeped_ = false;
+};
+
 }  // namespace
 
 uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col, int row, int fg,
-                      int bg, const KeySet& exitKeys) {
+                      int bg, const KeySet& exitKeys, FieldLength length) {
   if (text.size() > storage) text.resize(storage);
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  const bool growing = length == FieldLength::kStorage;
   SetColours(bg, fg);
   DrawField(text, 0, width, col, row);
   std::size_t pos = 0;
   // A text longer than its field is shown through a window of the field's
   // width that follows the cursor; first the first character shown.
   std::size_t first = 0;
+  bool scrolled = false;
+  Refusals refusals;
   uint8_t code;
   for (;;) {
     const bool scrolling = text.size() > w && w > 0;
@@ -97,10 +121,13 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
       DrawField(text, first, width, col, row);
       PlaceCursor(col, row, pos - first);
     } else {
-      if (first != 0) DrawField(text, 0, width, col, row);
+      // A text that no longer scrolls is drawn whole once, from its start.
+      if (scrolled) DrawField(text, 0, width, col, row);
       first = 0;
       PlaceCursor(col, row, pos);
     }
+    scrolled = scrolling;
+    refusals.BeforeKey();
     const KeyPress key = ReadKeyPress();
     // A plain code from 234 on is the key of that code; a character of those
     // cells typed on the terminal comes as an extended key.
@@ -109,23 +136,24 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
     // Keys the table does not know are refused rather than typed as the
     // character their scan code happens to equal.
     if (key.extended && !character && !FindScanCode(key.code)) {
-      ErrorBeep();
+      refusals.Refuse();
       continue;
     }
     code = key.extended && !character ? TranslateScanCode(key.code) : key.code;
     // While the field scrolls it is drawn whole before each key, not by parts.
     const bool drawParts = !scrolling;
     if (character && IsFieldCharacter(code)) {
-      if (pos >= w && !scrolling) {
-        ErrorBeep();
+      if (growing ? text.size() >= storage : pos >= w && !scrolling) {
+        refusals.Refuse();
       } else {
         // A full field loses its last character; a longer text only at its storage.
-        if (text.size() == w || text.size() >= storage) {
+        if (!growing && (text.size() == w || text.size() >= storage)) {
           text.pop_back();
           if (pos > text.size()) pos = text.size();
         }
         text.insert(pos, 1, static_cast<char>(code));
-        if (drawParts) WritePart(text, pos, width);
+        // A text that outgrows the field is drawn whole before the next key.
+        if (drawParts && text.size() <= w) WritePart(text, pos, width);
         ++pos;
       }
       continue;  // a character is never the exit key of its code
@@ -133,12 +161,12 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
       if (pos > 0)
         --pos;
       else
-        ErrorBeep();
+        refusals.Refuse();
     } else if (code == KeyRight) {
       if (pos < text.size())
         ++pos;
       else
-        ErrorBeep();
+        refusals.Refuse();
     } else if (code == 1 || code == KeyHome) {
       pos = 0;
     } else if (code == 6 || code == KeyEnd) {
@@ -161,13 +189,13 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
           console::WriteChar(' ');
         }
       } else {
-        ErrorBeep();
+        refusals.Refuse();
       }
     } else if (code == 25) {
       if (drawParts) console::Write(std::string(text.size() - pos, ' '));
       text.erase(pos);
     } else if (!exitKeys.Contains(code)) {
-      ErrorBeep();
+      refusals.Refuse();
     }
     if (exitKeys.Contains(code)) break;
   }
@@ -177,8 +205,8 @@ uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col
 }
 
 uint8_t EditFieldUpperText(std::string& text, std::size_t storage, int width, int col, int row,
-                           int fg, int bg, const KeySet& exitKeys) {
-  uint8_t key = EditFieldText(text, storage, width, col, row, fg, bg, exitKeys);
+                           int fg, int bg, const KeySet& exitKeys, FieldLength length) {
+  uint8_t key = EditFieldText(text, storage, width, col, row, fg, bg, exitKeys, length);
   UpperCaseText(text);
   console::GotoXY(col, row);
   console::Write(FieldPart(text, width));

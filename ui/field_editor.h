@@ -15,13 +15,22 @@ uint8_t ReadKeyCode();
 // The program's code for a scan code of an extended key.
 uint8_t TranslateScanCode(uint8_t scan);
 
+// How long a text a field takes.
+enum class FieldLength {
+  kWidth,    // as many characters as the field is wide: a full field drops
+             // its last character for one inserted
+  kStorage,  // as many as its storage holds, scrolling; a full text refuses more
+};
+
 // Edits text in place, width wide at (col, row) of the window in force, in
 // the reverse of the normal colours, until a key of exitKeys; returns it.
 // storage is the text's capacity: it never grows beyond it. A text longer
 // than the width scrolls sideways in the field as the cursor moves, and
-// shows its first width characters when the field is left.
+// shows its first width characters when the field is left. A refused key
+// beeps; the refused keys of a burst (a paste, keys typed ahead) share one
+// beep, which waits for nothing while keys are waiting.
 uint8_t EditFieldText(std::string& text, std::size_t storage, int width, int col, int row, int fg,
-                      int bg, const KeySet& exitKeys);
+                      int bg, const KeySet& exitKeys, FieldLength length = FieldLength::kWidth);
 template <std::size_t N>
 uint8_t EditField(Text<N>& text, int width, int col, int row, int fg, int bg,
                   const KeySet& exitKeys) {
@@ -36,7 +45,8 @@ std::string FieldPart(const std::string& text, int width);
 // EditField, then the text upper-cased and drawn again; the cursor is left
 // just after what the field shows.
 uint8_t EditFieldUpperText(std::string& text, std::size_t storage, int width, int col, int row,
-                           int fg, int bg, const KeySet& exitKeys);
+                           int fg, int bg, const KeySet& exitKeys,
+                           FieldLength length = FieldLength::kWidth);
 template <std::size_t N>
 uint8_t EditFieldUpper(Text<N>& text, int width, int col, int row, int fg, int bg,
                        const KeySet& exitKeys) {

@@ -229,6 +229,63 @@ TEST_F(FieldEditorTest, ALongTextScrollsInItsFieldAndNeverWraps) {
   EXPECT_EQ(Cells(32, 6, 41), start.substr(0, 40) + " ");
 }
 
+// A field that takes as much as its storage: typed or pasted (keys that are
+// waiting already), a long name is kept whole and scrolls in the field, and
+// an insert into a text as long as the field drops nothing.
+TEST_F(FieldEditorTest, AFieldOfItsStorageTakesLongNamesWhole) {
+  std::string path = "/home/user/";
+  while (path.size() < 127) path += "deep/";
+  path.resize(127);
+  for (bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    console::Reset();
+    keys.tones.clear();
+    for (char c : path) {
+      if (pasted)
+        keys.PressAfterPolls(0, static_cast<uint8_t>(c));
+      else
+        keys.Press(static_cast<uint8_t>(c));
+    }
+    std::string text;
+    EXPECT_THROW(EditFieldText(text, 4095, 40, 32, 6, 7, 0, kExits, FieldLength::kStorage),
+                 KeyScriptExhausted);
+    EXPECT_EQ(text, path);
+    EXPECT_EQ(Cells(32, 6, 40), path.substr(88, 39) + " ");
+    EXPECT_EQ(Cells(72, 6, 9), std::string(9, ' '));
+    EXPECT_EQ(Beeps(), 0);
+  }
+
+  console::Reset();
+  const std::string forty(40, 'a');
+  Script({X | ScanHome, 'x', KeyEnter});
+  std::string text = forty;
+  EditFieldText(text, 4095, 40, 32, 6, 7, 0, kExits, FieldLength::kStorage);
+  EXPECT_EQ(text, "x" + forty);
+  EXPECT_EQ(Cells(32, 6, 41), "x" + forty.substr(0, 39) + " ");
+}
+
+// Refused keys of one burst share one beep, which waits for nothing; keys
+// typed one by one are refused one beep each, as ever.
+TEST_F(FieldEditorTest, ARefusedBurstBeepsOnceWithoutWaiting) {
+  for (int i = 0; i < 30; ++i) keys.PressAfterPolls(0, 'z');
+  std::string text(48, 'a');
+  EXPECT_THROW(EditFieldText(text, 50, 40, 1, 1, 7, 0, kExits, FieldLength::kStorage),
+               KeyScriptExhausted);
+  EXPECT_EQ(text, "zz" + std::string(48, 'a'));  // typed at the start, where the cursor is
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_TRUE(keys.delays.empty());
+
+  // After a burst the keyboard goes quiet: the next refused key beeps again.
+  keys.tones.clear();
+  for (int i = 0; i < 3; ++i) keys.PressAfterPolls(0, 0xC8);  // a line-drawing cell: refused
+  keys.Press(0xC8);
+  keys.Press(KeyEnter);
+  text = "ab";
+  EXPECT_EQ(EditFieldText(text, 80, 10, 1, 1, 7, 0, kExits), KeyEnter);
+  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(Beeps(), 2);
+}
+
 TEST_F(FieldEditorTest, SmallRoutines) {
   EXPECT_EQ(RepeatChar(' ', -3), "");
   EXPECT_EQ(RepeatChar(' ', 70), std::string(70, ' '));

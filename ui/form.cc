@@ -13,28 +13,39 @@ std::string Shown(const FormField& field) {
 }
 
 // The name a file field keeps after editing: the name it held, upper-cased,
-// when its cells show that; else the cells as the system spells them.
+// when its cells show that; else the cells as the system spells them. Cut
+// short, a name would name another file: one the storage cannot hold is
+// refused, and the field keeps the name it held.
 std::string NameAfterEditing(const FormField& field, const std::string& cells) {
   std::string kept = field.text.Get();
   UpperCaseText(kept);
   if (charset::NameToCells(kept) == cells) return kept;
   std::string name = charset::CellsToName(cells);
-  name.resize(charset::CutUtf8(name, field.text.Storage()));
-  return name;
+  if (name.size() <= field.text.Storage()) return name;
+  ErrorBeep();
+  return kept;
 }
 
 }  // namespace
 
 uint8_t EditFormField(const FormField& field, const KeySet& exitKeys) {
   std::string text = Shown(field);
+  // A name takes as many characters as the system allows in a name.
+  const FieldLength length =
+      field.editing == FieldEditing::FileName ? FieldLength::kStorage : FieldLength::kWidth;
   uint8_t key;
   if (field.editing == FieldEditing::Plain)
     key = EditFieldText(text, field.text.Storage(), field.width, field.col, field.row,
-                        kFormForeground, kFormBackground, exitKeys);
+                        kFormForeground, kFormBackground, exitKeys, length);
   else
     key = EditFieldUpperText(text, field.text.Storage(), field.width, field.col, field.row,
-                             kFormForeground, kFormBackground, exitKeys);
-  if (field.editing == FieldEditing::FileName) text = NameAfterEditing(field, text);
+                             kFormForeground, kFormBackground, exitKeys, length);
+  if (field.editing == FieldEditing::FileName) {
+    field.text.Set(NameAfterEditing(field, text));
+    console::GotoXY(field.col, field.row);
+    console::Write(FieldPart(Shown(field), field.width));
+    return key;
+  }
   field.text.Set(text);
   return key;
 }

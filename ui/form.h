@@ -38,6 +38,7 @@ enum class FieldEditing {
   // Upper, for a name as the system spells it: shown and edited as screen
   // cells, and kept as it was (but for upper case) unless the user changed
   // it, so a character the screen cannot show still names the real file.
+  // It takes as many characters as its storage holds, scrolling in the field.
   FileName,
 };
 

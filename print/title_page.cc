@@ -66,7 +66,7 @@ void PrintTitlePage() {
   std::string s(pcl::kSymbolSetPc8);
   SendGroup(s);
   s = pcl::kTitleTextLength;
-  s += pcl::kPitch10;
+  s += pcl::kFixedPitch10;
   s += pcl::kSixLinesPerInch;
   SendGroup(s);
 
@@ -77,8 +77,9 @@ void PrintTitlePage() {
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
   SendFrameLine(kFrameTopRow, col, kFrame.topLeft + bar + kFrame.topRight);
   SendFrameLine(kFrameTopRow + 1, col, kFrame.vertical + gap + kFrame.vertical);
-  SendFrameLine(kFrameTopRow + 2, col,
-                std::string(1, kFrame.vertical) + " " + jobOptions.Title.str() + " " + kFrame.vertical);
+  SendFrameLine(
+      kFrameTopRow + 2, col,
+      std::string(1, kFrame.vertical) + " " + jobOptions.Title.str() + " " + kFrame.vertical);
   SendFrameLine(kFrameTopRow + 3, col, kFrame.vertical + gap + kFrame.vertical);
   SendFrameLine(kFrameTopRow + 4, col, kFrame.bottomLeft + bar + kFrame.bottomRight);
 

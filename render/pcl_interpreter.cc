@@ -11,8 +11,8 @@ namespace {
 using namespace pcl_units;
 
 // A LaserJet's underline: 5 dots below the baseline, 3 dots thick.
-constexpr double kUnderlineOffset = 5 * kInch / 300;
-constexpr double kUnderlineThickness = 3 * kInch / 300;
+constexpr double kUnderlineOffset = 5 * kDot;
+constexpr double kUnderlineThickness = 3 * kDot;
 
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kTab = 9;
@@ -104,11 +104,36 @@ double PclInterpreter::CurrentSize() const {
 
 void PclInterpreter::Print(uint8_t byte) {
   char32_t ch = CharacterFor(font_.symbols, byte);
-  double advance = hmi_;
-  if (font_.proportional) {
+  double advance;
+  if (!font_.proportional) {
+    advance = Hmi();
+  } else if (ch == U' ' && hmiByCommand_) {
+    advance = hmi_;  // a set HMI spaces the words of a proportional font
+  } else {
     advance = metrics_.Advance(CurrentFace(), ch ? ch : U' ') * CurrentSize() * kPoint;
   }
   Place(ch, advance);
+}
+
+void PclInterpreter::FontChanged() {
+  hmiStale_ = true;
+  hmiByCommand_ = false;
+}
+
+double PclInterpreter::Hmi() {
+  if (hmiStale_) {
+    hmi_ = FontHmi();
+    hmiStale_ = false;
+  }
+  return hmi_;
+}
+
+double PclInterpreter::FontHmi() const {
+  // A PCL 5 printer takes a font's HMI from its space character, rounded to
+  // the nearest dot: 17 pitch (17.6 dots) moves 18 dots, 0.06 inch, a column.
+  double space = kInch / font_.pitch;
+  if (font_.proportional) space = metrics_.Advance(CurrentFace(), U' ') * CurrentSize() * kPoint;
+  return std::round(space / kDot) * kDot;
 }
 
 void PclInterpreter::Place(char32_t ch, double advance) {
@@ -166,7 +191,7 @@ void PclInterpreter::FormFeed() {
 
 void PclInterpreter::Tab() {
   // Tab stops every eight columns from the left margin.
-  double stop = 8 * hmi_;
+  double stop = 8 * Hmi();
   if (stop <= 0) return;
   double next = left_ + (std::floor((x_ - left_) / stop + kSlack) + 1) * stop;
   x_ = std::min(next, right_);
@@ -221,7 +246,7 @@ void PclInterpreter::Reset() {
   underline_ = false;
   font_ = FontState{};
   vmi_ = kInch / 6;
-  hmi_ = kInch / 10;
+  FontChanged();
   rectWidth_ = 0;
   rectHeight_ = 0;
   shading_ = 0;

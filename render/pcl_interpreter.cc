@@ -97,8 +97,9 @@ Face PclInterpreter::CurrentFace() const {
 }
 
 double PclInterpreter::CurrentSize() const {
-  // Courier's characters are 0.6 em wide: at pitch p its size is 120/p points.
-  if (!font_.proportional) return 120 / font_.pitch;
+  // Courier's characters are 0.6 em wide: the size whose characters fill the
+  // columns a fixed font moves by, its pitch rounded to the dot.
+  if (!font_.proportional) return FontHmi() / kPoint / 0.6;
   return font_.height;
 }
 

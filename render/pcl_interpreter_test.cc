@@ -60,7 +60,7 @@ TEST(PclInterpreterTest, LandscapeSidesAtThePaperSizeWithTheLogicalPageInset) {
   EXPECT_NEAR(run.chars[1].x - run.chars[0].x, kColumn17, 1e-4);
   // Five lines of 5.14/48 inch of top margin, the baseline 3/4 of a line below.
   EXPECT_NEAR(run.baseline, (5 + 0.75) * 5.14 * 1.5, 1e-3);
-  EXPECT_NEAR(run.size, 120.0 / 17, 1e-4);
+  EXPECT_NEAR(run.size, kColumn17 / 0.6, 1e-4);  // Courier's 0.6 em fills the column
   EXPECT_EQ(run.face, (Face{Family::kMono, false, false}));
 
   Printed a4 = Print("\x1b&l26A" + std::string(kRightHalf) + "x\f");
@@ -123,7 +123,7 @@ TEST(PclInterpreterTest, FontsFromTheSelection) {
     double size;
   } cases[] = {
       {"\x1b(s0p10h12v0s0b3T", {Family::kMono, false, false}, 12},
-      {"\x1b(s0p17h10v1s3b0T", {Family::kMono, true, true}, 120.0 / 17},
+      {"\x1b(s0p17h10v1s3b0T", {Family::kMono, true, true}, kColumn17 / 0.6},
       {"\x1b(s1p10v0s0b4T", {Family::kSans, false, false}, 10},
       {"\x1b(s1p12v1s3b5T", {Family::kSerif, true, true}, 12},
       // Fixed spacing wins over a proportional typeface.

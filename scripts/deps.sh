@@ -4,8 +4,9 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev tmux
-  # PDF output: cairo and pango, fonts through fontconfig, the URW base fonts
-  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35
+  # PDF output: cairo and pango, fonts through fontconfig, the URW base fonts;
+  # libqpdf packs the finished file into object streams
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35 libqpdf-dev
   # CUPS destinations; a test's own CUPS server; PDF text for the tests
   libcups2-dev cups-daemon cups-client cups-filters poppler-utils
   "$@"

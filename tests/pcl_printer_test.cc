@@ -156,10 +156,10 @@ TEST(PclPrinterTest, AFontsHmiIsRoundedToTheDotAndASetOneIsKept) {
       {E("(s1p10V"), 24},  // proportional: a quarter of 10 points, 10.4 dots
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testprinter::Read(c.select).problems.size());
+    SCOPED_TRACE(&c - cases);  // the case's index
     testprinter::Side side = testprinter::Read(c.select + E("&a40C") + "ab\f").sides.at(0);
     const auto& run = side.runStarts.begin()->second;
-    EXPECT_NEAR(run.x, 40 * c.hmi, 1e-6) << c.hmi;
+    EXPECT_NEAR(run.x, 40 * c.hmi, 1e-6);
     EXPECT_NEAR(run.hmi, c.hmi, 1e-6);
   }
   // Margins are set in columns of the HMI in force.

@@ -36,7 +36,6 @@ inline constexpr std::string_view kSymbolSetUtf8 = "\x1b(18N";
 // The fixed font and page setting every page starts from.
 inline constexpr std::string_view kFixedSpacing = "\x1b(s0P";
 inline constexpr std::string_view kPitch17 = "\x1b(s17H";
-inline constexpr std::string_view kPitch10 = "\x1b(s10H";
 inline constexpr std::string_view kLineSpacing514 = "\x1b&l5.14C";  // 5.14/48 inch a line
 inline constexpr std::string_view kTextLength70 = "\x1b&l70F";
 inline constexpr std::string_view kTopMargin5 = "\x1b&l5E";
@@ -44,6 +43,9 @@ inline constexpr std::string_view kSixLinesPerInch = "\x1b&l6D";
 // Sent ahead of the title page exactly as printers have always received it
 // ("&110F", not "&l10F").
 inline constexpr std::string_view kTitleTextLength = "\x1b&110F";
+// The cover's frame font: fixed spacing as well as the pitch, so that its
+// columns fall where they should whatever face the text ended in.
+inline constexpr std::string_view kFixedPitch10 = "\x1b(s0p10H";
 
 // Font selection: kFontPrefix + spacing "p" pitch "h" height "v" style "s"
 // weight "b" typeface "T".

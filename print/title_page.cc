@@ -86,7 +86,7 @@ void PrintTitlePage() {
   std::string s(printRun.utf8Output ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
   SendGroup(s);
   s = pcl::kTitleTextLength;
-  s += pcl::kPitch10;
+  s += pcl::kFixedPitch10;
   s += pcl::kSixLinesPerInch;
   SendGroup(s);
 

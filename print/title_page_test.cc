@@ -1,6 +1,8 @@
 #include "print/title_page.h"
 
 #include "platform/keys.h"
+#include "print/printer_output.h"
+#include "tests/pcl_printer.h"
 #include "tests/print_fixture.h"
 
 namespace {
@@ -28,14 +30,35 @@ TEST_F(TitlePageTest, GivenTitleIsPrintedWithoutAQuestion) {
   PrintTitlePage();
   const std::string bar = TL + std::string(12, H) + TR;
   const std::string gap = V + std::string(12, ' ') + V;
-  EXPECT_EQ(out, E + "(10U" + E + "&110F" + E + "(s10H" + E + "&l6D" +  //
-                     E + "&a16r73C" + bar + E + "&a17r73C" + gap +      //
-                     E + "&a18r73C" + V + " 0123456789 " + V +          //
+  EXPECT_EQ(out, E + "(10U" + E + "&110F" + E + "(s0p10H" + E + "&l6D" +  //
+                     E + "&a16r73C" + bar + E + "&a17r73C" + gap +        //
+                     E + "&a18r73C" + V + " 0123456789 " + V +            //
                      E + "&a19r73C" + gap + E + "&a20r73C" + BL + std::string(12, H) + BR + E +
                      "(s17H" + E + "&l5.14C" + E + "&l70F" + E + "&l5E" +  //
                      E + "&a0r171m91L\r" + E + "&a62r95C" +                //
                      CenterText("Prepared by QUIRETTE -- 21 Dec 2026", 80) + "\r\n");
   EXPECT_EQ(console::screen().RowText(1), std::string(80, ' '));
+}
+
+TEST_F(TitlePageTest, FrameStandsWholeOnTheRightHalfAfterAProportionalFace) {
+  // The back pass ended in a proportional face (a text's "\\T4S1 "), whose
+  // HMI would put the frame's columns left of the fold.
+  jobOptions.Title = "A Title";
+  SendGroup(E + "E" + E + "&l1O" + E + "(10U" + E + "(s1p17h10v0s0b4T" + "text\r\n");
+  PrintTitlePage();
+  testprinter::Job job = testprinter::Read(out);
+  ASSERT_EQ(job.sides.size(), 1u);
+  const testprinter::Side& side = job.sides[0];
+  const std::string bar = TL + std::string(9, H) + TR;
+  std::optional<testprinter::Cell> top = testprinter::Find(side, bar);
+  ASSERT_TRUE(top.has_value());
+  EXPECT_GT(top->column, testprinter::kFoldColumn);
+  EXPECT_EQ(testprinter::Find(side, V + std::string(" A Title ") + V)->column, top->column);
+  EXPECT_EQ(testprinter::Find(side, BL + std::string(9, H) + BR)->column, top->column);
+  // Column 75 at 10 pitch: 7.5 inches into the logical page.
+  EXPECT_NEAR(side.runStarts.at({top->row, top->column}).x, 75 * 72, 1e-6);
+  EXPECT_EQ(job.font.spacing, 0);
+  EXPECT_EQ(job.font.typeface, 4);  // the rest of the font stays
 }
 
 TEST_F(TitlePageTest, FrameFitsTheTitleAtEveryLength) {

@@ -44,7 +44,11 @@ void PclInterpreter::Parameter(const PclParameter& p) {
           Position(p);
           return;
         case 'k':
-          if (p.letter == 'H' && p.value >= 0) hmi_ = p.value * kInch / 120;
+          if (p.letter == 'H' && p.value >= 0) {
+            hmi_ = p.value * kInch / 120;  // kept as given, not rounded
+            hmiStale_ = false;
+            hmiByCommand_ = true;
+          }
           if (p.letter == 'G' && p.value >= 0 && p.value <= 3) lineTermination_ = int(p.value);
           if (p.letter == 'S') SetPitch(p.value == 2 ? 16.67 : p.value == 4 ? 12 : 10);
           return;
@@ -75,6 +79,7 @@ void PclInterpreter::Parameter(const PclParameter& p) {
         Note(kSoftFontNote);  // a downloaded font chosen by its number
       } else if (p.group == 0 && p.letter != '@') {
         font_.symbols = SymbolSetFor(static_cast<int>(p.value), p.letter);
+        FontChanged();
       }
       return;
     case '*':
@@ -148,14 +153,14 @@ void PclInterpreter::Position(const PclParameter& p) {
   const double v = p.value;
   switch (p.letter) {
     case 'L':
-      if (v >= 0) SetLeftMargin(v * hmi_);
+      if (v >= 0) SetLeftMargin(v * Hmi());
       return;
     case 'M':
       // The margin is the right edge of the column named.
-      if (v >= 0) SetRightMargin(std::min((v + 1) * hmi_, PageWidth()));
+      if (v >= 0) SetRightMargin(std::min((v + 1) * Hmi(), PageWidth()));
       return;
     case 'C':
-      x_ = p.signed_ ? x_ + v * hmi_ : v * hmi_;
+      x_ = p.signed_ ? x_ + v * Hmi() : v * Hmi();
       break;
     case 'H':
       x_ = p.signed_ ? x_ + v : v;
@@ -197,30 +202,33 @@ void PclInterpreter::FontParameter(const PclParameter& p) {
   switch (p.letter) {
     case 'P':
       font_.proportional = p.value == 1;
-      return;
+      break;
     case 'H':
       if (p.value > 0) SetPitch(p.value);
       return;
     case 'V':
-      if (p.value > 0) font_.height = std::min(p.value, 999.75);
-      return;
+      if (p.value <= 0) return;
+      font_.height = std::min(p.value, 999.75);
+      break;
     case 'S':
       font_.style = int(p.value);
-      return;
+      break;
     case 'B':
       font_.weight = int(p.value);
-      return;
+      break;
     case 'T':
       font_.typeface = int(p.value);
-      return;
+      break;
     default:
       return;
   }
+  // Any change of the font's characteristics brings the new font's HMI.
+  FontChanged();
 }
 
 void PclInterpreter::SetPitch(double pitch) {
   font_.pitch = std::clamp(pitch, 0.1, 576.0);
-  hmi_ = kInch / font_.pitch;
+  FontChanged();
 }
 
 void PclInterpreter::RectangleOrFont(const PclParameter& p) {

@@ -12,8 +12,8 @@ namespace {
 using namespace pcl_units;
 
 // A LaserJet's underline: 5 dots below the baseline, 3 dots thick.
-constexpr double kUnderlineOffset = 5 * kInch / 300;
-constexpr double kUnderlineThickness = 3 * kInch / 300;
+constexpr double kUnderlineOffset = 5 * kDot;
+constexpr double kUnderlineThickness = 3 * kDot;
 
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kTab = 9;
@@ -101,8 +101,9 @@ Face PclInterpreter::CurrentFace() const {
 }
 
 double PclInterpreter::CurrentSize() const {
-  // Courier's characters are 0.6 em wide: at pitch p its size is 120/p points.
-  if (!font_.proportional) return 120 / font_.pitch;
+  // Courier's characters are 0.6 em wide: the size whose characters fill the
+  // columns a fixed font moves by, its pitch rounded to the dot.
+  if (!font_.proportional) return FontHmi() / kPoint / 0.6;
   return font_.height;
 }
 
@@ -118,22 +119,47 @@ void PclInterpreter::Print(uint8_t byte) {
 }
 
 void PclInterpreter::PrintCharacter(char32_t ch) {
-  // In UTF-8 a fixed-pitch line gives a wide character two columns and a
-  // combining mark none: it stands over the character before it.
-  double advance = hmi_;
+  double advance;
   double stretch = 1;
-  if (font_.symbols == SymbolSet::kUtf8 && !font_.proportional) {
-    const int columns = charset::ColumnsOf(ch);
-    advance *= columns;
-    if (columns == 2) {
-      const double natural = metrics_.Advance(CurrentFace(), ch) * CurrentSize() * kPoint;
-      if (natural > 0) stretch = std::clamp(advance / natural, 0.5, 2.0);
+  if (!font_.proportional) {
+    advance = Hmi();
+    // In UTF-8 a fixed-pitch line gives a wide character two columns and a
+    // combining mark none: it stands over the character before it.
+    if (font_.symbols == SymbolSet::kUtf8) {
+      const int columns = charset::ColumnsOf(ch);
+      advance *= columns;
+      if (columns == 2) {
+        const double natural = metrics_.Advance(CurrentFace(), ch) * CurrentSize() * kPoint;
+        if (natural > 0) stretch = std::clamp(advance / natural, 0.5, 2.0);
+      }
     }
-  }
-  if (font_.proportional) {
+  } else if (ch == U' ' && hmiByCommand_) {
+    advance = hmi_;  // a set HMI spaces the words of a proportional font
+  } else {
     advance = metrics_.Advance(CurrentFace(), ch ? ch : U' ') * CurrentSize() * kPoint;
   }
   Place(ch, advance, stretch);
+}
+
+void PclInterpreter::FontChanged() {
+  hmiStale_ = true;
+  hmiByCommand_ = false;
+}
+
+double PclInterpreter::Hmi() {
+  if (hmiStale_) {
+    hmi_ = FontHmi();
+    hmiStale_ = false;
+  }
+  return hmi_;
+}
+
+double PclInterpreter::FontHmi() const {
+  // A PCL 5 printer takes a font's HMI from its space character, rounded to
+  // the nearest dot: 17 pitch (17.6 dots) moves 18 dots, 0.06 inch, a column.
+  double space = kInch / font_.pitch;
+  if (font_.proportional) space = metrics_.Advance(CurrentFace(), U' ') * CurrentSize() * kPoint;
+  return std::round(space / kDot) * kDot;
 }
 
 void PclInterpreter::Place(char32_t ch, double advance, double stretch) {
@@ -192,7 +218,7 @@ void PclInterpreter::FormFeed() {
 
 void PclInterpreter::Tab() {
   // Tab stops every eight columns from the left margin.
-  double stop = 8 * hmi_;
+  double stop = 8 * Hmi();
   if (stop <= 0) return;
   double next = left_ + (std::floor((x_ - left_) / stop + kSlack) + 1) * stop;
   x_ = std::min(next, right_);
@@ -247,7 +273,7 @@ void PclInterpreter::Reset() {
   underline_ = false;
   font_ = FontState{};
   vmi_ = kInch / 6;
-  hmi_ = kInch / 10;
+  FontChanged();
   rectWidth_ = 0;
   rectHeight_ = 0;
   shading_ = 0;

@@ -75,6 +75,9 @@ class PclInterpreter : public PclHandler {
   void SetTopMargin(double top);
   void StartSide();
   void SetPitch(double pitch);
+  void FontChanged();
+  double Hmi();            // the HMI in force, decipoints
+  double FontHmi() const;  // the HMI a newly selected font brings
   Face CurrentFace() const;
   double CurrentSize() const;
   double SheetX(double x) const;  // points from the sheet's left edge of a logical x
@@ -97,6 +100,8 @@ class PclInterpreter : public PclHandler {
   bool underline_ = false;
   FontState font_;
   double hmi_ = 72, vmi_ = 120;  // decipoints
+  bool hmiStale_ = true;         // the font changed since hmi_ was taken from it
+  bool hmiByCommand_ = false;    // hmi_ came from ESC &k#H, not from the font
   double left_ = 0, right_ = 0;  // margins, from the logical page's left edge
   double top_ = 0;               // top margin, from the logical page's top
   double textLength_ = 0;        // from the top margin

@@ -39,6 +39,9 @@ std::u32string Text(const SideDrawing& side) {
   return s;
 }
 
+// A column at 17 pitch: 300/17 dots rounded to 18, in points.
+constexpr double kColumn17 = 18 * 72.0 / 300;
+
 // The program's job header and page defaults, then the left margin of a
 // right half: column 91 at 17 characters per inch.
 constexpr char kRightHalf[] =
@@ -53,12 +56,12 @@ TEST(PclInterpreterTest, LandscapeSidesAtThePaperSizeWithTheLogicalPageInset) {
   EXPECT_FLOAT_EQ(side.height, 612);
   ASSERT_EQ(side.runs.size(), 1u);
   const TextRun& run = side.runs[0];
-  // 0.2 inch of unprintable edge, then 91 columns of 1/17 inch.
-  EXPECT_NEAR(run.chars[0].x, 14.4 + 91 * 72.0 / 17, 1e-3);
-  EXPECT_NEAR(run.chars[1].x - run.chars[0].x, 72.0 / 17, 1e-4);
+  // 0.2 inch of unprintable edge, then 91 columns of 0.06 inch.
+  EXPECT_NEAR(run.chars[0].x, 14.4 + 91 * kColumn17, 1e-3);
+  EXPECT_NEAR(run.chars[1].x - run.chars[0].x, kColumn17, 1e-4);
   // Five lines of 5.14/48 inch of top margin, the baseline 3/4 of a line below.
   EXPECT_NEAR(run.baseline, (5 + 0.75) * 5.14 * 1.5, 1e-3);
-  EXPECT_NEAR(run.size, 120.0 / 17, 1e-4);
+  EXPECT_NEAR(run.size, kColumn17 / 0.6, 1e-4);  // Courier's 0.6 em fills the column
   EXPECT_EQ(run.face, (Face{Family::kMono, false, false}));
 
   Printed a4 = Print("\x1b&l26A" + std::string(kRightHalf) + "x\f");
@@ -104,7 +107,7 @@ TEST(PclInterpreterTest, CursorMotion) {
         if (c.ch == ch) return std::pair<double, double>(c.x, run.baseline);
     return std::pair<double, double>(-1, -1);
   };
-  const double col = 72.0 / 17, line = 5.14 * 1.5, top = 5 * line, edge = 14.4;
+  const double col = kColumn17, line = 5.14 * 1.5, top = 5 * line, edge = 14.4;
   EXPECT_NEAR(find('b').first, edge + 99 * col, 1e-3);  // tab stops every 8 from the margin
   EXPECT_NEAR(find('c').first, find('b').first, 1e-3);  // backspace overprints
   EXPECT_NEAR(find('d').first, edge + 73 * col, 1e-3);
@@ -121,7 +124,7 @@ TEST(PclInterpreterTest, FontsFromTheSelection) {
     double size;
   } cases[] = {
       {"\x1b(s0p10h12v0s0b3T", {Family::kMono, false, false}, 12},
-      {"\x1b(s0p17h10v1s3b0T", {Family::kMono, true, true}, 120.0 / 17},
+      {"\x1b(s0p17h10v1s3b0T", {Family::kMono, true, true}, kColumn17 / 0.6},
       {"\x1b(s1p10v0s0b4T", {Family::kSans, false, false}, 10},
       {"\x1b(s1p12v1s3b5T", {Family::kSerif, true, true}, 12},
       // Fixed spacing wins over a proportional typeface.
@@ -136,6 +139,41 @@ TEST(PclInterpreterTest, FontsFromTheSelection) {
   // Proportional text moves by the font's own widths: half an em here.
   Printed p = Print("\x1b(s1p20v4Tab");
   EXPECT_NEAR(p.sides[0].runs[0].chars[1].x - p.sides[0].runs[0].chars[0].x, 10, 1e-4);
+}
+
+TEST(PclInterpreterTest, TheHmiOfAFontIsRoundedToTheDotAndASetOneKept) {
+  // Column 50 and the step from one character to the next, in dots.
+  struct Case {
+    std::string select;
+    double dots;
+  } cases[] = {
+      {"\x1b(s0p10H", 30},
+      {"\x1b(s0p12H", 25},
+      {"\x1b(s0p16.67H", 18},  // 17.996 dots
+      {"\x1b(s0p17H", 18},     // 17.647 dots
+      {"\x1b(s0p17H\x1b&k7.2H", 18.0},
+      {"\x1b(s0p17H\x1b&k7H", 17.5},  // 7/120 inch, kept unrounded
+      {"\x1b&k7H\x1b(s10H", 30},      // a new font brings its own again
+      {"\x1b&k7H\x1b(s3B", 30},       // any characteristic does
+      {"\x1b(s1p10v4T", 21},          // proportional: its space, 0.5 em of 10 points
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.select);
+    Printed p = Print(c.select + "\x1b&a50Cxy");
+    ASSERT_EQ(p.sides.size(), 1u);
+    const std::vector<PlacedChar>& chars = p.sides[0].runs[0].chars;
+    const double dot = 72.0 / 300;
+    EXPECT_NEAR(chars[0].x - 18, 50 * c.dots * dot, 1e-3);
+    if (c.select.find("s1p") == std::string::npos) {
+      EXPECT_NEAR(chars[1].x - chars[0].x, c.dots * dot, 1e-4);
+    }
+  }
+  // Margins in columns count the rounded HMI as well; a proportional space
+  // moves by a set HMI.
+  Printed p = Print("\x1b(s17H\x1b&a10L\rx\x1b(s1p10v4T\x1b&k12H y");
+  const double x = p.sides[0].runs.front().chars[0].x;
+  EXPECT_NEAR(x - 18, 10 * kColumn17, 1e-3);
+  EXPECT_NEAR(p.sides[0].runs.back().chars.back().x - x, kColumn17 + 7.2, 1e-3);
 }
 
 TEST(PclInterpreterTest, SymbolSets) {
@@ -161,8 +199,8 @@ TEST(PclInterpreterTest, RulesAndUnderline) {
   // The rule runs to the foot of the page and no further.
   EXPECT_NEAR(rule.y + rule.height, 612, 1e-3);
   const Box& underline = side.boxes[1];
-  EXPECT_NEAR(underline.x, 14.4 + 91 * 72.0 / 17, 1e-3);
-  EXPECT_NEAR(underline.width, 2 * 72.0 / 17, 1e-3);  // "ab", not "c"
+  EXPECT_NEAR(underline.x, 14.4 + 91 * kColumn17, 1e-3);
+  EXPECT_NEAR(underline.width, 2 * kColumn17, 1e-3);  // "ab", not "c"
 }
 
 TEST(PclInterpreterTest, SoftFontsAreNotedOnceAndTheirDataSkipped) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "render/qpdf.h"
+
 namespace render {
 namespace {
 
@@ -65,7 +67,11 @@ TEST(PclToPdfTest, PrinterStateCarriesFromOneDocumentToTheNext) {
   pdf.Feed("back");
   ASSERT_TRUE(pdf.EndDocument());
   EXPECT_EQ(pdf.pages(), 2);
-  EXPECT_NE(second.find("/MediaBox [ 0 0 792 612 ]"), std::string::npos);
+  QPDF read;
+  read.processMemoryFile("second", second.data(), second.size());
+  std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(read).getAllPages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].getAttribute("/MediaBox", false).unparse(), "[ 0 0 792 612 ]");
 }
 
 TEST(PclToPdfTest, AFailedWriteIsReported) {

@@ -2,6 +2,8 @@
 
 #include <cairo-pdf.h>
 
+#include "render/pdf_compaction.h"
+
 namespace render {
 namespace {
 
@@ -30,11 +32,7 @@ PdfDocument::~PdfDocument() {
 cairo_status_t PdfDocument::WriteCallback(void* closure, const unsigned char* data,
                                           unsigned int length) {
   auto* self = static_cast<PdfDocument*>(closure);
-  if (self->writeFailed_) return CAIRO_STATUS_WRITE_ERROR;
-  if (!self->write_(std::string_view(reinterpret_cast<const char*>(data), length))) {
-    self->writeFailed_ = true;
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
+  self->drawn_.append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -85,6 +83,8 @@ bool PdfDocument::Finish() {
     finished_ = true;
     cairo_surface_finish(surface_);
     cairo_status_t status = cairo_surface_status(surface_);
+    if (status == CAIRO_STATUS_SUCCESS) writeFailed_ = !WriteCompactPdf(drawn_, write_);
+    std::string().swap(drawn_);
     if (writeFailed_) {
       error_ = "the PDF could not be written";
     } else if (status != CAIRO_STATUS_SUCCESS) {

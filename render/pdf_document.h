@@ -1,6 +1,8 @@
 // A PDF file drawn side by side with cairo: each sheet side one page at its
-// own size, fonts embedded as subsets, the file's bytes handed to a writer
-// as each page is done, so that no more than one side is ever held.
+// own size, fonts embedded as subsets. Cairo's file is held until the end,
+// then written compacted (pdf_compaction.h) through the writer: a
+// document's memory is its compressed file, a drawing never more than one
+// side.
 #pragma once
 
 #include <cairo.h>
@@ -50,6 +52,7 @@ class PdfDocument {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   int pages_ = 0;
+  std::string drawn_;  // cairo's file so far
   bool writeFailed_ = false;
   bool finished_ = false;
   std::string error_;

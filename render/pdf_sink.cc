@@ -1,9 +1,9 @@
 #include "render/pdf_sink.h"
 
-#include "platform/sink_module.h"
-
 #include "platform/charset.h"
+#include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/sink_module.h"
 #include "settings/settings.h"
 
 namespace render {
@@ -101,7 +101,15 @@ bool PdfSink::EndRun(printer::Fault* fault) {
     pdf_->SetTitle(MetadataText(title));
     bool drawn = pdf_->EndDocument();
     printed = pdf_->pages() > 0;
-    if (!drawn || !HandOnPdf(fault)) {
+    // The whole file comes now: a disk that fills is offered for a retry.
+    while (drawn && !HandOnPdf(fault)) {
+      if (fault->code < 0 ||
+          !RaiseCriticalError(fault->code, Device(), fault->reason, fault->problem)) {
+        break;
+      }
+      *fault = printer::Fault{};
+    }
+    if (!drawn || !pending_.empty()) {
       if (!drawn) {
         fault->code = -1;
         fault->error = kErrDiskWrite;

@@ -6,9 +6,10 @@ packages=(
   cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev tmux
   # PDF output: cairo and pango, fonts through fontconfig, the URW base fonts;
   # fontconfig's fallback for the characters they lack: DejaVu (Greek,
-  # Cyrillic and most other alphabets) and WenQuanYi Micro Hei (CJK)
+  # Cyrillic and most other alphabets) and WenQuanYi Micro Hei (CJK);
+  # libqpdf packs the finished file into object streams
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-wqy-microhei libqpdf-dev
   # CUPS destinations; a test's own CUPS server; PDF text for the tests
   libcups2-dev cups-daemon cups-client cups-filters poppler-utils
   "$@"

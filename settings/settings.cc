@@ -110,18 +110,19 @@ PageGeometry BuiltInGeometry(paper::Size size) {
   // A4 landscape on a LaserJet: the sheet is 297 mm (8418.9 decipoints) wide
   // and the logical page begins 59 dots at 300 dpi (141.6 decipoints) in from
   // its left edge. The fold is the sheet's centre, 4209.4 - 141.6 = 4067.9
-  // decipoints into the logical page. A page's text block is 80 columns at 17
-  // characters an inch (3388.2 decipoints); centred on its half it begins
-  // 2104.7 - 141.6 - 1694.1 = 269.0 decipoints (column 6.35) in on the left
-  // and 6314.2 - 141.6 - 1694.1 = 4478.5 (column 105.7) on the right; the
-  // nearest columns leave each block within 0.021 inch of its half's centre.
+  // decipoints into the logical page. A page's text block is 80 columns of
+  // the 17-pitch font, which a PCL 5 printer moves 18 dots (43.2 decipoints)
+  // each: 3456 decipoints. Centred on its half it begins
+  // 2104.7 - 141.6 - 1728 = 235.1 decipoints (column 5.44) in on the left
+  // and 6314.2 - 141.6 - 1728 = 4444.6 (column 102.9) on the right; the
+  // nearest columns leave each block within 0.027 inch of its half's centre.
   // The text is as tall as on Letter, so a text has the same pages on both.
   PageGeometry g;
   g.CenterLinePosition = 4068;
-  g.LeftPageLeftMargin = 6;
-  g.LeftPageRightMargin = 86;
-  g.RightPageLeftMargin = 106;
-  g.RightPageRightMargin = 186;
+  g.LeftPageLeftMargin = 5;
+  g.LeftPageRightMargin = 85;
+  g.RightPageLeftMargin = 103;
+  g.RightPageRightMargin = 183;
   return g;
 }
 

@@ -289,8 +289,8 @@ TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
     std::optional<testprinter::Cell> left = testprinter::Find(front, "  4");
     ASSERT_TRUE(left.has_value());
     const int inner = holePunch ? 10 : 0;
-    EXPECT_EQ(left->column, 6);
-    EXPECT_EQ(right->column, 106 + inner);
+    EXPECT_EQ(left->column, 5);
+    EXPECT_EQ(right->column, 103 + inner);
     // Without the hole punch margin the blocks stand centred on their halves,
     // as near as whole columns allow; with it each inner edge moves 10
     // columns away from the fold.

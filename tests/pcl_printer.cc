@@ -193,6 +193,7 @@ class Interpreter {
         return;
       case Key('(', 0):
         font_.symbolSet = p.text + p.letter;
+        hmi_ = FontHmi();
         return;
       case Key('&', 'k'):
         if (p.letter == 'H' && v >= 0) hmi_ = v * kHmiUnit;
@@ -252,10 +253,7 @@ class Interpreter {
         font_.spacing = static_cast<int>(p.value);
         break;
       case 'H':
-        if (p.value > 0) {
-          font_.pitch = p.value;
-          hmi_ = kInch / p.value;
-        }
+        if (p.value > 0) font_.pitch = p.value;
         break;
       case 'V':
         font_.height = p.value;
@@ -271,7 +269,15 @@ class Interpreter {
         break;
       default:
         job_.problems.push_back("unknown " + Describe(p));
+        return;
     }
+    hmi_ = FontHmi();
+  }
+
+  // The HMI a font selection brings: its space, to the nearest dot.
+  double FontHmi() const {
+    double space = font_.spacing == 1 ? std::max(0.0, font_.height) / 4 * 10 : kInch / font_.pitch;
+    return std::round(space / kDot) * kDot;
   }
 
   void Position(const Param& p) {
@@ -493,11 +499,11 @@ class Interpreter {
     perforationSkip_ = true;
     underline_ = false;
     vmi_ = 8 * kVmiUnit;
-    hmi_ = 12 * kHmiUnit;
     rectWidth_ = rectHeight_ = 0;
     int id = font_.fontId;
     font_ = FontState{};
     font_.fontId = id;
+    hmi_ = FontHmi();
     std::erase_if(job_.fonts, [](const SoftFont& f) { return !f.permanent; });
     PageDefaults();
   }

@@ -7,10 +7,14 @@
 // the logical page, vertical positions from the top margin, both kept in
 // decipoints (1/720 inch). A character is printed at the cursor and moves it
 // by the HMI; with end-of-line wrap off it is dropped when it would pass the
-// right margin. A line feed moves down by the VMI and, with perforation skip
-// on, ejects the page when it takes the cursor below the bottom of the text
-// area (top margin + text length). A top margin command resets the text
-// length to the printer's default for the page, as a PCL 5 printer does.
+// right margin. The HMI is the one ESC &k#H set, kept as given, until the
+// font changes; a font brings its own, that of its space character rounded
+// to the nearest 1/300 inch: 1/pitch for fixed spacing, and for proportional
+// spacing a quarter of the font's height (a cell model has no widths of its
+// own for such a face; every character takes one HMI). A line feed moves down by the VMI and, with
+// perforation skip on, ejects the page when it takes the cursor below the bottom of the text area
+// (top margin + text length). A top margin command resets the text length to the printer's default
+// for the page, as a PCL 5 printer does.
 //
 // The grid: a row is the cursor's line (row 0 is the top margin's first
 // line; each line feed adds one, ESC &a#R sets it). A character that follows
@@ -27,9 +31,10 @@
 
 namespace testprinter {
 
-// The program's pages are set at 17 characters per inch: the left page in
-// columns 5..85, the right page in 91..171, the fold between them.
-inline constexpr double kGridPitch = 17.0;
+// The program's pages are set at 17 pitch, which a PCL 5 printer moves 18
+// dots a column: the left page in columns 5..85, the right page in 91..171,
+// the fold between them.
+inline constexpr double kGridPitch = 300.0 / 18;
 inline constexpr int kFoldColumn = 88;
 
 enum class Paper { kLetter, kA4 };
@@ -68,9 +73,9 @@ struct Side {
   Duplex duplex = Duplex::kSimplex;
   // Printed on the back of the sheet the side before went on (duplex only).
   bool back = false;
-  std::map<int, std::string> rows;       // row -> characters by column
+  std::map<int, std::string> rows;                    // row -> characters by column
   std::map<std::pair<int, int>, RunStart> runStarts;  // (row, column) -> where that run began
-  std::map<int, std::string> underline;  // '_' where a cell was underlined
+  std::map<int, std::string> underline;               // '_' where a cell was underlined
   std::vector<Rule> rules;
   Eject eject = Eject::kFormFeed;
 };

@@ -72,7 +72,8 @@ TEST(PclPrinterTest, BookletSideCarriesBothHalvesAndTheFoldRule) {
   EXPECT_DOUBLE_EQ(side.rules[0].height, 7344);
   EXPECT_EQ(side.rules[0].pattern, 0);
 
-  EXPECT_EQ(testprinter::HalfLines(job.sides[1], testprinter::Half::kLeft), (std::vector<std::string>{"6", "six"}));
+  EXPECT_EQ(testprinter::HalfLines(job.sides[1], testprinter::Half::kLeft),
+            (std::vector<std::string>{"6", "six"}));
   EXPECT_EQ(testprinter::HalfText(job.sides[1], 2, testprinter::Half::kRight), "three");
   EXPECT_TRUE(job.problems.empty());
 }
@@ -83,9 +84,11 @@ TEST(PclPrinterTest, FoldedStackReadsHalvesInBookletOrder) {
     return BookletHalf(true, "", {"page " + std::to_string(left)}) +
            BookletHalf(false, "", {"page " + std::to_string(right)}) + "\f";
   };
-  testprinter::Job job = testprinter::Read(kLandscapeJob + side(8, 1) + side(6, 3) + side(2, 7) + side(4, 5));
+  testprinter::Job job =
+      testprinter::Read(kLandscapeJob + side(8, 1) + side(6, 3) + side(2, 7) + side(4, 5));
   ASSERT_EQ(job.sides.size(), 4u);
-  std::vector<testprinter::Sheet> stack = {{&job.sides[0], &job.sides[2]}, {&job.sides[1], &job.sides[3]}};
+  std::vector<testprinter::Sheet> stack = {{&job.sides[0], &job.sides[2]},
+                                           {&job.sides[1], &job.sides[3]}};
   std::vector<std::vector<std::string>> pages = testprinter::FoldedPages(stack);
   ASSERT_EQ(pages.size(), 8u);
   for (int p = 1; p <= 8; ++p) {
@@ -121,7 +124,7 @@ TEST(PclPrinterTest, CombinedSequencesSetRowAndMarginsTogether) {
 
 TEST(PclPrinterTest, TextAtAnotherPitchReadsAsOneRun) {
   // The title frame: PC-8 frame bytes at 10 characters per inch, placed by
-  // row and column; a 17-pitch grid puts column 73 at 10 cpi in cell 124.
+  // row and column; the 17-pitch grid puts column 73 at 10 cpi in cell 122.
   std::string stream = kLandscapeJob + E("(10U") + E("(s10H") + E("&l6D") + E("&a16r73C") +
                        "\xC9\xCD\xCD\xBB" + E("&a17r73C") + "\xBA  \xBA";
   stream += E("(s17H") + E("&l5.14C") + E("&a0r171m91L") + "\r" + E("&a62r95C") + "Prepared\r\n";
@@ -130,10 +133,41 @@ TEST(PclPrinterTest, TextAtAnotherPitchReadsAsOneRun) {
   ASSERT_EQ(job.sides.size(), 1u);
   const testprinter::Side& side = job.sides[0];
   EXPECT_EQ(side.eject, testprinter::Eject::kReset);
-  EXPECT_EQ(testprinter::Find(side, "\xC9\xCD\xCD\xBB")->column, 124);
+  EXPECT_EQ(testprinter::Find(side, "\xC9\xCD\xCD\xBB")->column, 122);
   EXPECT_EQ(testprinter::HalfText(side, 17, testprinter::Half::kRight), "\xBA  \xBA");
   EXPECT_EQ(testprinter::Find(side, "Prepared")->row, 62);
   EXPECT_EQ(testprinter::Find(side, "Prepared")->column, 95);
+}
+
+TEST(PclPrinterTest, AFontsHmiIsRoundedToTheDotAndASetOneIsKept) {
+  // Where column 40 lies and how far each character moves, in decipoints
+  // (one dot is 2.4).
+  struct Case {
+    std::string select;
+    double hmi;
+  } cases[] = {
+      {E("(s10H"), 72},                            // 30 dots
+      {E("(s12H"), 60},                            // 25 dots
+      {E("(s16.67H"), 43.2},                       // 17.996 dots make 18
+      {E("(s17H"), 43.2},                          // 17.647 dots make 18, not 1/17 inch
+      {E("(s17H") + E("&k7H"), 42},                // 7/120 inch, as given
+      {E("(s17H") + E("&k7H") + E("(s3B"), 43.2},  // a font change brings the font's again
+      {E("&k7H") + E("(10U"), 72},                 // a symbol set is part of the font
+      {E("(s1p10V"), 24},  // proportional: a quarter of 10 points, 10.4 dots
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);  // the case's index
+    testprinter::Side side = testprinter::Read(c.select + E("&a40C") + "ab\f").sides.at(0);
+    const auto& run = side.runStarts.begin()->second;
+    EXPECT_NEAR(run.x, 40 * c.hmi, 1e-6);
+    EXPECT_NEAR(run.hmi, c.hmi, 1e-6);
+  }
+  // Margins are set in columns of the HMI in force.
+  testprinter::Side side =
+      testprinter::Read(E("(s17H") + E("&a10l20M") + "\r" + std::string(30, 'x') + "\f")
+          .sides.at(0);
+  EXPECT_NEAR(side.runStarts.begin()->second.x, 432, 1e-6);
+  EXPECT_EQ(testprinter::TextAt(side, 0), std::string(10, ' ') + std::string(11, 'x'));
 }
 
 TEST(PclPrinterTest, FontSelectionAndUnderlineAreKept) {
@@ -168,11 +202,14 @@ TEST(PclPrinterTest, LineFeedBelowTheTextAreaEjectsWithPerforationSkip) {
     bool skipOff;
     bool ejects;
   } cases[] = {
-      {"9.2 lpi passes by a hair", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", false, true},
-      {"page defaults' spacing fits", testprinter::Paper::kLetter, kLengthAfterMargin, "5.14", false,
+      {"9.2 lpi passes by a hair", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", false,
+       true},
+      {"page defaults' spacing fits", testprinter::Paper::kLetter, kLengthAfterMargin, "5.14",
+       false, false},
+      {"text length set last fits", testprinter::Paper::kLetter, kMarginThenLength, "5.22", false,
        false},
-      {"text length set last fits", testprinter::Paper::kLetter, kMarginThenLength, "5.22", false, false},
-      {"perforation skip off", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", true, false},
+      {"perforation skip off", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", true,
+       false},
       {"A4 is shorter", testprinter::Paper::kA4, kLengthAfterMargin, "5.14", false, true},
   };
   for (const Case& c : cases) {
@@ -213,8 +250,10 @@ TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
     int copies;
     testprinter::Eject eject;
   } want[] = {
-      {"A", true, 3, testprinter::Eject::kReset},      {"B", false, 1, testprinter::Eject::kFormFeed},
-      {"", false, 1, testprinter::Eject::kFormFeed},   {"C", false, 2, testprinter::Eject::kFormFeed},
+      {"A", true, 3, testprinter::Eject::kReset},
+      {"B", false, 1, testprinter::Eject::kFormFeed},
+      {"", false, 1, testprinter::Eject::kFormFeed},
+      {"C", false, 2, testprinter::Eject::kFormFeed},
       {"D", false, 5, testprinter::Eject::kPageSetup},  // the orientation changed
       {"L", true, 5, testprinter::Eject::kEndOfData},
   };
@@ -269,10 +308,11 @@ TEST(PclPrinterTest, PageSizeAndDuplexCommandsLayOutTheSheets) {
     EXPECT_EQ(side.back, want[i].back);
     EXPECT_EQ(side.eject, want[i].eject);
   }
-  // The paper command sets the logical page: text reaches A4's wider edge.
+  // The paper command sets the logical page: text reaches A4's wider edge
+  // (11.30 inches against 10.60, at 0.06 inch a character).
   const std::string line = E("&l1O") + E("(s17H") + std::string(195, 'x') + "\f";
-  EXPECT_EQ(testprinter::TextAt(testprinter::Read(E("&l26A") + line).sides.at(0), 0).size(), 192u);
-  EXPECT_EQ(testprinter::TextAt(testprinter::Read(E("&l2A") + line).sides.at(0), 0).size(), 180u);
+  EXPECT_EQ(testprinter::TextAt(testprinter::Read(E("&l26A") + line).sides.at(0), 0).size(), 188u);
+  EXPECT_EQ(testprinter::TextAt(testprinter::Read(E("&l2A") + line).sides.at(0), 0).size(), 176u);
   EXPECT_NEAR(testprinter::PhysicalWidth(testprinter::Paper::kA4, true) -
                   2 * testprinter::LogicalPageOffset(testprinter::Paper::kA4, true),
               8133.6, 3);
@@ -330,8 +370,8 @@ TEST(PclPrinterTest, BadSequencesAreReportedAndTheRestStillPrints) {
     EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), c.row0);
   }
   // Values out of range are ignored or bounded, never trusted.
-  testprinter::Job job = testprinter::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") + E("&k0H") + "a" +
-                           E("&a-99999999999R") + "b\f");
+  testprinter::Job job = testprinter::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") +
+                                           E("&k0H") + "a" + E("&a-99999999999R") + "b\f");
   EXPECT_EQ(job.sides.at(0).copies, 999);
 }
 
@@ -346,9 +386,11 @@ TEST(PclPrinterTest, ArbitraryBytesNeverCrash) {
       // Every third stream takes any byte at all.
       bytes += n % 3 ? alphabet[(seed >> 16) % alphabet.size()] : static_cast<char>(seed >> 24);
     }
-    testprinter::Job job = testprinter::Read(bytes, n % 2 ? testprinter::Paper::kA4 : testprinter::Paper::kLetter);
+    testprinter::Job job =
+        testprinter::Read(bytes, n % 2 ? testprinter::Paper::kA4 : testprinter::Paper::kLetter);
     for (const testprinter::Side& side : job.sides) {
-      for (int row : testprinter::Rows(side)) EXPECT_LT(testprinter::TextAt(side, row).size(), 400u);
+      for (int row : testprinter::Rows(side))
+        EXPECT_LT(testprinter::TextAt(side, row).size(), 400u);
     }
   }
 }

@@ -1,8 +1,8 @@
 // The PDF against the test printer: for whole booklets, every word of every
 // line of every side stands in the PDF (as pdftotext finds it) on the same
-// page and half, in the same order, within half a character cell of the row
-// and column the test printer gives; the fold rule stands at its decipoint
-// position.
+// page and half, in the same order, within 0.03 inch across and half a line
+// down of where the test printer puts it; the fold rule stands at its
+// decipoint position.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -23,8 +23,9 @@
 
 namespace {
 
-constexpr double kColumn =
-    72.0 / 17;  // points: the program's pages are set at 17 characters an inch
+// points: the program's pages are set at 17 pitch, 18 dots a column
+constexpr double kColumn = 18 * 72.0 / 300;
+constexpr double kAcross = 0.03 * 72;  // points: how far a word may stand off
 constexpr double kLetterInset =
     14.4;  // points: the logical page's left edge on a landscape Letter sheet
 constexpr int kFoldColumn = testprinter::kFoldColumn;
@@ -159,6 +160,9 @@ struct FidelityCase {
   int pages;
   bool seriesII;
   bool holePunch;
+  // The text's last line, the last the back pass prints, switches to a
+  // proportional face: the cover comes after it.
+  bool endsProportional = false;
 };
 
 // Letter paper, as every test has it (tests/paper_environment.cc).
@@ -173,6 +177,7 @@ class PdfFidelityTest : public RunTest, public ::testing::WithParamInterface<Fid
         std::string line = "page " + std::to_string(p) + " line " + std::to_string(l);
         if (l == 3) line += " in \\W3 bold type \\W0 and \\U underlined \\U words";
         if (l == 5) line += " is long: it runs on past the end of the line and wraps onto one more";
+        if (c.endsProportional && p == c.pages && l == 66) line = "\\T4S1 proportional";
         text += line + "\r\n";
       }
     }
@@ -221,7 +226,7 @@ TEST_P(PdfFidelityTest, EveryWordWhereTheTestPrinterPutsIt) {
       ASSERT_EQ(got.size(), want.size()) << where;
       for (size_t i = 0; i < want.size(); ++i) {
         ASSERT_EQ(got[i].text, want[i].text) << where << " word " << i;
-        EXPECT_NEAR(got[i].x, want[i].x, kColumn / 2) << where << ": " << want[i].text;
+        EXPECT_NEAR(got[i].x, want[i].x, kAcross) << where << ": " << want[i].text;
         EXPECT_NEAR(got[i].middle, want[i].middle, want[i].halfLine)
             << where << ": " << want[i].text;
       }
@@ -238,16 +243,16 @@ TEST_P(PdfFidelityTest, EveryWordWhereTheTestPrinterPutsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Booklets, PdfFidelityTest,
-                         ::testing::Values(FidelityCase{1, true, true},
-                                           FidelityCase{4, true, false},
-                                           FidelityCase{5, false, true},
-                                           FidelityCase{6, true, true},
-                                           FidelityCase{10, false, false}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.pages) + "Pages" +
-                                  (info.param.seriesII ? "SeriesII" : "NoSeriesII") +
-                                  (info.param.holePunch ? "HolePunch" : "NoHolePunch");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Booklets, PdfFidelityTest,
+    ::testing::Values(FidelityCase{1, true, true}, FidelityCase{4, true, false},
+                      FidelityCase{5, false, true}, FidelityCase{6, true, true},
+                      FidelityCase{10, false, false}, FidelityCase{2, true, true, true}),
+    [](const auto& info) {
+      return std::to_string(info.param.pages) + "Pages" +
+             (info.param.seriesII ? "SeriesII" : "NoSeriesII") +
+             (info.param.holePunch ? "HolePunch" : "NoHolePunch") +
+             (info.param.endsProportional ? "EndsProportional" : "");
+    });
 
 }  // namespace

@@ -71,6 +71,10 @@ void SetJobPrologue(std::string_view bytes);
 
 // The full path of the file the output goes to; empty for a device or command.
 std::string Where();
+// True when the output drives paper: a device, a FIFO, a spooler command or
+// a CUPS queue. False for a regular file and a PDF, which only hold what a
+// printer would print, so nothing waits for sheets to be put back.
+bool PaperMoves();
 // What the user should know about the output (Sink::Notes).
 std::vector<std::string> Notes();
 

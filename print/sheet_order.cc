@@ -37,7 +37,8 @@ int SignatureCount(int pages, int signatureSheets) {
 }
 
 std::vector<SideToPrint> PassSides(PrintedSides pass, int sheetCount, bool seriesII) {
-  const bool lastFirst = seriesII && pass != PrintedSides::kFronts;
+  const bool lastFirst =
+      (pass == PrintedSides::kBacks && seriesII) || (pass == PrintedSides::kBoth && !seriesII);
   std::vector<SideToPrint> sides;
   for (int i = 0; i < sheetCount; ++i) {
     const int sheet = lastFirst ? sheetCount - i : i + 1;
@@ -45,4 +46,11 @@ std::vector<SideToPrint> PassSides(PrintedSides pass, int sheetCount, bool serie
     if (pass != PrintedSides::kFronts) sides.push_back({sheet, false});
   }
   return sides;
+}
+
+StackHandling HandlingAfterPrinting(bool duplex, bool seriesII) {
+  // A face-down stack after the duplex unit, and a face-up one after two
+  // passes (the backs up), hold the outer sheet at the bottom, its front down.
+  const bool turnOver = duplex == seriesII;
+  return {turnOver, !turnOver};
 }

@@ -57,6 +57,7 @@ CoverShift ShiftForPaper() {
 
 void PrintTitlePage() {
   if (jobOptions.Title.empty() && !AskForTitle()) return;
+  printRun.coverPrinted = true;
   // The cover is a sheet of its own, printed on one side.
   if (bookletOptions.Duplex) SendGroup(pcl::kSimplex);
   DrawCenterRule();
@@ -77,8 +78,9 @@ void PrintTitlePage() {
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
   SendFrameLine(kFrameTopRow, col, kFrame.topLeft + bar + kFrame.topRight);
   SendFrameLine(kFrameTopRow + 1, col, kFrame.vertical + gap + kFrame.vertical);
-  SendFrameLine(kFrameTopRow + 2, col,
-                std::string(1, kFrame.vertical) + " " + jobOptions.Title.str() + " " + kFrame.vertical);
+  SendFrameLine(
+      kFrameTopRow + 2, col,
+      std::string(1, kFrame.vertical) + " " + jobOptions.Title.str() + " " + kFrame.vertical);
   SendFrameLine(kFrameTopRow + 3, col, kFrame.vertical + gap + kFrame.vertical);
   SendFrameLine(kFrameTopRow + 4, col, kFrame.bottomLeft + bar + kFrame.bottomRight);
 

@@ -7,21 +7,21 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/paper_size.h"
 #include "platform/file_stamp.h"
+#include "platform/paper_size.h"
 #include "platform/text.h"
 
 struct JobOptions {
   Text<kPathCapacity> FileToPrint;  // path of the text file to print, never cut
-  Text<80> Title;           // title page text; empty: no title page
-  Text<1> FileNameStamp;    // "Y": file name on each page's top line
-  Text<1> DateStamp;        // "Y": date on each page's top line
-  Text<1> NumberPages;      // "Y": pages numbered
-  Text<1> HolePunchMargin;  // "Y": inner margins 10 columns away from the fold
-  Text<1> SeriesII;         // "Y": face-down collated output, back pass reversed
-  Text<2> CenterLine;       // "Y": rule along the fold
-  Text<2> BlankPageNote;    // "Y": note on pages beyond the text
-  Text<2> Copies;           // copies, sent to the printer as text
+  Text<80> Title;                   // title page text; empty: no title page
+  Text<1> FileNameStamp;            // "Y": file name on each page's top line
+  Text<1> DateStamp;                // "Y": date on each page's top line
+  Text<1> NumberPages;              // "Y": pages numbered
+  Text<1> HolePunchMargin;          // "Y": inner margins 10 columns away from the fold
+  Text<1> SeriesII;                 // "Y": face-down collated output, back pass reversed
+  Text<2> CenterLine;               // "Y": rule along the fold
+  Text<2> BlankPageNote;            // "Y": note on pages beyond the text
+  Text<2> Copies;                   // copies, sent to the printer as text
 };
 
 // The six values that select a printer font, as one escape command, the
@@ -65,7 +65,7 @@ const char* PaperChoiceName(PaperChoice choice);
 bool PaperChoiceFromName(std::string_view name, PaperChoice* choice);
 struct BookletOptions {
   PaperChoice Paper = PaperChoice::kSystem;  // kSystem: the system's paper size
-  bool Duplex = false;          // both sides in one pass on the printer's duplex unit
+  bool Duplex = false;                       // both sides in one pass on the printer's duplex unit
   int16_t SignatureSheets = 0;  // sheets per signature, 1..kMaxSignatureSheets; 0: one booklet
 };
 
@@ -142,10 +142,11 @@ struct PrintRunState {
   bool continuationPending = false;
   bool endOfText = false;
   bool abortRequested = false;
-  bool tooManyPages = false;  // the scan found more pages than the tables hold
+  bool tooManyPages = false;   // the scan found more pages than the tables hold
   int16_t signatureCount = 1;  // signatures the sheets are folded in; 1: one booklet
-  bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
-  int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
+  bool coverPrinted = false;   // the title page went to the printer
+  bool utf8Text = false;       // the text is read as UTF-8, decided once when it is opened
+  int32_t replacedChars = 0;   // characters of a UTF-8 text the printer's symbol set lacks
   // The text as it was when it was opened and its pages counted; a pass
   // prints only while the open file is still that version.
   FileStamp textCounted;

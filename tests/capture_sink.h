@@ -21,8 +21,11 @@ class CaptureSink : public printer::Sink {
   void AbandonJob() override { events.push_back("abandon"); }
   bool EndRun(printer::Fault*) override;
   uint8_t Status() override { return status; }
+  std::string Where() const override { return where; }
 
   uint8_t status = printer::kStatusReady;
+  // The file it stands for; empty: a printer that moves paper.
+  std::string where;
   // "begin front", "end", "abandon", "run end", in order.
   std::vector<std::string> events;
   std::vector<printer::JobInfo> jobs;

@@ -31,6 +31,11 @@ void ImposeSheets(int pages, int signatureSheets, SheetPages* sheets) {
   }
 }
 
+int SheetFromOutside(int sheet, int signatureSheets) {
+  if (sheet < 1) return 0;
+  return signatureSheets > 0 ? (sheet - 1) % signatureSheets : sheet - 1;
+}
+
 int SignatureCount(int pages, int signatureSheets) {
   const int group = PagesPerSignature(pages, signatureSheets);
   return std::max(1, (pages + group - 1) / group);

@@ -16,6 +16,10 @@
 // at its end.
 void ImposeSheets(int pages, int signatureSheets, SheetPages* sheets);
 
+// How many sheets lie outside sheet (from 1) in its signature once folded:
+// 0 for the outer sheet of each. 0 also for a sheet number below 1.
+int SheetFromOutside(int sheet, int signatureSheets);
+
 // The signatures a booklet of pages pages (a multiple of 4) is folded in.
 int SignatureCount(int pages, int signatureSheets);
 

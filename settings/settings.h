@@ -59,14 +59,25 @@ struct FontOptions {
 // unit and the signatures. Stored in quirette.cfg after the font options.
 enum class PaperChoice { kSystem, kLetter, kA4 };
 inline constexpr int kMaxSignatureSheets = 40;
+// Creep compensation, inches per sheet: the most the form and quirette.cfg take.
+inline constexpr double kMaxCreep = 0.020;
 // "SYSTEM", "LETTER", "A4": the paper's name in quirette.cfg and on the form.
 const char* PaperChoiceName(PaperChoice choice);
 // The choice a name stands for, in any case; false for another name.
 bool PaperChoiceFromName(std::string_view name, PaperChoice* choice);
+// The creep as quirette.cfg and the form show it: inches, three decimals.
+std::string CreepText(double inches);
+// A creep written as a decimal number of inches, 0 to kMaxCreep; false for
+// any other text.
+bool ParseCreep(std::string_view text, double* inches);
 struct BookletOptions {
   PaperChoice Paper = PaperChoice::kSystem;  // kSystem: the system's paper size
   bool Duplex = false;                       // both sides in one pass on the printer's duplex unit
   int16_t SignatureSheets = 0;  // sheets per signature, 1..kMaxSignatureSheets; 0: one booklet
+  // Inches per sheet, 0..kMaxCreep: the i-th sheet from the outside of its
+  // signature has the text of both halves moved i * creep toward the fold,
+  // since the inner sheets of a folded signature stand out at the fore-edge.
+  double creep = 0;
 };
 
 struct PageGeometry {

@@ -7,10 +7,11 @@
 // the logical page, vertical positions from the top margin, both kept in
 // decipoints (1/720 inch). A character is printed at the cursor and moves it
 // by the HMI; with end-of-line wrap off it is dropped when it would pass the
-// right margin. A line feed moves down by the VMI and, with perforation skip
-// on, ejects the page when it takes the cursor below the bottom of the text
-// area (top margin + text length). A top margin command resets the text
-// length to the printer's default for the page, as a PCL 5 printer does.
+// right margin. A margin command names a whole column of the HMI in force
+// (a fraction in its value is dropped). A line feed moves down by the VMI and, with perforation
+// skip on, ejects the page when it takes the cursor below the bottom of the text area (top margin +
+// text length). A top margin command resets the text length to the printer's default for the page,
+// as a PCL 5 printer does.
 //
 // The grid: a row is the cursor's line (row 0 is the top margin's first
 // line; each line feed adds one, ESC &a#R sets it). A character that follows
@@ -68,9 +69,9 @@ struct Side {
   Duplex duplex = Duplex::kSimplex;
   // Printed on the back of the sheet the side before went on (duplex only).
   bool back = false;
-  std::map<int, std::string> rows;       // row -> characters by column
+  std::map<int, std::string> rows;                    // row -> characters by column
   std::map<std::pair<int, int>, RunStart> runStarts;  // (row, column) -> where that run began
-  std::map<int, std::string> underline;  // '_' where a cell was underlined
+  std::map<int, std::string> underline;               // '_' where a cell was underlined
   std::vector<Rule> rules;
   Eject eject = Eject::kFormFeed;
 };

@@ -72,7 +72,8 @@ TEST(PclPrinterTest, BookletSideCarriesBothHalvesAndTheFoldRule) {
   EXPECT_DOUBLE_EQ(side.rules[0].height, 7344);
   EXPECT_EQ(side.rules[0].pattern, 0);
 
-  EXPECT_EQ(testprinter::HalfLines(job.sides[1], testprinter::Half::kLeft), (std::vector<std::string>{"6", "six"}));
+  EXPECT_EQ(testprinter::HalfLines(job.sides[1], testprinter::Half::kLeft),
+            (std::vector<std::string>{"6", "six"}));
   EXPECT_EQ(testprinter::HalfText(job.sides[1], 2, testprinter::Half::kRight), "three");
   EXPECT_TRUE(job.problems.empty());
 }
@@ -83,9 +84,11 @@ TEST(PclPrinterTest, FoldedStackReadsHalvesInBookletOrder) {
     return BookletHalf(true, "", {"page " + std::to_string(left)}) +
            BookletHalf(false, "", {"page " + std::to_string(right)}) + "\f";
   };
-  testprinter::Job job = testprinter::Read(kLandscapeJob + side(8, 1) + side(6, 3) + side(2, 7) + side(4, 5));
+  testprinter::Job job =
+      testprinter::Read(kLandscapeJob + side(8, 1) + side(6, 3) + side(2, 7) + side(4, 5));
   ASSERT_EQ(job.sides.size(), 4u);
-  std::vector<testprinter::Sheet> stack = {{&job.sides[0], &job.sides[2]}, {&job.sides[1], &job.sides[3]}};
+  std::vector<testprinter::Sheet> stack = {{&job.sides[0], &job.sides[2]},
+                                           {&job.sides[1], &job.sides[3]}};
   std::vector<std::vector<std::string>> pages = testprinter::FoldedPages(stack);
   ASSERT_EQ(pages.size(), 8u);
   for (int p = 1; p <= 8; ++p) {
@@ -108,6 +111,20 @@ TEST(PclPrinterTest, MarginsClipTextAndCarriageReturnGoesToTheLeftMargin) {
   EXPECT_EQ(testprinter::TextAt(side, 3), "     y");
   EXPECT_EQ(testprinter::TextAt(side, 4), "  z   w");
   EXPECT_EQ(testprinter::TextAt(side, 5), std::string(7, ' ') + "v");  // relative row
+}
+
+TEST(PclPrinterTest, AMarginIsAWholeColumnOfTheHmiInForce) {
+  // 5.9 columns is column 5; with the HMI at 1/240 inch, 75 steps is 0.3125
+  // inch; the pitch command sets the HMI back for the text.
+  std::string stream = E("(s17H") + E("&a5.9L") + "\rA\r\n";
+  stream += E("&k0.5H") + E("&a75L") + E("(s17H") + "\rB\f";
+  testprinter::Side side = testprinter::Read(stream).sides.at(0);
+  EXPECT_DOUBLE_EQ(side.runStarts.at({0, 5}).x, 5 * 720.0 / 17);
+  const auto b = testprinter::Find(side, "B");
+  ASSERT_TRUE(b);
+  const testprinter::RunStart& run = side.runStarts.at({b->row, b->column});
+  EXPECT_DOUBLE_EQ(run.x, 75 * 3.0);
+  EXPECT_DOUBLE_EQ(run.hmi, 720.0 / 17);
 }
 
 TEST(PclPrinterTest, CombinedSequencesSetRowAndMarginsTogether) {
@@ -168,11 +185,14 @@ TEST(PclPrinterTest, LineFeedBelowTheTextAreaEjectsWithPerforationSkip) {
     bool skipOff;
     bool ejects;
   } cases[] = {
-      {"9.2 lpi passes by a hair", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", false, true},
-      {"page defaults' spacing fits", testprinter::Paper::kLetter, kLengthAfterMargin, "5.14", false,
+      {"9.2 lpi passes by a hair", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", false,
+       true},
+      {"page defaults' spacing fits", testprinter::Paper::kLetter, kLengthAfterMargin, "5.14",
+       false, false},
+      {"text length set last fits", testprinter::Paper::kLetter, kMarginThenLength, "5.22", false,
        false},
-      {"text length set last fits", testprinter::Paper::kLetter, kMarginThenLength, "5.22", false, false},
-      {"perforation skip off", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", true, false},
+      {"perforation skip off", testprinter::Paper::kLetter, kLengthAfterMargin, "5.22", true,
+       false},
       {"A4 is shorter", testprinter::Paper::kA4, kLengthAfterMargin, "5.14", false, true},
   };
   for (const Case& c : cases) {
@@ -213,8 +233,10 @@ TEST(PclPrinterTest, ResetEjectsOnlyAMarkedPageAndRestoresDefaults) {
     int copies;
     testprinter::Eject eject;
   } want[] = {
-      {"A", true, 3, testprinter::Eject::kReset},      {"B", false, 1, testprinter::Eject::kFormFeed},
-      {"", false, 1, testprinter::Eject::kFormFeed},   {"C", false, 2, testprinter::Eject::kFormFeed},
+      {"A", true, 3, testprinter::Eject::kReset},
+      {"B", false, 1, testprinter::Eject::kFormFeed},
+      {"", false, 1, testprinter::Eject::kFormFeed},
+      {"C", false, 2, testprinter::Eject::kFormFeed},
       {"D", false, 5, testprinter::Eject::kPageSetup},  // the orientation changed
       {"L", true, 5, testprinter::Eject::kEndOfData},
   };
@@ -330,8 +352,8 @@ TEST(PclPrinterTest, BadSequencesAreReportedAndTheRestStillPrints) {
     EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), c.row0);
   }
   // Values out of range are ignored or bounded, never trusted.
-  testprinter::Job job = testprinter::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") + E("&k0H") + "a" +
-                           E("&a-99999999999R") + "b\f");
+  testprinter::Job job = testprinter::Read(E("&l99999999999999999999X") + E("&l0X") + E("*b-5W") +
+                                           E("&k0H") + "a" + E("&a-99999999999R") + "b\f");
   EXPECT_EQ(job.sides.at(0).copies, 999);
 }
 
@@ -346,9 +368,11 @@ TEST(PclPrinterTest, ArbitraryBytesNeverCrash) {
       // Every third stream takes any byte at all.
       bytes += n % 3 ? alphabet[(seed >> 16) % alphabet.size()] : static_cast<char>(seed >> 24);
     }
-    testprinter::Job job = testprinter::Read(bytes, n % 2 ? testprinter::Paper::kA4 : testprinter::Paper::kLetter);
+    testprinter::Job job =
+        testprinter::Read(bytes, n % 2 ? testprinter::Paper::kA4 : testprinter::Paper::kLetter);
     for (const testprinter::Side& side : job.sides) {
-      for (int row : testprinter::Rows(side)) EXPECT_LT(testprinter::TextAt(side, row).size(), 400u);
+      for (int row : testprinter::Rows(side))
+        EXPECT_LT(testprinter::TextAt(side, row).size(), 400u);
     }
   }
 }

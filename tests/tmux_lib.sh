@@ -95,6 +95,17 @@ e2e_finish_print() {
   e2e_keys Space
 }
 
+# e2e_finish_file_print: after F2 with a regular file or a PDF as the
+# printer, where no paper moves: no re-feed prompt, so straight to the title
+# question (no title page), then Space on the completion screen.
+e2e_finish_file_print() {
+  e2e_wait "Do you want a title page? (Y/N)"
+  e2e_shows "press the <ENTER> key" && e2e_fail "a re-feed prompt for a file"
+  e2e_keys n
+  e2e_wait "OK, you're all done."
+  e2e_keys Space
+}
+
 # e2e_shows TEXT: true when TEXT is on the screen.
 e2e_shows() { e2e_screen | grep -qF -- "$1"; }
 

@@ -338,20 +338,12 @@ TEST_F(LineReaderTest, AUtf8TextPrintsInTheSymbolSetOfItsTypeface) {
   };
   const Case cases[] = {
       {0,
-       {"Caf\x82 cr\x8Ame, na\x8Bve",
-        "Gr\x81\xE1"
-        "e aus Z\x81rich",
-        "\xA8Se\xA4or? \xADMa\xA4"
-        "ana!",
+       {"Caf\x82 cr\x8Ame, na\x8Bve", "Gr\x81\xE1" "e aus Z\x81rich", "\xA8Se\xA4or? \xADMa\xA4" "ana!",
         "\"quoted\" 'single' -- dash - 5 EUR", "\xDA\xC4\xBF \xB3x\xB3 \xC0\xC4\xD9",
         "\xE0 \xEA ?"},
        8},  // four quotes, two dashes, the euro sign, the CJK character
       {5,
-       {"Caf\xE9 cr\xE8me, na\xEFve",
-        "Gr\xFC\xDF"
-        "e aus Z\xFCrich",
-        "\xBFSe\xF1or? \xA1Ma\xF1"
-        "ana!",
+       {"Caf\xE9 cr\xE8me, na\xEFve", "Gr\xFC\xDF" "e aus Z\xFCrich", "\xBFSe\xF1or? \xA1Ma\xF1" "ana!",
         "\x93quoted\x94 \x91single\x92 \x97 dash \x96 5 \x80", "+-+ |x| +-+", "? ? ?"},
        11},  // eight box-drawing characters, alpha, Omega, the CJK character
   };
@@ -370,9 +362,8 @@ TEST_F(LineReaderTest, AUtf8TextPrintsInTheSymbolSetOfItsTypeface) {
 
 TEST_F(LineReaderTest, AccentedLinesWrapAtTheColumnOfAnAsciiLine) {
   fontOptions.MaxCharsPerLine = 10;
-  UseText(
-      "\xC3\xA9\xC3\xA8\xC3\xAA\xC3\xAB\xC3\xA0\xC3\xA2\xC3\xA4\xC3\xB4\xC3\xB6\xC3\xBC"
-      "\xC3\xA7\xC3\xA9\xC3\xA8\r\n");  // 13 accented letters
+  UseText("\xC3\xA9\xC3\xA8\xC3\xAA\xC3\xAB\xC3\xA0\xC3\xA2\xC3\xA4\xC3\xB4\xC3\xB6\xC3\xBC"
+          "\xC3\xA7\xC3\xA9\xC3\xA8\r\n");  // 13 accented letters
   EXPECT_EQ(AllLines(), (std::vector<std::string>{"\x82\x8A\x88\x89\x85\x83\x84\x93\x94\x81\x87",
                                                   " ----> \x82\x8A"}));
 }
@@ -392,8 +383,8 @@ TEST_F(LineReaderTest, ACodePage437TextKeepsItsHighBytes) {
 TEST_F(LineReaderTest, EscapeCommandsWorkBetweenUtf8Characters) {
   fontOptions.Typeface = 5;
   UseText("\xC3\xA9\\P12 \xC3\xA8\\\\\xE2\x82\xAC\r");
-  EXPECT_EQ(AllLines(), (std::vector<std::string>{"\xE9" + kEsc + "(19U" + kEsc +
-                                                  "(s0p12h10v0s0b5T" + "\xE8\\\x80"}));
+  EXPECT_EQ(AllLines(), (std::vector<std::string>{
+                            "\xE9" + kEsc + "(19U" + kEsc + "(s0p12h10v0s0b5T" + "\xE8\\\x80"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "print/page_render.h"
 #include "print/text_file.h"
+
 #include "tests/print_fixture.h"
 
 namespace {
@@ -115,9 +116,7 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
   derived.linesPerPage = 5;  // three lines a page
   fontOptions.MaxCharsPerLine = -1;
   fontOptions.Typeface = -1;
-  UseText(
-      "\\P9 \x01\x02"
-      "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
+  UseText("\\P9 \x01\x02" "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
   ScanPageStarts();
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE(page);

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "platform/printer.h"
+
 #include "print/page_render.h"
 #include "print/page_scan.h"
 #include "tests/print_fixture.h"
@@ -119,12 +120,10 @@ class SlowSink : public printer::Sink {
     const std::size_t old = taken.size(), from = old < 20 ? 0 : old - 20;
     taken.append(data, n);
     static const std::regex kLastLine("page ([0-9]+) line 60\r\n");
-    for (std::sregex_iterator it(taken.begin() + long(from), taken.end(), kLastLine), end;
-         it != end; ++it) {
+    for (std::sregex_iterator it(taken.begin() + long(from), taken.end(), kLastLine), end; it != end; ++it) {
       if (from + std::size_t(it->position(0) + it->length(0)) <= old) continue;  // seen before
       const std::string row = console::screen().RowText(printRun.statusRow);
-      shownAtLastLine.push_back((*it)[1].str() + "/" +
-                                TrimSpaces(row.substr(printRun.statusColumn - 1, 3)));
+      shownAtLastLine.push_back((*it)[1].str() + "/" + TrimSpaces(row.substr(printRun.statusColumn - 1, 3)));
     }
     return static_cast<long>(n);
   }
@@ -144,8 +143,7 @@ class PacedPassTest : public PrintPassTest {
     DeriveJobFlags();
     std::string text;
     for (int p = 1; p <= pages; ++p) {
-      for (int l = 1; l <= 60; ++l)
-        text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\r\n";
+      for (int l = 1; l <= 60; ++l) text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\r\n";
       text += "\f";
     }
     UseText(text);

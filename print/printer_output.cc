@@ -1,9 +1,9 @@
 #include "print/printer_output.h"
 
 #include "platform/console.h"
-#include "platform/keys.h"
 #include "platform/printer.h"
 #include "settings/settings.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ printer::JobInfo JobFor(printer::Pass pass) {
   }
   job.pass = pass;
   job.paper = ChosenPaperSize();
-  job.duplex =
-      (pass == printer::Pass::kFront || pass == printer::Pass::kBack) && bookletOptions.Duplex;
+  job.duplex = (pass == printer::Pass::kFront || pass == printer::Pass::kBack) &&
+               bookletOptions.Duplex;
   return job;
 }
 

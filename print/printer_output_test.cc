@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/keys.h"
 #include "platform/printer.h"
+#include "platform/keys.h"
 #include "tests/capture_sink.h"
 #include "tests/print_fixture.h"
 
@@ -46,8 +46,7 @@ TEST_F(PrinterOutputTest, EscEndsTheWaitForAPrintCommandAndTheCommand) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(HandOverJob());
   EXPECT_TRUE(printRun.abortRequested);
-  EXPECT_EQ(console::screen().RowText(1).substr(0, 48),
-            "Waiting for the print command to finish the job.");
+  EXPECT_EQ(console::screen().RowText(1).substr(0, 48), "Waiting for the print command to finish the job.");
   EXPECT_TRUE(printer::AbandonJob());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   ::usleep(200 * 1000);
@@ -61,9 +60,7 @@ TEST_F(PrinterOutputTest, AJobForAPassCarriesTheRunsTextAndTitle) {
   printer::BeginJob(JobFor(printer::Pass::kBack));
   SendGroup("back");
   printer::EndJob();
-  SendGroup(
-      "\x1b"
-      "E");  // after the pass: a job of its own, of no pass
+  SendGroup("\x1b" "E");  // after the pass: a job of its own, of no pass
   printer::EndJob();
   printer::BeginJob(JobFor(printer::Pass::kSoftFonts));
   SendGroup("font");
@@ -73,9 +70,7 @@ TEST_F(PrinterOutputTest, AJobForAPassCarriesTheRunsTextAndTitle) {
   EXPECT_EQ(sink->jobs[0].textFile, "REPORT.TXT");
   EXPECT_EQ(sink->jobs[0].title, "Annual report");
   EXPECT_EQ(sink->jobs[2].textFile, "");
-  EXPECT_EQ(out,
-            "back\x1b"
-            "Efont");
+  EXPECT_EQ(out, "back\x1b" "Efont");
 }
 
 // A printer that takes nothing more, at the end of a run: the end steps have
@@ -93,8 +88,7 @@ TEST_F(PrinterOutputTest, AWaitForAPrinterThatTakesNothingAtTheEndSaysSo) {
   keys.PressAfterPolls(40, KeyEsc);
   FinishPrinting();
   EXPECT_TRUE(printRun.abortRequested);
-  const std::string told =
-      "Waiting for the printer to take the end of the output.  \"Esc\" stops it.";
+  const std::string told = "Waiting for the printer to take the end of the output.  \"Esc\" stops it.";
   EXPECT_EQ(console::screen().RowText(1).substr(0, told.size()), told);
 }
 

@@ -36,8 +36,7 @@ bool OpenTextFile(std::string_view name, std::string* why) {
 }
 
 bool TextStillAsCounted(bool digest) {
-  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted))
-    return true;
+  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted)) return true;
   printRun.textChanged = true;
   return false;
 }

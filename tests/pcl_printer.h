@@ -8,10 +8,11 @@
 // decipoints (1/720 inch). A character is printed at the cursor and moves it
 // by the HMI; with end-of-line wrap off it is dropped when it would pass the
 // right margin. A margin command names a whole column of the HMI in force
-// (a fraction in its value is dropped). A line feed moves down by the VMI and, with perforation
-// skip on, ejects the page when it takes the cursor below the bottom of the text area (top margin +
-// text length). A top margin command resets the text length to the printer's default for the page,
-// as a PCL 5 printer does.
+// (a fraction in its value is dropped). A line feed moves down by the VMI
+// and, with perforation skip on, ejects the page when it takes the cursor
+// below the bottom of the text area (top margin + text length). A top margin
+// command resets the text length to the printer's default for the page, as a
+// PCL 5 printer does.
 //
 // The grid: a row is the cursor's line (row 0 is the top margin's first
 // line; each line feed adds one, ESC &a#R sets it). A character that follows

@@ -8,6 +8,9 @@ packages=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35
   # CUPS destinations; a test's own CUPS server; PDF text for the tests
   libcups2-dev cups-daemon cups-client cups-filters poppler-utils
+  # a driverless IPP Everywhere printer for the tests, and the D-Bus bus and
+  # DNS-SD daemon it needs
+  cups-ipp-utils dbus-daemon avahi-daemon
   "$@"
 )
 need=()

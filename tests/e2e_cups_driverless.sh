@@ -35,17 +35,8 @@ print_run() {
   e2e_restart
   e2e_start "$work" env QUIRETTE_LPT1=cups:everywhere "$bin" report.txt "$@"
   e2e_wait "FILE TO PRINT: report.txt" || e2e_fail "no job form"
-  e2e_keys F2
-  if [ "$*" != "/B" ]; then
-    e2e_wait "When you are ready to start again, press the <ENTER> key" ||
-      e2e_fail "no re-feed prompt"
-    e2e_keys Enter
-  fi
-  e2e_wait "Do you want a title page?" || e2e_fail "no title question"
-  e2e_keys n
-  e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
-  e2e_keys x
-  e2e_expect_exit "$work" 0 "the run did not end with 0"
+  # The duplex unit prints both sides in the one pass.
+  if [ "$*" = /B ]; then e2e_print_plain "$work"; else e2e_print_plain "$work" refeed; fi
 }
 
 # pages_of PDF: the booklet pages on each side, one line a side: the numbers

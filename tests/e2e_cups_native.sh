@@ -38,18 +38,9 @@ press_until() {
 }
 
 # print_booklet: from the job form to the end of a plain run, no title page.
+# A printer file moves no paper: nothing waits for the stack.
 print_booklet() {
-  e2e_keys F2
-  # A printer file moves no paper: nothing waits for the stack.
-  if [[ $lpt1 == cups:* ]]; then
-    e2e_wait "When you are ready to start again, press the <ENTER> key" || e2e_fail "no re-feed prompt"
-    e2e_keys Enter
-  fi
-  e2e_wait "Do you want a title page?" || e2e_fail "no title question"
-  e2e_keys n
-  e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
-  e2e_keys x
-  e2e_expect_exit "$work" 0 "the run did not end with 0"
+  if [[ $lpt1 == cups:* ]]; then e2e_print_plain "$work" refeed; else e2e_print_plain "$work"; fi
 }
 
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }

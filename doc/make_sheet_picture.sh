@@ -25,8 +25,7 @@ export HOME="$work" LANG=C.UTF-8 PAPERSIZE=letter QUIRETTE_LPT1="$work/booklet.p
 e2e_start "$work" "$bin" REPORT.TXT /F
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_keys F2
-e2e_wait "press the <ENTER> key"
-e2e_finish_print
+e2e_finish_file_print
 e2e_expect_exit "$work" 0 "quirette"
 pdftoppm -f 1 -l 1 -r 100 -png -singlefile "$work/booklet.pdf" "${out%.png}"
 echo "wrote $out"

@@ -61,12 +61,16 @@ void JobOver() {
 // Offers the fault to the user; returns for a retry, ends the program on abort.
 void Offer(const Fault& fault) {
   PrinterState& s = S();
-  if (fault.code >= 0 && RaiseCriticalError(fault.code, s.sink->Device(), fault.reason, fault.problem)) return;
+  if (fault.code >= 0 &&
+      RaiseCriticalError(fault.code, s.sink->Device(), fault.reason, fault.problem))
+    return;
   s.failed = true;
   s.buffer.clear();
   s.sink->AbandonJob();
   JobOver();
-  RunTimeError(fault.code >= 0 ? kErrCriticalBase + fault.code : fault.error ? fault.error : kErrDiskWrite,
+  RunTimeError(fault.code >= 0 ? kErrCriticalBase + fault.code
+               : fault.error   ? fault.error
+                               : kErrDiskWrite,
                fault.place);
 }
 
@@ -135,7 +139,9 @@ bool Open(int* error, std::string* place) {
   for (;;) {
     Fault fault;
     if (sink->Open(&fault)) break;
-    if (fault.code >= 0 && RaiseCriticalError(fault.code, sink->Device(), fault.reason, fault.problem)) continue;
+    if (fault.code >= 0 &&
+        RaiseCriticalError(fault.code, sink->Device(), fault.reason, fault.problem))
+      continue;
     *error = fault.code >= 0 ? kErrCriticalBase + fault.code : fault.error;
     *place = fault.place;
     return false;
@@ -276,6 +282,8 @@ void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes);
 std::string Where() { return S().sink ? S().sink->Where() : std::string(); }
 
 bool DrawsPdf() { return S().sink && S().sink->DrawsPdf(); }
+// Only the file kinds have a place to name.
+bool PaperMoves() { return Where().empty(); }
 
 std::vector<std::string> Notes() {
   return S().sink ? S().sink->Notes() : std::vector<std::string>();

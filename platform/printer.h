@@ -73,6 +73,10 @@ void SetJobPrologue(std::string_view bytes);
 std::string Where();
 // Whether the output is drawn as PDF (Sink::DrawsPdf); false without a sink.
 bool DrawsPdf();
+// True when the output drives paper: a device, a FIFO, a spooler command or
+// a CUPS queue. False for a regular file and a PDF, which only hold what a
+// printer would print, so nothing waits for sheets to be put back.
+bool PaperMoves();
 // What the user should know about the output (Sink::Notes).
 std::vector<std::string> Notes();
 

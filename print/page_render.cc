@@ -13,6 +13,7 @@
 #include "print/line_reader.h"
 #include "print/pcl.h"
 #include "print/printer_output.h"
+#include "print/sheet_order.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
 
@@ -42,6 +43,48 @@ HalfMargins MarginsOf(bool leftHalf) {
             pageGeometry.LeftPageRightMargin - (holePunch ? 10 : 0)};
   return {pageGeometry.RightPageLeftMargin + (holePunch ? 10 : 0),
           pageGeometry.RightPageRightMargin};
+}
+
+// A margin column is the page defaults' 17 pitch as the printer spaces it:
+// its character width rounded to the printer's 1/300 inch, 0.06 inch.
+constexpr double kColumnInches = 18.0 / 300;
+constexpr double kDecipointsPerInch = 720;
+
+// How far, in inches, the text of a half moves toward the fold: the creep
+// for every sheet outside this one in its signature, but never past the fold.
+double CreepShift(bool leftHalf, const HalfMargins& m) {
+  const double creep = std::min(bookletOptions.creep, kMaxCreep);
+  if (!(creep > 0)) return 0;
+  const int outside = SheetFromOutside(printRun.currentSheet, bookletOptions.SignatureSheets);
+  const double fold = pageGeometry.CenterLinePosition / kDecipointsPerInch;
+  const double room =
+      leftHalf ? fold - (m.right + 1) * kColumnInches : m.left * kColumnInches - fold;
+  return std::clamp(outside * creep, 0.0, std::max(room, 0.0));
+}
+
+// The margins of a half, its text moved toward the fold by the creep. A
+// moved half keeps every column it had: the left half's right margin moves
+// by whole columns, as far as the text or further.
+void SendHalfMargins(bool leftHalf) {
+  const HalfMargins m = MarginsOf(leftHalf);
+  const double shift = CreepShift(leftHalf, m);
+  std::string s(pcl::kClearMargins);
+  s += pcl::kCursorPrefix;
+  if (shift <= 0) {
+    s += "r" + FormatOneDecimal(m.left) + "l" + FormatOneDecimal(m.right) + "M";
+  } else {
+    const int right =
+        leftHalf ? m.right + static_cast<int>(std::ceil(shift / kColumnInches - 1e-9)) : m.right;
+    const double left = m.left * kColumnInches + (leftHalf ? shift : -shift);
+    s += "r" + FormatOneDecimal(right) + "M";
+    s += pcl::kFineHmi;
+    s += pcl::kCursorPrefix;
+    s += std::to_string(std::lround(left * pcl::kFineStepsPerInch));
+    s += pcl::kLeftMarginSuffix;
+    s += pcl::kPitch17;
+  }
+  s += pcl::kCarriageReturn;
+  SendGroup(s);
 }
 
 // How many characters of the stamp line a half prints: the printer keeps
@@ -206,12 +249,7 @@ void RenderPage(int page, bool leftHalf) {
   SendPageDefaults();
   if (!leftHalf) DrawCenterRule();
 
-  const HalfMargins m = MarginsOf(leftHalf);
-  std::string margins(pcl::kClearMargins);
-  margins += pcl::kCursorPrefix;
-  margins += "r" + FormatOneDecimal(m.left) + "l" + FormatOneDecimal(m.right) + "M";
-  margins += pcl::kCarriageReturn;
-  SendGroup(margins);
+  SendHalfMargins(leftHalf);
 
   printRun.lineCounter = 0;
   WritePageHeader(page, leftHalf);

@@ -59,6 +59,54 @@ TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
   EXPECT_EQ(out.substr(kDefaults.size(), margins.size()), margins);
 }
 
+// A half of the i-th sheet from the outside of its signature moves i times
+// the creep toward the fold: its left margin in 1/240 inch steps (the HMI set
+// to one step for that command, then back by the page's pitch), the left
+// half's right margin by whole columns, as far as the text or further.
+TEST_F(PageRenderTest, CreepMovesTheHalvesOfInnerSheetsTowardTheFold) {
+  const std::string moved = E + "&k0.5H" + E + "&a";
+  const std::string back = "L" + E + "(s17H\r";
+  struct Case {
+    double creep;
+    int sheet, signatureSheets;
+    const char* punch;
+    std::string left, right;  // the margins group of each half
+  };
+  const Case cases[] = {
+      {0, 3, 0, "Y", E + "9" + E + "&ar5.0l75.0M\r", E + "9" + E + "&ar101.0l171.0M\r"},
+      {0.01, 1, 0, "Y", E + "9" + E + "&ar5.0l75.0M\r", E + "9" + E + "&ar101.0l171.0M\r"},
+      // 5/17 + 0.02 inch is 75.4 steps; 101/17 - 0.02 inch 1421.1.
+      {0.01, 3, 0, "Y", E + "9" + E + "&ar76.0M" + moved + "75" + back,
+       E + "9" + E + "&ar171.0M" + moved + "1421" + back},
+      // The outer sheet of the second signature of two sheets: as the first.
+      {0.01, 3, 2, "Y", E + "9" + E + "&ar5.0l75.0M\r", E + "9" + E + "&ar101.0l171.0M\r"},
+      {0.02, 7, 5, "Y", E + "9" + E + "&ar76.0M" + moved + "75" + back,
+       E + "9" + E + "&ar171.0M" + moved + "1421" + back},
+      // Never past the fold at 3800 decipoints: 5.2778 inch, 0.219 inch from
+      // the left half's text and 0.075 from the right half's without the
+      // hole punch margin.
+      {0.02, 40, 0, "N", E + "9" + E + "&ar89.0M" + moved + "123" + back,
+       E + "9" + E + "&ar171.0M" + moved + "1267" + back},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.creep) + " sheet " + std::to_string(c.sheet));
+    SetJob("N", "N", "N", c.punch);
+    jobOptions.CenterLine = "N";
+    bookletOptions.creep = c.creep;
+    bookletOptions.SignatureSheets = static_cast<int16_t>(c.signatureSheets);
+    printRun.currentSheet = static_cast<int16_t>(c.sheet);
+    Prepare("one\r\n");
+    RenderPage(1, true);
+    EXPECT_EQ(out.substr(kDefaults.size(), c.left.size()), c.left);
+    EXPECT_EQ(out.substr(kDefaults.size() + c.left.size()),
+              std::string(48, ' ') + "\r\n\r\n" + kDefaultFont + "one\r\n");
+    out.clear();
+    TextFile.Seek(0);
+    RenderPage(1, false);
+    EXPECT_EQ(out.substr(kDefaults.size(), c.right.size()), c.right);
+  }
+}
+
 TEST_F(PageRenderTest, HeaderLines) {
   struct Case {
     const char *number, *file, *date;
@@ -326,8 +374,8 @@ TEST_F(PageRenderTest, AUtf8PageSelectsWindowsLatin1AndStampsTheNameInPc8) {
   Prepare("caf\xC3\xA9\r\n");
   RenderPage(1, true);
   EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + std::string(18, ' ') +
-                     "File: R\x82sum\x82.txt" + std::string(14, ' ') + "\r\n\r\n" + E + "&d@" +
-                     E + "&l5.22C" + E + "(19U" + E + "(s0p17h10v0s0b5T" + "caf\xE9\r\n");
+                     "File: R\x82sum\x82.txt" + std::string(14, ' ') + "\r\n\r\n" + E + "&d@" + E +
+                     "&l5.22C" + E + "(19U" + E + "(s0p17h10v0s0b5T" + "caf\xE9\r\n");
 
   Prepare("caf\x82\r\n");
   RenderPage(1, true);

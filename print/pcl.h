@@ -60,6 +60,13 @@ inline constexpr std::string_view kLineSpacingSuffix = "C";
 // left "l" + right "M".
 inline constexpr std::string_view kClearMargins = "\0339";
 inline constexpr std::string_view kCursorPrefix = "\x1b&a";
+// A margin command counts columns of the HMI in force. For a margin between
+// columns, the HMI is set to a fine step for that command alone (kFineHmi:
+// 0.5/120 inch), then kCursorPrefix + steps + kLeftMarginSuffix, then the
+// page's pitch again (kPitch17), which sets the HMI back.
+inline constexpr std::string_view kFineHmi = "\x1b&k0.5H";
+inline constexpr int kFineStepsPerInch = 240;
+inline constexpr std::string_view kLeftMarginSuffix = "L";
 // Rule: kCursorPrefix + x "h0V", then kRectanglePrefix + "1.0h" + length "v0P".
 inline constexpr std::string_view kRectanglePrefix = "\x1b*c";
 

@@ -11,9 +11,6 @@ std::string ReplacedCharactersNote();
 // Writes the re-feed instructions into the console window and returns; the
 // run then waits for Enter or Esc.
 void ShowRefeedInstructions();
-// The assembly instructions: how the stack comes out (in order with the
-// duplex unit), and how to fold it, as one booklet or in signatures.
-std::vector<std::string> CompletionLines();
-// Writes the assembly instructions, waits for one key press (both bytes of an
-// extended key), and sets the console window back to the whole screen.
+// Writes the assembly instructions (print/completion_text.h), waits for one key press (both bytes
+// of an extended key), and sets the console window back to the whole screen.
 void ShowCompletionScreen();

@@ -31,13 +31,19 @@ void ImposeSheets(int pages, int signatureSheets, SheetPages* sheets) {
   }
 }
 
+int SheetFromOutside(int sheet, int signatureSheets) {
+  if (sheet < 1) return 0;
+  return signatureSheets > 0 ? (sheet - 1) % signatureSheets : sheet - 1;
+}
+
 int SignatureCount(int pages, int signatureSheets) {
   const int group = PagesPerSignature(pages, signatureSheets);
   return std::max(1, (pages + group - 1) / group);
 }
 
 std::vector<SideToPrint> PassSides(PrintedSides pass, int sheetCount, bool seriesII) {
-  const bool lastFirst = seriesII && pass != PrintedSides::kFronts;
+  const bool lastFirst =
+      (pass == PrintedSides::kBacks && seriesII) || (pass == PrintedSides::kBoth && !seriesII);
   std::vector<SideToPrint> sides;
   for (int i = 0; i < sheetCount; ++i) {
     const int sheet = lastFirst ? sheetCount - i : i + 1;
@@ -45,4 +51,11 @@ std::vector<SideToPrint> PassSides(PrintedSides pass, int sheetCount, bool serie
     if (pass != PrintedSides::kFronts) sides.push_back({sheet, false});
   }
   return sides;
+}
+
+StackHandling HandlingAfterPrinting(bool duplex, bool seriesII) {
+  // A face-down stack after the duplex unit, and a face-up one after two
+  // passes (the backs up), hold the outer sheet at the bottom, its front down.
+  const bool turnOver = duplex == seriesII;
+  return {turnOver, !turnOver};
 }

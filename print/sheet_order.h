@@ -16,13 +16,17 @@
 // at its end.
 void ImposeSheets(int pages, int signatureSheets, SheetPages* sheets);
 
+// How many sheets lie outside sheet (from 1) in its signature once folded:
+// 0 for the outer sheet of each. 0 also for a sheet number below 1.
+int SheetFromOutside(int sheet, int signatureSheets);
+
 // The signatures a booklet of pages pages (a multiple of 4) is folded in.
 int SignatureCount(int pages, int signatureSheets);
 
 enum class PrintedSides {
-  kFronts,     // the first of two passes over the same paper
-  kBacks,      // the second, after the stack went back into the tray
-  kBoth,  // one pass on a duplex unit
+  kFronts,  // the first of two passes over the same paper
+  kBacks,   // the second, after the stack went back into the tray
+  kBoth,    // one pass on a duplex unit
 };
 
 struct SideToPrint {
@@ -33,7 +37,21 @@ struct SideToPrint {
 // The sides of a pass in printing order. Fronts go first sheet first. The
 // backs go last sheet first on a printer that stacks face down (SERIES II),
 // since the stack goes back into the tray as it lies, and first sheet first
-// when it was turned end for end. A duplex pass prints each sheet's front and
-// then its back, the sheets in the back pass's order, so the stack comes out
-// as it would after two passes.
+// when it was turned end for end. A duplex unit lays each sheet on its
+// output stack with the side printed first (the front) face down (SERIES
+// II) or face up (a straight paper path): face down the outer sheet goes
+// first, so that it ends at the bottom of the stack, each signature outer
+// sheet first and the signatures in order; face up the innermost sheet goes
+// first, so that the outer sheet ends on top.
 std::vector<SideToPrint> PassSides(PrintedSides pass, int sheetCount, bool seriesII);
+
+// What the user does with the printed stack before folding: turn the whole
+// stack over, or take it as it lies; either way the outer sheet of the first
+// signature is then on top, its front (pages N and 1) face up. The cover,
+// printed last on a sheet of its own, then lies on top of the stack or at
+// its bottom.
+struct StackHandling {
+  bool turnOver = false;
+  bool coverOnTop = true;
+};
+StackHandling HandlingAfterPrinting(bool duplex, bool seriesII);

@@ -76,6 +76,7 @@ CoverShift ShiftForPaper() {
 
 void PrintTitlePage() {
   if (jobOptions.Title.empty() && !AskForTitle()) return;
+  printRun.coverPrinted = true;
   // The cover is a sheet of its own, printed on one side.
   if (bookletOptions.Duplex) SendGroup(pcl::kSimplex);
   DrawCenterRule();

@@ -95,9 +95,9 @@ class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
 TEST_F(PdfSinkRunTest, AWholeRunIsOnePdfOfItsSidesWithTheBookletsTitle) {
   WriteText(5);
   keys.PressExtended(ScanF2);
-  keys.Press(KeyEnter);
-  keys.Press(' ');
+  keys.Press(' ');  // nothing waits for paper: only the completion screen
   ASSERT_EQ(RunIntoPdf({"BOOK.TXT", "Annual", "Report"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
   // Two sheets: four sides and the cover, on the system's A4.
   EXPECT_EQ(Info(pdf_, "Pages"), "5");
   EXPECT_EQ(Info(pdf_, "Title"), "Annual Report");
@@ -121,8 +121,12 @@ TEST_F(PdfSinkRunTest, TheRunsPaperChoiceWinsOverTheSystems) {
 TEST_F(PdfSinkRunTest, AStoppedRunKeepsTheSidesPrintedSoFarTitledByTheFileName) {
   WriteText(5);
   keys.PressExtended(ScanF2);
-  keys.Press(KeyEsc);  // at the re-feed prompt: the fronts are printed
+  // The keyboard is polled as the text is read: the scan reads it all, the
+  // fronts pages 1 and 3; Esc then comes in page 4, the first back's left
+  // half, which gets no form feed.
+  keys.PressAfterPolls(static_cast<long>(ReadFile("BOOK.TXT").size() * 125 / 100), KeyEsc);
   ASSERT_EQ(RunIntoPdf({"BOOK.TXT"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
   EXPECT_EQ(Info(pdf_, "Pages"), "2");
   EXPECT_EQ(Info(pdf_, "Title"), "BOOK.TXT");
 }

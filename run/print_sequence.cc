@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // Reads keys until Esc; every other key is ignored.
 void WaitForEsc() {
   while (!ReadKeyPress().Is(KeyEsc)) {
@@ -90,9 +89,8 @@ Prepared PrepareJob() {
   DeriveJobFlags();
   ChoosePageGeometry();
   ComputeLinesPerPage();
-  printRun.escapeByte = fontOptions.EscapeChar.empty()
-                            ? -1
-                            : static_cast<unsigned char>(fontOptions.EscapeChar[0]);
+  printRun.escapeByte =
+      fontOptions.EscapeChar.empty() ? -1 : static_cast<unsigned char>(fontOptions.EscapeChar[0]);
 
   // A page must hold at least one text line below its two header lines.
   if (derived.linesPerPage <= 2) {
@@ -156,6 +154,8 @@ bool PrintFrontPass() {
 
 bool WaitForRefeed() {
   if (!HandOverJob()) return false;
+  // A file only holds the passes: no sheets to put back, no one to wait for.
+  if (!printer::PaperMoves()) return true;
   ShowRefeedInstructions();
   for (;;) {
     const KeyPress key = ReadKeyPress();

@@ -78,47 +78,45 @@ TEST_F(PrinterFileRunTest, ARunThatPrintsReplacesTheFile) {
   WriteFile("lpt1.pcl", "the last booklet");
   PrintInto("lpt1.pcl");
   keys.PressExtended(ScanF2);
-  keys.Press(KeyEsc);  // at the re-feed prompt
+  // Polled once per byte read: after the scan (21 bytes) and the front (page
+  // 1), on the back's left half (page 2).
+  keys.PressAfterPolls(31, KeyEsc);
   EXPECT_EQ(Run({"report.txt"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
   const std::string printed = ReadFile("lpt1.pcl");
-  EXPECT_EQ(printed.substr(0, 2), "\x1b" "E");
+  EXPECT_EQ(printed.substr(0, 2),
+            "\x1b"
+            "E");
   EXPECT_NE(printed.find("page 1"), std::string::npos);
-  EXPECT_EQ(printed.substr(printed.size() - 2), "\x1b" "E");  // the reset after Esc
+  EXPECT_EQ(printed.substr(printed.size() - 2),
+            "\x1b"
+            "E");  // the reset after Esc
 }
 
-TEST_F(PrinterFileRunTest, RefeedAndCompletionScreensNameThePrinterFileBelowTheirTexts) {
+TEST_F(PrinterFileRunTest, NoRefeedWaitAndTheCompletionScreenNamesThePrinterFileBelowItsText) {
   WriteFile("report.txt", "page 1\f");
   printer::Reset();
   setenv("QUIRETTE_LPT1", "lpt1.pcl", 1);
   keys.PressExtended(ScanF2);
-  keys.Press(KeyEnter);  // re-feed prompt
-  keys.Press('n');       // no title page
-  keys.Press(' ');       // completion screen
+  keys.Press('n');  // no title page
+  keys.Press(' ');  // completion screen
   EXPECT_EQ(Run({"report.txt"}), 0);
-  const std::string where = "Printer output: " + std::filesystem::canonical(dir_).string() + "/lpt1.pcl";
-  const auto refeed = keys.Find("or \"Esc\" to abort.");
+  const std::string where =
+      "Printer output: " + std::filesystem::canonical(dir_).string() + "/lpt1.pcl";
+  // Nothing waits for paper: no re-feed screen, and the back pass follows
+  // the front straight away.
+  EXPECT_LT(keys.Find("or \"Esc\" to abort.").first, 0);
+  EXPECT_LT(keys.Find("the out tray").first, 0);
   const auto done = keys.Find("OK, you're all done.");
-  ASSERT_GE(refeed.first, 0);
   ASSERT_GE(done.first, 0);
-  auto shown = [&](std::pair<int, int> at, int below) {
-    const ::Screen& screen = keys.screens[std::size_t(at.first)];
-    std::string text;
-    for (int row = at.second + below; row <= ::Screen::kRows; ++row) text += screen.RowText(row).substr(7);
-    return text.substr(0, where.size());
-  };
-  EXPECT_EQ(shown(refeed, 2), where);  // below an empty line
-  EXPECT_EQ(shown(done, 9), where);    // below the five lines and three empty ones, and one more
-  // Until the run ends the file holds what it held before, and the re-feed
-  // screen says so; at the end the output is in place.
-  const std::string later = "The file is put in place, whole, when the run ends.";
-  auto below = [&](std::pair<int, int> at) {
-    const ::Screen& screen = keys.screens[std::size_t(at.first)];
-    std::string rows;
-    for (int r = at.second + 1; r <= ::Screen::kRows; ++r) rows += screen.RowText(r) + "\n";
-    return rows;
-  };
-  EXPECT_NE(below(refeed).find(later), std::string::npos);
-  EXPECT_EQ(below(done).find(later), std::string::npos);
+  const ::Screen& screen = keys.screens[std::size_t(done.first)];
+  std::string rows;
+  for (int r = done.second; r <= ::Screen::kRows; ++r) rows += screen.RowText(r).substr(7) + "\n";
+  // Below the six lines of how to print it, three empty ones and one more.
+  EXPECT_EQ(screen.RowText(done.second + 10).substr(7, where.size()), where) << rows;
+  EXPECT_NE(rows.find("QUIRETTE_LPT1='|lp -o raw' quirette REPORT.TXT"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("The file is put in place, whole, when the run ends."), std::string::npos);
+  EXPECT_NE(ReadFile("lpt1.pcl").find("page 1"), std::string::npos);
 }
 
 TEST_F(PrinterFileRunTest, TheTextAsItsOwnPrinterFileIsRefusedBeforeAnythingIsWritten) {
@@ -132,19 +130,17 @@ TEST_F(PrinterFileRunTest, TheTextAsItsOwnPrinterFileIsRefusedBeforeAnythingIsWr
   EXPECT_GE(keys.Find("The printer output file is the text to print: ").first, 0);
 }
 
-// A printer file named in UTF-8 is named in characters on both screens and
-// in the refusal, as the file field shows names (e acute is cell 0x82).
+// A printer file named in UTF-8 is named in characters on the completion
+// screen and in the refusal, as the file field shows names (e acute is cell
+// 0x82).
 TEST_F(PrinterFileRunTest, ScreensNameAUtf8PrinterFileInCharacters) {
   WriteFile("report.txt", "page 1\f");
   PrintInto("Brochure_\xC3\xA9t\xC3\xA9.pcl");
   keys.PressExtended(ScanF2);
-  keys.Press(KeyEnter);  // re-feed prompt
-  keys.Press('n');       // no title page
-  keys.Press(' ');       // completion screen
+  keys.Press('n');  // no title page
+  keys.Press(' ');  // completion screen
   EXPECT_EQ(Run({"report.txt"}), 0);
-  const auto refeed = keys.Find("or \"Esc\" to abort.");
   const auto done = keys.Find("OK, you're all done.");
-  ASSERT_GE(refeed.first, 0);
   ASSERT_GE(done.first, 0);
   const auto named = [&](std::pair<int, int> at) {
     const ::Screen& screen = keys.screens[std::size_t(at.first)];
@@ -152,7 +148,6 @@ TEST_F(PrinterFileRunTest, ScreensNameAUtf8PrinterFileInCharacters) {
       if (screen.RowText(row).find("/Brochure_\x82t\x82.pcl") != std::string::npos) return true;
     return false;
   };
-  EXPECT_TRUE(named(refeed));
   EXPECT_TRUE(named(done));
 
   ResetAllRecords();

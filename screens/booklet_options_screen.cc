@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kFieldCount = 3;
-constexpr int kPaperField = 1, kDuplexField = 2;
+constexpr int kFieldCount = 4;
+constexpr int kPaperField = 1, kDuplexField = 2, kSheetsField = 3;
 
 const KeySet BookletExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF4};
 
@@ -36,15 +36,17 @@ const std::array<FormField, kFieldCount>& BookletFields() {
       {"PAPER SIZE: ", 5, 5, t.PaperText, 17, 5, 6, FE::Upper, FD::Padded},
       {"DUPLEX UNIT: ", 5, 8, t.DuplexText, 18, 8, 1, FE::Upper, FD::Padded},
       {"SIGNATURE SHEETS: ", 5, 10, t.SignatureSheetsText, 23, 10, 2, FE::Plain, FD::Padded},
+      // The label is too long to leave room for the value beside it.
+      {"CREEP (inches per sheet):", 5, 13, t.CreepText, 5, 14, 5, FE::Plain, FD::Padded},
   }};
   return fields;
 }
 
 const std::array<std::vector<const char*>, kFieldCount> kPanels{{
     {"SYSTEM = the paper the system names", "         (PAPERSIZE, /etc/papersize)",
-     "LETTER = 8.5 x 11 inch", "A4     = 210 x 297 mm", "",
-     "The fold is drawn at the centre of", "the sheet and each page's text is",
-     "centred on its half.  An A4.Dat", "file replaces the page geometry for", "either size."},
+     "LETTER = 8.5 x 11 inch", "A4     = 210 x 297 mm", "", "The fold is drawn at the centre of",
+     "the sheet and each page's text is", "centred on its half.  An A4.Dat",
+     "file replaces the page geometry for", "either size."},
     {"Y = the printer's duplex unit", "    prints both sides of each sheet",
      "    in one pass, bound on the short", "    edge; take the stack as it lies.",
      "N = two passes: the fronts, then", "    the backs after you put the",
@@ -54,6 +56,12 @@ const std::array<std::vector<const char*>, kFieldCount> kPanels{{
      "folded on its own; the folded", "signatures are then stacked in",
      "order and stapled or sewn together.", "The last signature takes the rest",
      "of the pages, with the blank pages", "at its end."},
+    {"0 = no creep compensation", "0.001 to 0.020 = inches per sheet.", "",
+     "Folded, the inner sheets of a", "signature stand out at the fore-edge",
+     "and lose outer margin.  Each sheet", "from the outside moves the text of",
+     "both its pages this much more toward", "the fold: the second sheet once, the",
+     "third twice, and so on.  The fold", "rule and the cover stay.  Office",
+     "paper: about 0.003."},
 }};
 
 void OptionsToTexts() {
@@ -61,6 +69,7 @@ void OptionsToTexts() {
   t.PaperText = PaperChoiceName(bookletOptions.Paper);
   t.DuplexText = bookletOptions.Duplex ? "Y" : "N";
   t.SignatureSheetsText = std::to_string(bookletOptions.SignatureSheets);
+  t.CreepText = CreepText(bookletOptions.creep);
 }
 
 // The sheets a text of one or two digits gives; false for any other text.
@@ -78,7 +87,7 @@ bool ReadSheets(std::string_view text, int16_t* sheets) {
 
 // The field's text into the options; false when it is no valid selection.
 bool TextToOption(int field) {
-  const BookletOptionTexts& t = State().texts;
+  BookletOptionTexts& t = State().texts;
   BookletOptions& b = bookletOptions;
   if (field == kPaperField) return PaperChoiceFromName(t.PaperText.view(), &b.Paper);
   if (field == kDuplexField) {
@@ -86,7 +95,12 @@ bool TextToOption(int field) {
     b.Duplex = t.DuplexText == "Y";
     return true;
   }
-  return ReadSheets(t.SignatureSheetsText.view(), &b.SignatureSheets);
+  if (field == kSheetsField) return ReadSheets(t.SignatureSheetsText.view(), &b.SignatureSheets);
+  if (!ParseCreep(t.CreepText.view(), &b.creep)) return false;
+  // Shown as it is kept.
+  t.CreepText = CreepText(b.creep);
+  DrawFormField(BookletFields()[field - 1]);
+  return true;
 }
 
 // A field left with no valid selection is refused and shows the value in
@@ -136,6 +150,8 @@ void DrawBookletOptionsScreen() {
   DrawFormField(fields[1]);
   DrawFormField(fields[2]);
   WriteAt(5, 11, "(0 = one booklet)");
+  DrawFormField(fields[3]);
+  WriteAt(11, 14, "(0.000 to 0.020)");
   WriteAt(15, 22, "Use arrow keys to edit, F4 to save default options");
   WriteAt(15, 23, "(font and booklet options), ESC Exit.");
 }

@@ -10,6 +10,7 @@ struct BookletOptionTexts {
   Text<6> PaperText;            // "SYSTEM", "LETTER" or "A4"
   Text<1> DuplexText;           // "Y" or "N"
   Text<2> SignatureSheetsText;  // 0 to 40
+  Text<5> CreepText;            // inches per sheet, 0.000 to 0.020
 };
 
 // The whole screen from opening to closing; the screen beneath comes back.

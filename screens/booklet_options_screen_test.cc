@@ -40,9 +40,17 @@ class BookletOptionsScreenTest : public UiTest {
 TEST_F(BookletOptionsScreenTest, ShowsTheOptionsTheSystemsPaperAndThePaperPanel) {
   RunUntilKeysRunOut();
   EXPECT_EQ(Cells(33, 2, 15), "BOOKLET OPTIONS");
-  const std::vector<std::string> rows = {"PAPER SIZE: SYSTEM", "(System paper: A4)", "",
-                                         "DUPLEX UNIT: N",     "",
-                                         "SIGNATURE SHEETS: 0", "(0 = one booklet)"};
+  EXPECT_EQ(Cells(5, 13, 25), "CREEP (inches per sheet):");
+  const std::vector<std::string> rows = {"PAPER SIZE: SYSTEM",
+                                         "(System paper: A4)",
+                                         "",
+                                         "DUPLEX UNIT: N",
+                                         "",
+                                         "SIGNATURE SHEETS: 0",
+                                         "(0 = one booklet)",
+                                         "",
+                                         "CREEP (inches per sheet)",
+                                         "0.000 (0.000 to 0.020)"};
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(FormLeft(5 + int(i)), rows[i]) << i;
   EXPECT_EQ(Cells(15, 22, 50), "Use arrow keys to edit, F4 to save default options");
   EXPECT_EQ(Cells(15, 23, 37), "(font and booklet options), ESC Exit.");
@@ -74,6 +82,14 @@ TEST_F(BookletOptionsScreenTest, EachFieldHasItsPanelAndTheFieldsGoRoundBothEnds
   console::Reset();
   keys.PressExtended(ScanUp);
   RunUntilKeysRunOut();
+  ExpectCursor(5, 14);
+  EXPECT_EQ(Panel(6), "0 = no creep compensation");
+  EXPECT_EQ(Panel(7), "0.001 to 0.020 = inches per sheet.");
+
+  console::Reset();
+  keys.PressExtended(ScanUp);
+  keys.PressExtended(ScanUp);
+  RunUntilKeysRunOut();
   ExpectCursor(23, 10);
   EXPECT_EQ(Panel(6), "0 = one booklet of all the sheets");
   EXPECT_EQ(Panel(7), "1 to 40 = sheets per signature.");
@@ -94,14 +110,25 @@ TEST_F(BookletOptionsScreenTest, ValidAnswersAreKeptAndOthersRefusedWithTheValue
     int col, row;  // the field current afterwards
   };
   const Case cases[] = {
-      {{"letter", "y", "12"}, {PaperChoice::kLetter, true, 12}, 0, 17, 5},
-      {{"A4", "n", "40"}, {PaperChoice::kA4, false, 40}, 0, 17, 5},
-      {{"system", "N", "0"}, {PaperChoice::kSystem, false, 0}, 0, 17, 5},
+      {{"letter", "y", "12", "0.004"}, {PaperChoice::kLetter, true, 12, 0.004}, 0, 17, 5},
+      {{"A4", "n", "40", ".02"}, {PaperChoice::kA4, false, 40, 0.02}, 0, 17, 5},
+      {{"system", "N", "0", "0"}, {PaperChoice::kSystem, false, 0, 0}, 0, 17, 5},
       {{"A3"}, {PaperChoice::kSystem, false, 0}, 1, 17, 5},
       {{"A4", "x"}, {PaperChoice::kA4, false, 0}, 1, 18, 8},
-      {{"A4", "", }, {PaperChoice::kA4, false, 0}, 1, 18, 8},
+      {{
+           "A4",
+           "",
+       },
+       {PaperChoice::kA4, false, 0},
+       1,
+       18,
+       8},
       {{"A4", "Y", "41"}, {PaperChoice::kA4, true, 0}, 1, 23, 10},
       {{"A4", "Y", "-1"}, {PaperChoice::kA4, true, 0}, 1, 23, 10},
+      {{"A4", "Y", "2", "0.021"}, {PaperChoice::kA4, true, 2, 0}, 1, 5, 14},
+      {{"A4", "Y", "2", "-0"}, {PaperChoice::kA4, true, 2, 0}, 0, 17, 5},
+      {{"A4", "Y", "2", "1/64"}, {PaperChoice::kA4, true, 2, 0}, 1, 5, 14},
+      {{"A4", "Y", "2", ""}, {PaperChoice::kA4, true, 2, 0}, 1, 5, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers.back());
@@ -113,11 +140,13 @@ TEST_F(BookletOptionsScreenTest, ValidAnswersAreKeptAndOthersRefusedWithTheValue
     EXPECT_EQ(bookletOptions.Paper, c.want.Paper);
     EXPECT_EQ(bookletOptions.Duplex, c.want.Duplex);
     EXPECT_EQ(bookletOptions.SignatureSheets, c.want.SignatureSheets);
+    EXPECT_DOUBLE_EQ(bookletOptions.creep, c.want.creep);
     EXPECT_EQ(Beeps(), c.beeps);
     ExpectCursor(c.col, c.row);
   }
-  // A refused answer shows the value in force again.
-  EXPECT_EQ(FormLeft(10), "SIGNATURE SHEETS: 0");
+  // A refused answer shows the value in force again; a kept one as it is kept.
+  EXPECT_EQ(FormLeft(10), "SIGNATURE SHEETS: 2");
+  EXPECT_EQ(FormLeft(14), "0.000 (0.000 to 0.020)");
 }
 
 TEST_F(BookletOptionsScreenTest, F4SavesTheOptionsAndOtherFunctionKeysAreRefused) {

@@ -12,6 +12,9 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei libqpdf-dev
   # CUPS destinations; a test's own CUPS server; PDF text for the tests
   libcups2-dev cups-daemon cups-client cups-filters poppler-utils
+  # a driverless IPP Everywhere printer for the tests, and the D-Bus bus and
+  # DNS-SD daemon it needs
+  cups-ipp-utils dbus-daemon avahi-daemon
   "$@"
 )
 need=()

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/charset.h"
 #include "platform/program_state.h"
+#include "settings/settings_reader.h"
 
 JobOptions jobOptions;
 FontOptions fontOptions;
@@ -73,6 +75,22 @@ const char* PaperChoiceName(PaperChoice choice) {
       break;
   }
   return "SYSTEM";
+}
+
+std::string CreepText(double inches) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", inches);
+  return text;
+}
+
+bool ParseCreep(std::string_view text, double* inches) {
+  double value = 0;
+  // ".005" is read as written.
+  const std::string number =
+      !text.empty() && text[0] == '.' ? "0" + std::string(text) : std::string(text);
+  if (!ParseReal(number, &value) || !(value >= 0) || value > kMaxCreep + 1e-9) return false;
+  *inches = value;
+  return true;
 }
 
 bool PaperChoiceFromName(std::string_view name, PaperChoice* choice) {

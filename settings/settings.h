@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/paper_size.h"
 #include "platform/file_stamp.h"
+#include "platform/paper_size.h"
 #include "platform/text.h"
 
 struct JobOptions {
@@ -60,14 +60,25 @@ struct FontOptions {
 // unit and the signatures. Stored in quirette.cfg after the font options.
 enum class PaperChoice { kSystem, kLetter, kA4 };
 inline constexpr int kMaxSignatureSheets = 40;
+// Creep compensation, inches per sheet: the most the form and quirette.cfg take.
+inline constexpr double kMaxCreep = 0.020;
 // "SYSTEM", "LETTER", "A4": the paper's name in quirette.cfg and on the form.
 const char* PaperChoiceName(PaperChoice choice);
 // The choice a name stands for, in any case; false for another name.
 bool PaperChoiceFromName(std::string_view name, PaperChoice* choice);
+// The creep as quirette.cfg and the form show it: inches, three decimals.
+std::string CreepText(double inches);
+// A creep written as a decimal number of inches, 0 to kMaxCreep; false for
+// any other text.
+bool ParseCreep(std::string_view text, double* inches);
 struct BookletOptions {
   PaperChoice Paper = PaperChoice::kSystem;  // kSystem: the system's paper size
-  bool Duplex = false;          // both sides in one pass on the printer's duplex unit
+  bool Duplex = false;                       // both sides in one pass on the printer's duplex unit
   int16_t SignatureSheets = 0;  // sheets per signature, 1..kMaxSignatureSheets; 0: one booklet
+  // Inches per sheet, 0..kMaxCreep: the i-th sheet from the outside of its
+  // signature has the text of both halves moved i * creep toward the fold,
+  // since the inner sheets of a folded signature stand out at the fore-edge.
+  double creep = 0;
 };
 
 struct PageGeometry {
@@ -143,8 +154,9 @@ struct PrintRunState {
   bool continuationPending = false;
   bool endOfText = false;
   bool abortRequested = false;
-  bool tooManyPages = false;  // the scan found more pages than the tables hold
+  bool tooManyPages = false;   // the scan found more pages than the tables hold
   int16_t signatureCount = 1;  // signatures the sheets are folded in; 1: one booklet
+  bool coverPrinted = false;  // the title page went to the printer
   bool utf8Text = false;      // the text is read as UTF-8, decided once when it is opened
   int32_t replacedChars = 0;  // characters of a UTF-8 text the printer's symbol set lacks
   // A UTF-8 text on a route drawn as PDF: it goes out in the UTF-8 symbol

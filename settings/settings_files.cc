@@ -57,7 +57,7 @@ std::string GeometryBesideFonts() {
   return mask + kGeometryName;
 }
 
-// Lines 12 to 14, the booklet options, each read when the file holds it; a
+// Lines 12 to 15, the booklet options, each read when the file holds it; a
 // blank line leaves its option as it is.
 void ReadBookletLines(ValueReader& in) {
   BookletOptions& b = bookletOptions;
@@ -76,6 +76,13 @@ void ReadBookletLines(ValueReader& in) {
     int16_t n = 0;
     if (!ParseInt16(sheets, &n) || n < 0 || n > kMaxSignatureSheets) in.Fail();
     b.SignatureSheets = n;
+  }
+  in.NextLine();
+  if (in.AtEnd()) return;
+  if (std::string creep = in.Word(); !creep.empty()) {
+    double inches = 0;
+    if (!ParseCreep(creep, &inches)) in.Fail();
+    b.creep = inches;
   }
   in.NextLine();
 }
@@ -124,6 +131,7 @@ void WriteConfigFile() {
   line(PaperChoiceName(b.Paper));
   line(b.Duplex ? "Y" : "N");
   line(std::to_string(b.SignatureSheets));
+  line(CreepText(b.creep));
   int error = dosfs::WriteFileReplacing(kConfigName, out);
   if (error != 0) RunTimeError(error, std::string("writing ") + kConfigName);
 }

@@ -34,37 +34,44 @@ const char kDefaultConfig[] =
     "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n9.2\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n";
 
 // The booklet options follow the eleven lines of font options.
-const char kDefaultBookletLines[] = "SYSTEM\r\nN\r\n0\r\n";
+const char kDefaultBookletLines[] = "SYSTEM\r\nN\r\n0\r\n0.000\r\n";
 
-TEST_F(SettingsFilesTest, DefaultsAreWrittenAsFourteenCrLfLines) {
+TEST_F(SettingsFilesTest, DefaultsAreWrittenAsFifteenCrLfLines) {
   WriteConfigFile();
   EXPECT_EQ(ReadFile("quirette.cfg"), std::string(kDefaultConfig) + kDefaultBookletLines);
 }
 
 TEST_F(SettingsFilesTest, BookletOptionsReadBackAndElevenLinesReadAsBefore) {
-  bookletOptions = {PaperChoice::kA4, true, 40};
+  bookletOptions = {PaperChoice::kA4, true, 40, 0.0125};
   WriteConfigFile();
-  EXPECT_EQ(ReadFile("quirette.cfg"), std::string(kDefaultConfig) + "A4\r\nY\r\n40\r\n");
+  EXPECT_EQ(ReadFile("quirette.cfg"), std::string(kDefaultConfig) + "A4\r\nY\r\n40\r\n0.013\r\n");
   ResetAllRecords();
   ReadConfigFile();
   EXPECT_EQ(bookletOptions.Paper, PaperChoice::kA4);
   EXPECT_TRUE(bookletOptions.Duplex);
   EXPECT_EQ(bookletOptions.SignatureSheets, 40);
+  EXPECT_DOUBLE_EQ(bookletOptions.creep, 0.013);
 
   struct Case {
     const char* name;
     std::string after;  // what follows the eleventh line
     BookletOptions want;
   };
-  const BookletOptions kept{PaperChoice::kLetter, true, 3};  // as the run had them
+  const BookletOptions kept{PaperChoice::kLetter, true, 3, 0.002};  // as the run had them
   const Case cases[] = {
       {"eleven lines", "", kept},
-      {"the paper only, in lower case", "a4\r\n", {PaperChoice::kA4, true, 3}},
-      {"all three, LF ends", "system\nn\n2\n", {PaperChoice::kSystem, false, 2}},
-      {"a comment after each value", "LETTER paper\r\nN no duplex\r\n0 one booklet\r\n",
-       {PaperChoice::kLetter, false, 0}},
+      {"the paper only, in lower case", "a4\r\n", {PaperChoice::kA4, true, 3, 0.002}},
+      {"three, as before creep", "system\nn\n2\n", {PaperChoice::kSystem, false, 2, 0.002}},
+      {"all four, LF ends", "system\nn\n2\n0.02\n", {PaperChoice::kSystem, false, 2, 0.02}},
+      {"creep written short", "A4\nY\n2\n.005\n", {PaperChoice::kA4, true, 2, 0.005}},
+      {"a comment after each value",
+       "LETTER paper\r\nN no duplex\r\n0 one booklet\r\n0 no creep\r\n",
+       {PaperChoice::kLetter, false, 0, 0}},
       {"blank lines leave their options", "\r\n \r\n\t\r\n", kept},
-      {"Ctrl-Z ends the file", "A4\r\n\x1a" "N\r\n", {PaperChoice::kA4, true, 3}},
+      {"Ctrl-Z ends the file",
+       "A4\r\n\x1a"
+       "N\r\n",
+       {PaperChoice::kA4, true, 3, 0.002}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +82,7 @@ TEST_F(SettingsFilesTest, BookletOptionsReadBackAndElevenLinesReadAsBefore) {
     EXPECT_EQ(bookletOptions.Paper, c.want.Paper);
     EXPECT_EQ(bookletOptions.Duplex, c.want.Duplex);
     EXPECT_EQ(bookletOptions.SignatureSheets, c.want.SignatureSheets);
+    EXPECT_DOUBLE_EQ(bookletOptions.creep, c.want.creep);
     EXPECT_EQ(fontOptions.SoftFontMask, "C:\\FONTS\\*.??L");
   }
 }
@@ -179,7 +187,9 @@ TEST_F(SettingsFilesTest, ReadingFollowsTextFileRules) {
          EXPECT_EQ(f.Typeface, 7);
          EXPECT_EQ(f.Spacing, 8);
        }},
-      {"Ctrl-Z ends the file", "1\r\n2\r\n\x1a" "3\r\n4\r\n",
+      {"Ctrl-Z ends the file",
+       "1\r\n2\r\n\x1a"
+       "3\r\n4\r\n",
        [](const FontOptions& f) {
          EXPECT_EQ(f.Spacing, 2);
          EXPECT_EQ(f.Pitch, 0);
@@ -230,11 +240,11 @@ TEST_F(SettingsFilesTest, IllFormedNumberEndsWithErrorNaming106AndTheLine) {
       {six + "9,2\r\n", "quirette.cfg line 7"},
       {"0\r\n0\r\n32768\r\n", "quirette.cfg line 3"},
       {"0\r\n-32769\r\n", "quirette.cfg line 2"},
-      {"1e2\r\n", "quirette.cfg line 1"},   // no exponent for an integer
-      {"1.0\r\n", "quirette.cfg line 1"},   // nor a fraction
+      {"1e2\r\n", "quirette.cfg line 1"},  // no exponent for an integer
+      {"1.0\r\n", "quirette.cfg line 1"},  // nor a fraction
       {"-\r\n", "quirette.cfg line 1"},
       {"\r\n\r\n\r\n$10\r\n", "quirette.cfg line 4"},  // counted where the token stands
-      {"\f\r\n", "quirette.cfg line 1"},   // a control character is no number
+      {"\f\r\n", "quirette.cfg line 1"},               // a control character is no number
       {six + "9.\r\n", "quirette.cfg line 7"},
       {six + ".5\r\n", "quirette.cfg line 7"},
       {six + "1e\r\n", "quirette.cfg line 7"},
@@ -246,6 +256,9 @@ TEST_F(SettingsFilesTest, IllFormedNumberEndsWithErrorNaming106AndTheLine) {
       {kDefaultConfig + std::string("A4\r\nN\r\n41\r\n"), "quirette.cfg line 14"},
       {kDefaultConfig + std::string("A4\r\nN\r\n-1\r\n"), "quirette.cfg line 14"},
       {kDefaultConfig + std::string("A4\r\nN\r\ntwo\r\n"), "quirette.cfg line 14"},
+      {kDefaultConfig + std::string("A4\r\nN\r\n2\r\n0.021\r\n"), "quirette.cfg line 15"},
+      {kDefaultConfig + std::string("A4\r\nN\r\n2\r\n-0.001\r\n"), "quirette.cfg line 15"},
+      {kDefaultConfig + std::string("A4\r\nN\r\n2\r\n1/64\r\n"), "quirette.cfg line 15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -264,8 +277,7 @@ TEST_F(SettingsFilesTest, FailedWriteEndsWithTheErrorAndKeepsNothingHalfWritten)
             "Runtime error " + std::to_string(code) + " at writing quirette.cfg.");
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "quirette.cfg"));
   for (const auto& entry : std::filesystem::directory_iterator(dir_))
-    EXPECT_TRUE(entry.path().filename() == "quirette.cfg" ||
-                entry.path().filename() == "drive_c")
+    EXPECT_TRUE(entry.path().filename() == "quirette.cfg" || entry.path().filename() == "drive_c")
         << entry.path();
 }
 

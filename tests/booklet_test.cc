@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/pcl_printer.h"
+#include "platform/keys.h"
 #include "render/pcl_interpreter.h"
 #include "render/pcl_parser.h"
 #include "settings/settings.h"
 #include "tests/capture_sink.h"
+#include "tests/pcl_printer.h"
 #include "tests/run_fixture.h"
-#include "platform/keys.h"
 
 namespace {
 
@@ -46,7 +46,6 @@ class BookletTest : public RunTest, public ::testing::WithParamInterface<Booklet
     ASSERT_EQ(Run({"BOOK.TXT"}), 0);
     ASSERT_FALSE(keys.KeysLeft());
   }
-
 };
 
 // What a half of a side must hold: page p's text, or the blank-page note.
@@ -113,7 +112,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BookletTest,
                                   (info.param.seriesII ? "SeriesII" : "NoSeriesII");
                          });
 
-
 // The booklet options of a run, and what the printed stack must look like.
 struct LayoutCase {
   int pages;
@@ -156,9 +154,14 @@ class LayoutTest : public RunTest, public ::testing::WithParamInterface<LayoutCa
 
 // The sides of sheet s (from 1) in the order the printer got them.
 testprinter::Sheet SheetOf(const testprinter::Job& job, const LayoutCase& c, int s, int sheets) {
-  // Backs, and with the duplex unit whole sheets, go last sheet first with SERIES II.
+  // Backs go last sheet first with SERIES II. The duplex unit prints whole
+  // sheets, outer sheet first onto a face-down stack (SERIES II), inner
+  // sheet first onto a face-up one.
   const int late = c.seriesII ? sheets - s : s - 1;
-  if (c.duplex) return {&job.sides[std::size_t(2 * late)], &job.sides[std::size_t(2 * late + 1)]};
+  if (c.duplex) {
+    const int at = c.seriesII ? s - 1 : sheets - s;
+    return {&job.sides[std::size_t(2 * at)], &job.sides[std::size_t(2 * at + 1)]};
+  }
   return {&job.sides[std::size_t(s - 1)], &job.sides[std::size_t(sheets + late)]};
 }
 
@@ -187,8 +190,8 @@ TEST_P(LayoutTest, EverySignatureFoldsInOrderAndTheStackReadsOneToN) {
         EXPECT_EQ(side->paper, paper);
         EXPECT_EQ(side->eject, testprinter::Eject::kFormFeed);
         EXPECT_EQ(side->rules.size(), 1u);
-        EXPECT_EQ(side->duplex, c.duplex ? testprinter::Duplex::kShortEdge
-                                         : testprinter::Duplex::kSimplex);
+        EXPECT_EQ(side->duplex,
+                  c.duplex ? testprinter::Duplex::kShortEdge : testprinter::Duplex::kSimplex);
       }
       // With the duplex unit each back is printed on its own front's sheet.
       EXPECT_FALSE(sheet.front->back);
@@ -200,9 +203,9 @@ TEST_P(LayoutTest, EverySignatureFoldsInOrderAndTheStackReadsOneToN) {
     std::vector<std::vector<std::string>> folded = testprinter::FoldedPages(signature, fold);
     ASSERT_EQ(static_cast<int>(folded.size()), 4 * count);
     for (int i = 0; i < 4 * count; ++i)
-      ExpectPage(folded[std::size_t(i)], firstPage + i, c.pages,
-                 "signature from sheet " + std::to_string(first) + ", its page " +
-                     std::to_string(i + 1));
+      ExpectPage(
+          folded[std::size_t(i)], firstPage + i, c.pages,
+          "signature from sheet " + std::to_string(first) + ", its page " + std::to_string(i + 1));
     read.insert(read.end(), folded.begin(), folded.end());
   }
   // The folded signatures stacked in order read 1..N, the blank pages last.
@@ -229,7 +232,6 @@ std::vector<LayoutCase> LayoutCases() {
 INSTANTIATE_TEST_SUITE_P(Options, LayoutTest, ::testing::ValuesIn(LayoutCases()),
                          [](const auto& info) { return CaseName(info.param); });
 
-
 class A4Test : public RunTest {};
 
 // Every character half an em wide: where text stands is all that is looked at.
@@ -243,8 +245,9 @@ class HalfEm : public render::Metrics {
 std::vector<render::SideDrawing> DrawSides(std::string_view pcl) {
   HalfEm metrics;
   std::vector<render::SideDrawing> sides;
-  render::PclInterpreter interpreter(paper::Size::kLetter, metrics,
-                                     [&](const render::SideDrawing& side) { sides.push_back(side); });
+  render::PclInterpreter interpreter(
+      paper::Size::kLetter, metrics,
+      [&](const render::SideDrawing& side) { sides.push_back(side); });
   render::PclParser parser(interpreter);
   parser.Feed(pcl);
   interpreter.EndOfData();
@@ -278,8 +281,8 @@ TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
     ASSERT_EQ(job.sides.size(), 2u);
     const testprinter::Side& front = job.sides[0];
     ASSERT_EQ(front.rules.size(), 1u);
-    const double foldX = testprinter::LogicalPageOffset(testprinter::Paper::kA4, true) +
-                         front.rules[0].x;
+    const double foldX =
+        testprinter::LogicalPageOffset(testprinter::Paper::kA4, true) + front.rules[0].x;
     EXPECT_NEAR(foldX, width / 2, 0.02 * 720);
 
     // Page 1 on the right half; the blank page 4 on the left, its header at
@@ -298,7 +301,9 @@ TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
     const double rightCentre = SheetX(right->column - inner) + block / 2;
     EXPECT_NEAR(leftCentre, width / 4, column / 2);
     EXPECT_NEAR(rightCentre, 3 * width / 4, column / 2);
-    EXPECT_EQ(out.find("\x1b" "E\x1b&l26A\x1b&l1O"), 0u);
+    EXPECT_EQ(out.find("\x1b"
+                       "E\x1b&l26A\x1b&l1O"),
+              0u);
 
     // The PDF renderer, on the printer's own Letter paper, draws the same
     // stream on A4 with the fold at the sheet's centre.
@@ -322,9 +327,10 @@ TEST_F(A4Test, GeometryFileStillReplacesTheBuiltInGeometry) {
   EXPECT_NE(out.find("\x1b&a3900.0h0V"), std::string::npos);
   EXPECT_NE(out.find("\x1b&ar7.0l80.0M"), std::string::npos);
   EXPECT_NE(out.find("\x1b&ar92.0l170.0M"), std::string::npos);
-  EXPECT_EQ(out.find("\x1b" "E\x1b&l26A\x1b&l1O"), 0u);
+  EXPECT_EQ(out.find("\x1b"
+                     "E\x1b&l26A\x1b&l1O"),
+            0u);
 }
-
 
 TEST_F(A4Test, TheJobsTellThePrinterThePaperAndTheDuplexUnit) {
   struct Case {
@@ -376,7 +382,8 @@ TEST_F(A4Test, TheCoverMovesWithTheRightHalfAndPrintsOnOneSideWithTheDuplexUnit)
     return 3 * testprinter::PhysicalWidth(paper, true) / 4 -
            testprinter::LogicalPageOffset(paper, true);
   };
-  const double moved = halfCentre(testprinter::Paper::kA4) - halfCentre(testprinter::Paper::kLetter);
+  const double moved =
+      halfCentre(testprinter::Paper::kA4) - halfCentre(testprinter::Paper::kLetter);
   EXPECT_NEAR((78 - 73) * 72.0, moved, 72.0 / 2);
   EXPECT_NEAR((104 - 95) * 720.0 / 17, moved, 720.0 / 17 / 2);
 

@@ -22,9 +22,12 @@ class CaptureSink : public printer::Sink {
   bool EndRun(printer::Fault*) override;
   uint8_t Status() override { return status; }
   bool DrawsPdf() const override { return drawsPdf; }
+  std::string Where() const override { return where; }
 
   uint8_t status = printer::kStatusReady;
   bool drawsPdf = false;  // stands for a PDF file or a CUPS queue that takes PDF
+  // The file it stands for; empty: a printer that moves paper.
+  std::string where;
   // "begin front", "end", "abandon", "run end", in order.
   std::vector<std::string> events;
   std::vector<printer::JobInfo> jobs;

@@ -96,6 +96,12 @@ BACKEND
   chmod 0755 "$1"
 }
 
+# cups_stop_all: cupsd, and a driverless printer when one was started.
+cups_stop_all() {
+  cups_server_stop
+  if declare -F driverless_stop >/dev/null; then driverless_stop; fi
+}
+
 # cups_server_start DIR: starts cupsd; exports CUPS_SERVER. Skips when it
 # cannot run here.
 cups_server_start() {
@@ -174,7 +180,7 @@ CONF
 cups_e2e_work() {
   e2e_new_work
   chmod 0755 "$work"
-  trap 'e2e_cleanup; cups_server_stop; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+  trap 'e2e_cleanup; cups_stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
   export HOME="$work/home" LANG=C.UTF-8 PAPERSIZE=letter
   mkdir -p "$HOME"
   cups_server_start "$work/cups"

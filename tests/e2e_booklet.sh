@@ -11,7 +11,9 @@ for p in $(seq 1 10); do
   for l in $(seq 1 66); do printf 'Page %d line %d of the end-to-end text.\n' "$p" "$l"; done
 done > "$work/report.txt"
 
-export QUIRETTE_LPT1="$work/out.pcl"
+# A command moves paper: the re-feed prompt waits between the passes. Each
+# pass is a job of its own, added to the file.
+export QUIRETTE_LPT1="|cat >> $(printf %q "$work/out.pcl")"
 e2e_start "$work" "$bin" REPORT.TXT /F
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_keys F2

@@ -14,7 +14,8 @@ for p in $(seq 1 23); do
   for l in $(seq 1 66); do printf 'Page %d line %d.\r\n' "$p" "$l"; done
 done > "$work/report.txt"
 
-export QUIRETTE_LPT1="$work/out.pcl"
+# A command moves paper: the completion screen tells what to do with it.
+export QUIRETTE_LPT1="|cat >> $(printf %q "$work/out.pcl")"
 e2e_start "$work" "$bin" REPORT.TXT /A /B /S2
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_wait "F5 booklet options: paper size, duplex unit, signatures"
@@ -28,9 +29,10 @@ for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
   [ -f "$work/quirette.cfg" ] && break
   sleep 0.1
 done
-[ "$(tail -c 10 "$work/quirette.cfg" | od -An -c)" = "$(printf 'A4
+[ "$(tail -c 17 "$work/quirette.cfg" | od -An -c)" = "$(printf 'A4
 Y
 2
+0.000
 ' | od -An -c)" ] ||
   e2e_fail "F4 did not save the booklet options"
 e2e_keys Escape
@@ -41,7 +43,7 @@ e2e_keys F2
 # The duplex unit prints both sides at once: the title question comes next.
 e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys n
-e2e_wait "OK, you're all done.  Take the stack EXACTLY as it lies in the"
+e2e_wait "OK, you're all done.  Turn the whole stack over: the sheet with"
 e2e_screen | grep -qF "The booklet is in 3 signatures of 2 sheets" ||
   e2e_fail "the completion screen does not name the signatures"
 e2e_keys Space

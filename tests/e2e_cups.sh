@@ -72,9 +72,12 @@ run_quirette() {
   screen_has "report.txt" || screen_has "REPORT.TXT" ||
     fail "the program showed no job form"
   tmux -L "$TMUX_SOCKET" send-keys -t q F2
-  wait_screen "When you are ready to start again, press the <ENTER> key"
-  ${2:+$2 front}
-  tmux -L "$TMUX_SOCKET" send-keys -t q Enter
+  # A printer file moves no paper: nothing waits for the stack.
+  if [[ $1 == \|* ]]; then
+    wait_screen "When you are ready to start again, press the <ENTER> key"
+    ${2:+$2 front}
+    tmux -L "$TMUX_SOCKET" send-keys -t q Enter
+  fi
   wait_screen "Do you want a title page?"
   tmux -L "$TMUX_SOCKET" send-keys -t q n
   wait_screen "OK, you're all done."

@@ -25,7 +25,7 @@ e2e_keys F2
 # No re-feed prompt: the duplex unit prints both sides in the one pass.
 e2e_wait "Do you want a title page?" || e2e_fail "no title question"
 e2e_keys n
-e2e_wait "OK, you're all done.  Take the stack EXACTLY as it lies in the" ||
+e2e_wait "OK, you're all done.  Turn the whole stack over: the sheet with" ||
   e2e_fail "no completion screen for the duplex unit"
 e2e_keys x
 e2e_expect_exit "$work" 0 "the run did not end with 0"
@@ -40,4 +40,6 @@ grep -qw "media=iso_a4_210x297mm" <<<"$options" || e2e_fail "the job does not as
 pdfinfo "${pdfs[0]}" | grep -q "^Page size:.*(A4)" ||
   e2e_fail "the sides are not A4: $(pdfinfo "${pdfs[0]}" | grep 'Page size')"
 [ "$(pdfinfo "${pdfs[0]}" | awk '/^Pages:/ {print $2}')" = 4 ] || e2e_fail "not four sides"
+# The outer sheet first, onto the face-down stack: its front holds page 1.
+pdftotext -f 1 -l 1 "${pdfs[0]}" - | grep -q "page 1 line 1" || e2e_fail "the outer sheet is not printed first"
 echo "cups: /A /B gives one A4 job that asks for both sides, short edge"

@@ -26,6 +26,7 @@ done >"$work/report.txt"
 
 # start_with LPT1: a fresh run on report.txt printing to LPT1.
 start_with() {
+  lpt1=$1
   e2e_restart
   e2e_start "$work" env QUIRETTE_LPT1="$1" QUIRETTE_FORMAT="${QUIRETTE_FORMAT:-}" "$bin" report.txt
   e2e_wait "report.txt" || e2e_wait "REPORT.TXT" || e2e_fail "no job form"
@@ -38,15 +39,9 @@ press_until() {
 }
 
 # print_booklet: from the job form to the end of a plain run, no title page.
+# A printer file moves no paper: nothing waits for the stack.
 print_booklet() {
-  e2e_keys F2
-  e2e_wait "When you are ready to start again, press the <ENTER> key" || e2e_fail "no re-feed prompt"
-  e2e_keys Enter
-  e2e_wait "Do you want a title page?" || e2e_fail "no title question"
-  e2e_keys n
-  e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
-  e2e_keys x
-  e2e_expect_exit "$work" 0 "the run did not end with 0"
+  if [[ $lpt1 == cups:* ]]; then e2e_print_plain "$work" refeed; else e2e_print_plain "$work"; fi
 }
 
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
@@ -126,8 +121,9 @@ e2e_keys x
 e2e_expect_exit "$work" 0 "the duplex run did not end with 0"
 mapfile -t pdfs < <(cups_jobs pdf)
 [ ${#pdfs[@]} -eq 3 ] || e2e_fail "the duplex booklet was not one job"
-# The innermost sheet first, front then back, so that the stack comes out in order.
-check_sides "${pdfs[2]}" "8 5" "6 7" "10 3" "4 9" "1" "2"
+# The outer sheet first, front then back, onto a face-down stack: turned
+# over, the stack has the outer sheet on top.
+check_sides "${pdfs[2]}" "1" "2" "10 3" "4 9" "8 5" "6 7"
 cups_options pdf | tail -1 | grep -qE "(^| )sides=two-sided-short-edge( |\$)" ||
   e2e_fail "the duplex job does not ask for the short edge"
 [ "$(cups_titles pdf | tail -1)" = "quirette: REPORT.TXT" ] || e2e_fail "the duplex job's name"

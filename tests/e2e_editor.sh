@@ -34,8 +34,7 @@ same_bytes "$work/report.txt" $'Typed in the editor.\r\nOld first line.\r\nOld s
 same_bytes "$work/report.BAK" "$old" || { od -c "$work/report.BAK" >&2; e2e_fail "backup wrong"; }
 
 e2e_keys F2
-e2e_wait "press the <ENTER> key"
-e2e_finish_print
+e2e_finish_file_print
 e2e_expect_exit "$work" 0
 # The end-of-text byte is not printed.
 grep -qaF "Typed in the editor." "$work/out.pcl" || e2e_fail "the new line was not printed"

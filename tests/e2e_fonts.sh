@@ -51,7 +51,7 @@ e2e_screen | grep -qF "PITCH: 12" || e2e_fail "PITCH not changed"
 e2e_keys F4
 # The eleven font option lines and the three booklet option lines, CR LF;
 # the starting page number is not among them.
-e2e_wait_file "$work/quirette.cfg" $'0\r\n0\r\n12\r\n10\r\n0\r\n0\r\n6.0\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\nSYSTEM\r\nN\r\n0\r\n'
+e2e_wait_file "$work/quirette.cfg" $'0\r\n0\r\n12\r\n10\r\n0\r\n0\r\n6.0\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\nSYSTEM\r\nN\r\n0\r\n0.000\r\n'
 quit_from_font_form
 
 e2e_restart

@@ -2,7 +2,7 @@
 # Long and accented names in the real binary: a path of 127 characters
 # pasted into the file field is kept whole and printed, the field scrolling
 # to show its end, and a printer file named in UTF-8 is named in characters
-# on the re-feed and completion screens.
+# on the completion screen.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -32,10 +32,6 @@ e2e_keys Tab
 upper=$(printf '%s' "$name" | tr '[:lower:]' '[:upper:]')
 e2e_wait "FILE TO PRINT: ${upper:0:40}"
 e2e_keys F2
-e2e_wait "press the <ENTER> key"
-e2e_joined_screen | grep -qF "Printer output: $work/out/Brochure_été.pdf" ||
-  e2e_fail "the re-feed screen does not name the printer file in characters"
-e2e_keys Enter
 e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys n
 e2e_wait "OK, you're all done."

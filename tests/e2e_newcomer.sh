@@ -89,9 +89,11 @@ e2e_wait "FILE TO PRINT: STROY.TXT"
 e2e_screen | grep -qF "TITLE: My Story" || e2e_fail "the title was lost"
 e2e_screen | grep -qF "DATE STAMP: Y" || e2e_fail "the date stamp was lost"
 e2e_keys C-y story.txt F2
-e2e_wait "press the <ENTER> key"
-e2e_keys Enter
+# A printer file moves no paper: no re-feed wait, and the completion screen
+# says how to print the file.
 e2e_wait "OK, you're all done."
+e2e_shows "press the <ENTER> key" && e2e_fail "a re-feed prompt for a printer file"
+e2e_wait "QUIRETTE_LPT1='|lp -o raw' quirette STORY.TXT"
 e2e_keys Space
 e2e_expect_exit "$work" 0 "after printing"
 grep -qa "one line" "$work/out.pcl" || e2e_fail "the text was not printed"

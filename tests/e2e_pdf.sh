@@ -15,14 +15,18 @@ done > "$work/report.txt"
 export HOME="$work" LANG=C.UTF-8 PAPERSIZE=letter QUIRETTE_LPT1="$work/Booklet.PDF"
 e2e_start "$work" "$bin" REPORT.TXT /F
 e2e_wait "FILE TO PRINT: REPORT.TXT"
+e2e_record "$work/terminal.log"
 e2e_keys F2
-e2e_wait "press the <ENTER> key"
-e2e_keys Enter
 e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys y
 e2e_wait "Max length 40 characters"
 e2e_keys "Preview" Space "Booklet" Enter
 e2e_wait "OK, you're all done."
+# Nothing waits for paper, and the screen says how to print the PDF pass by
+# pass: three sheets, the cover with the backs.
+grep -qaF "press the <ENTER> key" "$work/terminal.log" && e2e_fail "a re-feed prompt for a PDF"
+e2e_wait "lp -o sides=one-sided -P 1-3 $work/Booklet.PDF"
+e2e_wait "lp -o sides=one-sided -P 4-7 $work/Booklet.PDF"
 e2e_keys Space
 e2e_expect_exit "$work" 0
 

@@ -26,10 +26,9 @@ press_until_gone() {
   e2e_press_until "$1" screen_lacks "$2" || e2e_fail "$2 stayed on the screen after $1"
 }
 
-# finish_print: from the re-feed prompt: Enter, no title page, done.
+# finish_print: after F2 with a printer file: no title page, done.
 finish_print() {
-  e2e_wait "press the <ENTER> key"
-  e2e_finish_print
+  e2e_finish_file_print
 }
 
 # print_through: F2 on the job form, then the whole print.
@@ -157,7 +156,8 @@ grep -q "The long file" "$long" || e2e_fail "the long file lost its text"
 # --- The text cut short at the re-feed prompt: the back pass is not printed --
 e2e_restart
 cp "$work/report.txt" "$work/changing.txt"
-QUIRETTE_LPT1="$work/changed.pcl" e2e_start "$work" "$bin" CHANGING.TXT
+# A command moves paper, so the run waits for the stack to be put back.
+QUIRETTE_LPT1="|cat >> $(printf %q "$work/changed.pcl")" e2e_start "$work" "$bin" CHANGING.TXT
 e2e_wait "FILE TO PRINT: CHANGING.TXT"
 e2e_keys F2
 e2e_wait "press the <ENTER> key"

@@ -71,9 +71,6 @@ e2e_restart
 QUIRETTE_LPT1="$work/direct.pcl" e2e_start "$work" "$bin" STORY.TXT
 e2e_wait "FILE TO PRINT: STORY.TXT"
 e2e_keys F2
-e2e_wait "press the <ENTER> key"
-e2e_wait "Printer output: $work/direct.pcl"
-e2e_keys Enter
 e2e_wait "Do you want a title page? (Y/N)"
 e2e_keys n
 e2e_wait "OK, you're all done."

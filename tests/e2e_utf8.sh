@@ -41,8 +41,6 @@ e2e_keys Down Down Down Down Down
 e2e_keys -l "Été ±"
 e2e_wait "TITLE: Été ±"
 e2e_keys F2
-e2e_wait "press the <ENTER> key"
-e2e_keys Enter
 e2e_wait "OK, you're all done."
 e2e_keys Enter
 e2e_expect_exit "$work/files" 0 "the program did not end with 0"

@@ -282,16 +282,18 @@ class Interpreter {
 
   void Position(const Param& p) {
     const double v = p.value;
+    // A margin is a whole column: a printer drops the value's fraction.
+    const double column = std::floor(v);
     switch (p.letter) {
       case 'L':
         // A left margin at or past the right margin is ignored.
-        if (v >= 0 && v * hmi_ < right_ - kEpsilon) {
-          left_ = v * hmi_;
+        if (v >= 0 && column * hmi_ < right_ - kEpsilon) {
+          left_ = column * hmi_;
           x_ = std::max(x_, left_);
         }
         break;
       case 'M': {
-        double edge = std::min((v + 1) * hmi_, page_.width);
+        double edge = std::min((column + 1) * hmi_, page_.width);
         if (v >= 0 && edge > left_ + kEpsilon) {
           right_ = edge;
           x_ = std::min(x_, right_);

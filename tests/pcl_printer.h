@@ -11,10 +11,12 @@
 // font changes; a font brings its own, that of its space character rounded
 // to the nearest 1/300 inch: 1/pitch for fixed spacing, and for proportional
 // spacing a quarter of the font's height (a cell model has no widths of its
-// own for such a face; every character takes one HMI). A line feed moves down by the VMI and, with
-// perforation skip on, ejects the page when it takes the cursor below the bottom of the text area
-// (top margin + text length). A top margin command resets the text length to the printer's default
-// for the page, as a PCL 5 printer does.
+// own for such a face; every character takes one HMI). A margin command
+// names a whole column of the HMI in force (a fraction in its value is
+// dropped). A line feed moves down by the VMI and, with perforation skip on,
+// ejects the page when it takes the cursor below the bottom of the text area
+// (top margin + text length). A top margin command resets the text length to
+// the printer's default for the page, as a PCL 5 printer does.
 //
 // The grid: a row is the cursor's line (row 0 is the top margin's first
 // line; each line feed adds one, ESC &a#R sets it). A character that follows

@@ -113,6 +113,21 @@ TEST(PclPrinterTest, MarginsClipTextAndCarriageReturnGoesToTheLeftMargin) {
   EXPECT_EQ(testprinter::TextAt(side, 5), std::string(7, ' ') + "v");  // relative row
 }
 
+TEST(PclPrinterTest, AMarginIsAWholeColumnOfTheHmiInForce) {
+  // 5.9 columns is column 5 (17 pitch spaces 0.06 inch); with the HMI at
+  // 1/240 inch, 75 steps is 0.3125 inch; the pitch command sets the HMI back
+  // for the text.
+  std::string stream = E("(s17H") + E("&a5.9L") + "\rA\r\n";
+  stream += E("&k0.5H") + E("&a75L") + E("(s17H") + "\rB\f";
+  testprinter::Side side = testprinter::Read(stream).sides.at(0);
+  EXPECT_DOUBLE_EQ(side.runStarts.at({0, 5}).x, 5 * 43.2);
+  const auto b = testprinter::Find(side, "B");
+  ASSERT_TRUE(b);
+  const testprinter::RunStart& run = side.runStarts.at({b->row, b->column});
+  EXPECT_DOUBLE_EQ(run.x, 75 * 3.0);
+  EXPECT_DOUBLE_EQ(run.hmi, 43.2);
+}
+
 TEST(PclPrinterTest, CombinedSequencesSetRowAndMarginsTogether) {
   // An empty row value is row 0; the parameters apply left to right.
   std::string stream = E("&l1O") + E("(s17H") + "\r\n\r\nthird" + E("&a0r171m91L") + "\r" +

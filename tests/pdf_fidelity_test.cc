@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -156,6 +157,18 @@ int DarkColumn(const std::string& pdf, int page, int x, int y, int width, int he
   return bestCount == height ? best : -1;
 }
 
+// The program's PCL drawn as a PDF in dir, as the PDF printer draws it.
+std::string DrawPdf(const std::filesystem::path& dir, const std::string& pcl) {
+  std::string path = (dir / "book.pdf").string();
+  std::ofstream file(path, std::ios::binary);
+  render::PclToPdf pdf(paper::Size::kLetter);
+  pdf.StartDocument([&](std::string_view b) { return bool(file.write(b.data(), b.size())); },
+                    {.title = "Fidelity Booklet", .creator = "quirette 3.11", .created = ""});
+  pdf.Feed(pcl);
+  EXPECT_TRUE(pdf.EndDocument());
+  return path;
+}
+
 struct FidelityCase {
   int pages;
   bool seriesII;
@@ -194,16 +207,7 @@ class PdfFidelityTest : public RunTest, public ::testing::WithParamInterface<Fid
     ASSERT_FALSE(keys.KeysLeft());
   }
 
-  std::string WritePdf() {
-    std::string path = (dir_ / "book.pdf").string();
-    std::ofstream file(path, std::ios::binary);
-    render::PclToPdf pdf(paper::Size::kLetter);
-    pdf.StartDocument([&](std::string_view b) { return bool(file.write(b.data(), b.size())); },
-                      {.title = "Fidelity Booklet", .creator = "quirette 3.11", .created = ""});
-    pdf.Feed(out);
-    EXPECT_TRUE(pdf.EndDocument());
-    return path;
-  }
+  std::string WritePdf() { return DrawPdf(dir_, out); }
 };
 
 TEST_P(PdfFidelityTest, EveryWordWhereTheTestPrinterPutsIt) {
@@ -254,5 +258,71 @@ INSTANTIATE_TEST_SUITE_P(
              (info.param.holePunch ? "HolePunch" : "NoHolePunch") +
              (info.param.endsProportional ? "EndsProportional" : "");
     });
+
+// Creep on paper and in the PDF: each half of the i-th sheet from the
+// outside of its signature stands i x creep nearer the fold than the same
+// half of the outer sheet, within 0.005 inch.
+class CreepTest : public RunTest {};
+
+TEST_F(CreepTest, InnerSheetsStandNearerTheFoldByTheCreepAsked) {
+  std::string text;
+  for (int p = 1; p <= 24; ++p)
+    for (int l = 1; l <= 66; ++l)
+      text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\r\n";
+  WriteFile("BOOK.TXT", text);
+  // Signatures of four sheets, 0.013 inch a sheet; the first six sheets are
+  // the first signature's four and the second's two.
+  WriteFile("quirette.cfg",
+            "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n9.2\r\n70\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n"
+            "SYSTEM\r\nN\r\n4\r\n0.013\r\n");
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press('n');
+  keys.Press(' ');
+  ASSERT_EQ(Run({"BOOK.TXT", "/F"}), 0);
+  ASSERT_FALSE(keys.KeysLeft());
+  // Where a word first stands in a half; the page numbers vary in width.
+  auto firstX = [](const std::vector<Word>& words, const std::string& text) {
+    for (const Word& w : words)
+      if (w.text == text) return w.x;
+    ADD_FAILURE() << "no " << text;
+    return 0.0;
+  };
+  constexpr double kCreep = 0.013, kTolerance = 0.005;
+  const int outside[] = {0, 1, 2, 3, 0, 1};
+
+  testprinter::Job job = testprinter::Read(out);
+  ASSERT_EQ(job.sides.size(), 12u);
+  std::vector<std::vector<Word>> pages = PdfWords(DrawPdf(dir_, out));
+  ASSERT_EQ(pages.size(), job.sides.size()) << "pdftotext (poppler-utils) is needed";
+  for (testprinter::Half half : {testprinter::Half::kLeft, testprinter::Half::kRight}) {
+    const double towardFold = half == testprinter::Half::kLeft ? 1 : -1;
+    // The fronts, sheet by sheet: the first word of the first text line.
+    const std::vector<Word> outerPrinter = PrinterWords(job.sides[0], half);
+    const std::vector<Word> outerPdf = HalfOf(pages[0], half);
+    ASSERT_FALSE(outerPrinter.empty());
+    ASSERT_FALSE(outerPdf.empty());
+    for (int sheet = 0; sheet < 6; ++sheet) {
+      SCOPED_TRACE("sheet " + std::to_string(sheet + 1) +
+                   (half == testprinter::Half::kLeft ? " left" : " right"));
+      const double want = outside[sheet] * kCreep * 72 * towardFold;  // points
+      const std::vector<Word> printer = PrinterWords(job.sides[std::size_t(sheet)], half);
+      const std::vector<Word> pdf = HalfOf(pages[std::size_t(sheet)], half);
+      ASSERT_FALSE(printer.empty());
+      ASSERT_FALSE(pdf.empty());
+      // The header line and the text alike.
+      for (const std::string word : {"File:", "page"}) {
+        EXPECT_NEAR(firstX(printer, word) - firstX(outerPrinter, word), want, kTolerance * 72)
+            << word;
+        EXPECT_NEAR(firstX(pdf, word) - firstX(outerPdf, word), want, kTolerance * 72) << word;
+      }
+    }
+  }
+  // The fold rule stays where it was.
+  for (const testprinter::Side& side : job.sides) {
+    ASSERT_EQ(side.rules.size(), 1u);
+    EXPECT_DOUBLE_EQ(side.rules[0].x, 3800);
+  }
+}
 
 }  // namespace

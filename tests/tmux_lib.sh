@@ -95,6 +95,34 @@ e2e_finish_print() {
   e2e_keys Space
 }
 
+# e2e_print_plain DIR REFEED: F2, Enter at the re-feed prompt when REFEED is
+# "refeed" (paper moves), no title page, a key at the completion screen, and
+# the program started in DIR ends with 0.
+e2e_print_plain() {
+  e2e_keys F2
+  if [ "${2:-}" = refeed ]; then
+    e2e_wait "When you are ready to start again, press the <ENTER> key" ||
+      e2e_fail "no re-feed prompt"
+    e2e_keys Enter
+  fi
+  e2e_wait "Do you want a title page?" || e2e_fail "no title question"
+  e2e_keys n
+  e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
+  e2e_keys x
+  e2e_expect_exit "$1" 0 "the run did not end with 0"
+}
+
+# e2e_finish_file_print: after F2 with a regular file or a PDF as the
+# printer, where no paper moves: no re-feed prompt, so straight to the title
+# question (no title page), then Space on the completion screen.
+e2e_finish_file_print() {
+  e2e_wait "Do you want a title page? (Y/N)"
+  e2e_shows "press the <ENTER> key" && e2e_fail "a re-feed prompt for a file"
+  e2e_keys n
+  e2e_wait "OK, you're all done."
+  e2e_keys Space
+}
+
 # e2e_shows TEXT: true when TEXT is on the screen.
 e2e_shows() { e2e_screen | grep -qF -- "$1"; }
 

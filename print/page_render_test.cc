@@ -75,17 +75,18 @@ TEST_F(PageRenderTest, CreepMovesTheHalvesOfInnerSheetsTowardTheFold) {
   const Case cases[] = {
       {0, 3, 0, "Y", E + "9" + E + "&ar5.0l75.0M\r", E + "9" + E + "&ar101.0l171.0M\r"},
       {0.01, 1, 0, "Y", E + "9" + E + "&ar5.0l75.0M\r", E + "9" + E + "&ar101.0l171.0M\r"},
-      // 5/17 + 0.02 inch is 75.4 steps; 101/17 - 0.02 inch 1421.1.
-      {0.01, 3, 0, "Y", E + "9" + E + "&ar76.0M" + moved + "75" + back,
-       E + "9" + E + "&ar171.0M" + moved + "1421" + back},
+      // Columns of 0.06 inch: 5 columns + 0.02 inch is 76.8 steps of 1/240
+      // inch; 101 columns - 0.02 inch 1449.6.
+      {0.01, 3, 0, "Y", E + "9" + E + "&ar76.0M" + moved + "77" + back,
+       E + "9" + E + "&ar171.0M" + moved + "1450" + back},
       // The outer sheet of the second signature of two sheets: as the first.
       {0.01, 3, 2, "Y", E + "9" + E + "&ar5.0l75.0M\r", E + "9" + E + "&ar101.0l171.0M\r"},
-      {0.02, 7, 5, "Y", E + "9" + E + "&ar76.0M" + moved + "75" + back,
-       E + "9" + E + "&ar171.0M" + moved + "1421" + back},
-      // Never past the fold at 3800 decipoints: 5.2778 inch, 0.219 inch from
-      // the left half's text and 0.075 from the right half's without the
+      {0.02, 7, 5, "Y", E + "9" + E + "&ar76.0M" + moved + "77" + back,
+       E + "9" + E + "&ar171.0M" + moved + "1450" + back},
+      // Never past the fold at 3800 decipoints: 5.2778 inch, 0.118 inch from
+      // the left half's text and 0.183 from the right half's without the
       // hole punch margin.
-      {0.02, 40, 0, "N", E + "9" + E + "&ar89.0M" + moved + "123" + back,
+      {0.02, 40, 0, "N", E + "9" + E + "&ar87.0M" + moved + "100" + back,
        E + "9" + E + "&ar171.0M" + moved + "1267" + back},
   };
   for (const Case& c : cases) {

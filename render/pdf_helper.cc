@@ -58,10 +58,6 @@ void PdfHelper::Fail(const std::string& why) {
 }
 
 void PdfHelper::Handle(char kind, const std::string& payload) {
-  if (!hello_ && kind != frames::kHello && kind != frames::kRefused) {
-    Fail(program_ + " does not speak as quirette's PDF helper");
-    return;
-  }
   switch (kind) {
     case frames::kHello:
       if (payload != QUIRETTE_BUILD_ID) {
@@ -101,6 +97,10 @@ void PdfHelper::Handle(char kind, const std::string& payload) {
 }
 
 bool PdfHelper::HandleFrames() {
+  if (!hello_ && !incoming_.empty() && incoming_[0] != frames::kHello &&
+      incoming_[0] != frames::kRefused) {
+    Fail(program_ + " does not speak as quirette's PDF helper");
+  }
   char kind;
   std::string payload;
   while (!failed_ && frames::TakeFrame(&incoming_, &kind, &payload)) Handle(kind, payload);

@@ -22,7 +22,7 @@ struct Library {
 const Library &Cups() {
   static const Library library = [] {
     Library l;
-    l.handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    l.handle = ::dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
     if (!l.handle) {
       const char *why = ::dlerror();
       l.error = why ? why : std::string(kLibrary) + " cannot be loaded";

@@ -42,7 +42,10 @@ bool HelperProcess::Start(const std::string& program, const std::vector<std::str
   const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   pid_t pid = ::fork();
   if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
+    // Only async-signal-safe calls between fork and exec. A process group
+    // of its own: a hang-up of the terminal is the program's to answer, and
+    // the helper finishes what the program's end then asks of it.
+    ::setpgid(0, 0);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     if (devnull >= 0) ::dup2(devnull, 2);

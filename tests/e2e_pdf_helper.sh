@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The PDF helper beside a copy of the program: one that another user could
 # have planted (its directory is writable by all) is never run, and one from
-# another build is refused; either way the run ends with the reason.
+# another build is refused; either way the run ends with the reason. A
+# hang-up of the terminal does not cost the PDF drawn so far.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -35,4 +36,17 @@ check planted "touch '$work/planted-ran'" 777 \
 
 check older "printf 'H\\005\\000\\000\\0003.9-x'; cat >/dev/null" 755 \
   "$work/older/quirette-pdf comes from another build of quirette (3.9-x, not "
+# The terminal hangs up at the re-feed prompt: the program ends the PDF with
+# the fronts in it, its helper untouched by the hang-up.
+for p in $(seq 1 8); do
+  for l in $(seq 1 66); do printf 'Page %d line %d.\n' "$p" "$l"; done
+done > "$work/report.txt"
+e2e_restart
+e2e_start "$work" "$bin" report.txt
+e2e_wait "FILE TO PRINT: report.txt"
+e2e_keys F2
+e2e_wait "press the <ENTER> key"
+e2e_cleanup
+e2e_until test -e "$work/booklet.pdf" || e2e_fail "no PDF after the hang-up"
+pdfinfo "$work/booklet.pdf" | grep -q '^Pages: *2$' || e2e_fail "the PDF does not hold the two fronts"
 echo "e2e pdf helper: ok"

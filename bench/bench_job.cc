@@ -28,9 +28,9 @@
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/headless_backend.h"
-#include "run/run_sequence.h"
-#include "run/sink_modules.h"
 #include "platform/keys.h"
+#include "render/pdf_sink.h"
+#include "run/run_sequence.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  RegisterModuleSinks();  // an OUTPUT ending in .pdf is drawn as PDF, as by the program
+  render::RegisterPdfSink();  // an OUTPUT ending in .pdf is drawn as PDF, as by the program
   if (argc == 3 && std::strcmp(argv[1], "--poll-time") == 0) {
     std::printf("poll_s=%.6f\n", PollSeconds(argv[2]));
     return 0;

@@ -11,7 +11,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/../tests/tmux_lib.sh"
 e2e_new_work
 printf 'one line\n' > "$work/a.txt"
-# Where the output goes changes what starts: BENCH_LPT1 names it.
+# BENCH_LPT1 names another printer (out.pdf, cups:NAME); start-up opens it.
 export QUIRETTE_LPT1=${BENCH_LPT1:-/dev/null}
 e2e_start "$work" "$bin" a.txt
 e2e_wait "FILE TO PRINT:" >/dev/null

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <sys/socket.h>
 
+#include "cups/cups_library.h"
 #include "platform/critical_hook.h"
 
 namespace cups {
@@ -22,6 +23,7 @@ const char* const kJobAttributes[] = {"job-state", "job-state-reasons", "job-sta
 Fault NoServer() {
   Fault f;
   f.code = kCritNotReady;
+  if (!LibraryLoaded(&f.reason)) return f;
   f.reason = "the CUPS server " + ServerName() + " does not answer";
   return f;
 }

@@ -1,13 +1,11 @@
 #include "cups/cups_sink.h"
 
-#include "platform/sink_module.h"
-
 #include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "render/pcl_to_pdf.h"
+#include "render/pdf_helper.h"
 
 #ifndef QUIRETTE_VERSION
 #define QUIRETTE_VERSION "3.11"
@@ -135,7 +133,7 @@ bool CupsSink::StartUpload(printer::Fault* fault) {
   stage_ = Stage::kSending;
   broken_ = false;
   if (format_ == DocumentFormat::kPdf) {
-    pdf_ = std::make_unique<render::PclToPdf>(job_.paper);
+    pdf_ = std::make_unique<render::PdfHelper>(job_.paper);
     pdfFault_ = {};
     render::PdfInfo info;
     info.title = !job_.title.empty() ? job_.title : job_.textFile;
@@ -158,6 +156,7 @@ bool CupsSink::Send(std::string_view pcl, printer::Fault* fault) {
   if (pdf_) {
     pdf_->Feed(pcl);
     f = pdfFault_;
+    if (!f && pdf_->failed()) f = Fault{kCritWriteFault, "", pdf_->error(), ""};
   } else {
     f = dest_.WriteDocument(pcl);
   }
@@ -274,7 +273,3 @@ void CupsSink::LetGo() {
 }
 
 }  // namespace cups
-
-void quirette_make_cups_sink(std::string_view target, std::unique_ptr<printer::Sink>* sink) {
-  *sink = cups::MakeSink(target);
-}

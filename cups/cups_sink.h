@@ -15,7 +15,7 @@
 #include "platform/printer_sink.h"
 
 namespace render {
-class PclToPdf;
+class PdfHelper;
 }
 
 namespace cups {
@@ -73,8 +73,8 @@ class CupsSink : public printer::Sink {
   int jobId_ = 0;
   // The job's PCL so far, so that a broken upload can be sent again whole.
   std::string kept_;
-  std::unique_ptr<render::PclToPdf> pdf_;
-  Fault pdfFault_;  // a write of the PDF that failed
+  std::unique_ptr<render::PdfHelper> pdf_;
+  Fault pdfFault_;          // a write of the PDF that failed
   int64_t nextLookMs_ = 0;  // MonotonicMs when the server is asked again
   int connectingLooks_ = 0;
   // The printer's reason the retry box last showed, and until when (set at

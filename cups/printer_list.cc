@@ -1,7 +1,5 @@
 #include "cups/printer_list.h"
 
-#include "platform/sink_module.h"
-
 #include <algorithm>
 #include <array>
 
@@ -81,5 +79,3 @@ int ListPrinters(std::string* text) {
 }
 
 }  // namespace cups
-
-int quirette_list_printers(std::string* text) { return cups::ListPrinters(text); }

@@ -21,6 +21,9 @@ class FileSink : public Sink {
   long Write(const char* data, std::size_t size, Fault* fault) override;
   void BeginJob(const JobInfo& job) override;
   bool EndRun(Fault* fault) override;
+  // The run's output replaces the file when the run ends, as once a job of
+  // the run began (for a sink that writes through this one).
+  void KeepRun() { printed_ = true; }
   std::string Where() const override;
   std::string Device() const override;
 

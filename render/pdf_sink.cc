@@ -3,7 +3,6 @@
 #include "platform/charset.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/sink_module.h"
 #include "settings/settings.h"
 
 namespace render {
@@ -39,7 +38,16 @@ PdfSink::~PdfSink() {
 bool PdfSink::Open(printer::Fault* fault) { return file_.Open(fault); }
 
 void PdfSink::LoadPaper(paper::Size paper) {
-  if (!pdf_) pdf_ = std::make_unique<PclToPdf>(paper);
+  if (!pdf_) pdf_ = std::make_unique<PdfHelper>(paper);
+}
+
+bool PdfSink::DrawingFault(printer::Fault* fault) const {
+  if (!pdf_->failed()) return false;
+  fault->code = -1;
+  fault->error = kErrDiskWrite;
+  fault->reason = pdf_->error();
+  fault->place = "drawing the PDF " + path_ + " (" + fault->reason + ")";
+  return true;
 }
 
 bool PdfSink::TakePdf(std::string_view bytes) {
@@ -59,20 +67,29 @@ bool PdfSink::HandOnPdf(printer::Fault* fault) {
 }
 
 long PdfSink::Write(const char* data, std::size_t size, printer::Fault* fault) {
-  // PDF bytes a failed write left are handed on first; a retry comes back
-  // here with the same PCL, which has not been drawn yet.
+  // PDF bytes a failed write left are handed on first.
   if (!HandOnPdf(fault)) return -1;
+  // A retry brings the PCL whose PDF the file refused: it is drawn already.
+  if (drawn_ > 0) {
+    const std::size_t taken = drawn_;
+    drawn_ = 0;
+    return static_cast<long>(taken);
+  }
   LoadPaper(paper::FromSystem());
-  if (!pdf_->documentOpen()) {
+  if (!pdf_->documentOpen() && !pdf_->failed()) {
     pdf_->StartDocument([this](std::string_view b) { return TakePdf(b); },
                         {.title = "", .creator = kCreator, .created = ""});
   }
   pdf_->Feed(std::string_view(data, size));
-  // The PCL is taken; a fault handing on its PDF shows at the next write.
-  printer::Fault later;
-  HandOnPdf(&later);
+  if (DrawingFault(fault)) return -1;
+  if (!HandOnPdf(fault)) {
+    drawn_ = size;
+    return -1;
+  }
   return static_cast<long>(size);
 }
+
+void PdfSink::AbandonJob() { drawn_ = 0; }
 
 void PdfSink::BeginJob(const printer::JobInfo& job) {
   if (title_.empty()) title_ = Title(job);
@@ -88,6 +105,9 @@ std::string PdfSink::Title(const printer::JobInfo& job) const {
 }
 
 printer::Progress PdfSink::EndJob(printer::Fault* fault) {
+  // The job's sides are in the file before the program waits for the user.
+  if (pdf_) pdf_->Sync();
+  if (pdf_ && DrawingFault(fault)) return printer::Progress::kFailed;
   return HandOnPdf(fault) ? printer::Progress::kDone : printer::Progress::kFailed;
 }
 
@@ -110,7 +130,7 @@ bool PdfSink::EndRun(printer::Fault* fault) {
       *fault = printer::Fault{};
     }
     if (!drawn || !pending_.empty()) {
-      if (!drawn) {
+      if (!drawn && !DrawingFault(fault)) {
         fault->code = -1;
         fault->error = kErrDiskWrite;
         fault->reason = pdf_->error();
@@ -120,11 +140,7 @@ bool PdfSink::EndRun(printer::Fault* fault) {
     }
   }
   // Only a run that drew a side replaces the previous file.
-  if (printed) {
-    printer::JobInfo job;
-    job.pass = printer::Pass::kFront;
-    file_.BeginJob(job);
-  }
+  if (printed) file_.KeepRun();
   return file_.EndRun(fault);
 }
 
@@ -139,7 +155,3 @@ void RegisterPdfSink() {
 }
 
 }  // namespace render
-
-void quirette_make_pdf_sink(std::string_view target, std::unique_ptr<printer::Sink>* sink) {
-  *sink = std::make_unique<render::PdfSink>(std::string(target));
-}

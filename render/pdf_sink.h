@@ -2,7 +2,8 @@
 // through the PCL renderer; the PDF is written beside NAME.pdf as the sides
 // are drawn and renamed into place when the run ends, holding every side
 // printed (the sides so far when the run was stopped). A run that prints no
-// side leaves the previous file as it was.
+// side leaves the previous file as it was. The PDF is drawn by the helper
+// program (render/pdf_helper.h).
 #pragma once
 
 #include <memory>
@@ -12,11 +13,10 @@
 
 #include "platform/file_sink.h"
 #include "platform/printer_sink.h"
+#include "render/pdf_helper.h"
 #include "render/pdf_name.h"
-#include "render/pcl_to_pdf.h"
 
 namespace render {
-
 
 class PdfSink : public printer::Sink {
  public:
@@ -28,6 +28,7 @@ class PdfSink : public printer::Sink {
   std::size_t BlockSize() const override { return 64 * 1024; }
   void BeginJob(const printer::JobInfo& job) override;
   printer::Progress EndJob(printer::Fault* fault) override;
+  void AbandonJob() override;
   bool EndRun(printer::Fault* fault) override;
   std::string Where() const override { return file_.Where(); }
   std::string Device() const override { return file_.Device(); }
@@ -38,14 +39,18 @@ class PdfSink : public printer::Sink {
   void LoadPaper(paper::Size paper);
   bool TakePdf(std::string_view bytes);
   bool HandOnPdf(printer::Fault* fault);
+  // True, with *fault filled, once the helper cannot draw.
+  bool DrawingFault(printer::Fault* fault) const;
   std::string Title(const printer::JobInfo& job) const;
 
   std::string path_;
   printer::FileSink file_;
-  std::unique_ptr<PclToPdf> pdf_;  // from the first job or write on
-  std::string pending_;            // PDF bytes the file has not taken yet
-  std::string title_;              // from the first job that names the booklet
-  bool closing_ = false;           // the sink goes away: PDF bytes are dropped
+  std::unique_ptr<PdfHelper> pdf_;  // from the first job or write on
+  std::string pending_;             // PDF bytes the file has not taken yet
+  // PCL drawn whose PDF the file refused: its retry is taken without drawing.
+  std::size_t drawn_ = 0;
+  std::string title_;     // from the first job that names the booklet
+  bool closing_ = false;  // the sink goes away: PDF bytes are dropped
 };
 
 // Registers the kind with the printer (once, at start-up).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -173,30 +174,51 @@ bool RetryWithRoom(int, std::string_view) {
   return true;
 }
 
-TEST_F(PdfSinkRunTest, ADiskThatFillsIsOfferedForARetryAndThePdfComesOutWhole) {
-  auto sink = std::make_unique<PdfSink>(pdf_);
-  printer::Fault fault;
-  ASSERT_TRUE(sink->Open(&fault));
-  printer::Install(std::move(sink));
-  SetCriticalErrorHandler(RetryWithRoom);
-  retries = 0;
-  LimitWriteRoomForTest(3000);
-  printer::JobInfo front;
-  front.pass = printer::Pass::kFront;
-  printer::BeginJob(front);
-  for (int side = 1; side <= 6; ++side) {
-    std::string text = "\033E\x1b&l1O";
-    for (int line = 0; line < 30; ++line)
-      text += "side " + std::to_string(side) + " line " + std::to_string(line) + "\r\n";
-    printer::Write(text + "\f");
-    printer::Flush();
+class PdfSinkFaultTest : public PdfSinkRunTest {
+ protected:
+  // Six sides of 30 lines into the PDF, through the printer as a pass sends
+  // them, each side flushed; the number of retry boxes the user answered.
+  int PrintSixSides() {
+    auto sink = std::make_unique<PdfSink>(pdf_);
+    printer::Fault fault;
+    EXPECT_TRUE(sink->Open(&fault)) << fault.place;
+    printer::Install(std::move(sink));
+    SetCriticalErrorHandler(RetryWithRoom);
+    retries = 0;
+    printer::JobInfo front;
+    front.pass = printer::Pass::kFront;
+    printer::BeginJob(front);
+    for (int side = 1; side <= 6; ++side) {
+      std::string text = "\033E\x1b&l1O";
+      for (int line = 0; line < 30; ++line)
+        text += "side " + std::to_string(side) + " line " + std::to_string(line) + "\r\n";
+      printer::Write(text + "\f");
+      printer::Flush();
+    }
+    printer::FinishRun();
+    ClearFileFaultsForTest();
+    SetCriticalErrorHandler(nullptr);
+    return retries;
   }
-  printer::FinishRun();
-  ClearFileFaultsForTest();
-  SetCriticalErrorHandler(nullptr);
-  EXPECT_EQ(retries, 1);
-  EXPECT_EQ(Info(pdf_, "Pages"), "6");
-  EXPECT_NE(Capture("pdftotext '" + pdf_ + "' -").find("side 6 line 29"), std::string::npos);
+
+  void ExpectWholePdf() {
+    EXPECT_EQ(Info(pdf_, "Pages"), "6");
+    EXPECT_NE(Capture("pdftotext '" + pdf_ + "' -").find("side 6 line 29"), std::string::npos);
+  }
+};
+
+TEST_F(PdfSinkFaultTest, ADiskThatFillsIsOfferedForARetryAndThePdfComesOutWhole) {
+  LimitWriteRoomForTest(3000);
+  EXPECT_EQ(PrintSixSides(), 1);
+  ExpectWholePdf();
+}
+
+// One failed write of the PDF reaches the retry box like any printer
+// fault, and the retry loses nothing and draws nothing twice.
+TEST_F(PdfSinkFaultTest, AWriteFaultIsOfferedForARetry) {
+  FailFileCallsForTest(FileCall::kWrite, EIO, 1);
+  EXPECT_EQ(PrintSixSides(), 1);
+  ExpectWholePdf();
 }
 
 // The lines of pdftotext's reading of a PDF, each without its blanks at

@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "cups/cups_sink.h"
 #include "platform/args.h"
 #include "platform/terminal_backend.h"
+#include "render/pdf_sink.h"
 #include "run/run_sequence.h"
-#include "run/sink_modules.h"
 #include "run/usage.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quirette: %s\n", why.c_str());
     return 2;
   }
-  RegisterModuleSinks();
+  render::RegisterPdfSink();
+  // Asked first: "cups:report.pdf" names a CUPS destination, not a file.
+  cups::RegisterSink();
   SetArgs(std::move(args));
   return RunProgram();
 }

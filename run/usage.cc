@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "cups/printer_list.h"
 #include "run/command_line.h"
-#include "run/sink_modules.h"
 
 #ifndef QUIRETTE_VERSION
 #define QUIRETTE_VERSION "3.11"
@@ -59,7 +59,7 @@ EarlyAnswer Help() { return {0, std::string(kSynopsis) + std::string(kDescriptio
 EarlyAnswer Version() { return {0, std::string("quirette ") + QUIRETTE_VERSION + "\n", ""}; }
 EarlyAnswer Printers() {
   std::string text;
-  int code = ListPrintersThroughModule(&text);
+  int code = cups::ListPrinters(&text);
   return code == 0 ? EarlyAnswer{0, text, ""} : EarlyAnswer{code, "", text};
 }
 

@@ -25,10 +25,7 @@ for shown in "PAPER SIZE: A4" "(System paper: LETTER)" "DUPLEX UNIT: Y" "SIGNATU
   e2e_screen | grep -qF "$shown" || e2e_fail "the booklet options form does not show: $shown"
 done
 e2e_keys F4
-for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-  [ -f "$work/quirette.cfg" ] && break
-  sleep 0.1
-done
+e2e_until test -f "$work/quirette.cfg" || e2e_fail "F4 wrote no quirette.cfg"
 [ "$(tail -c 17 "$work/quirette.cfg" | od -An -c)" = "$(printf 'A4
 Y
 2

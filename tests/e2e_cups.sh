@@ -6,115 +6,75 @@
 # count, and the page bytes must equal those of a direct print to a file.
 # Usage: e2e_cups.sh PATH/TO/quirette
 set -euo pipefail
-
-QUIRETTE=$(readlink -f "${1:?usage: e2e_cups.sh PATH/TO/quirette}")
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# --- CUPS itself ------------------------------------------------------------
-source "$(dirname "$(readlink -f "$0")")/cups_server.sh"
+bin=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+source "$here/tmux_lib.sh"
+source "$here/cups_server.sh"
 cups_have_server
-command -v tmux >/dev/null || fail "tmux is needed"
 
-WORK=$(mktemp -d /tmp/quirette-cups.XXXXXX)
-TMUX_SOCKET="quirette-cups-$$"
-cleanup() {
-  tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true
-  cups_server_stop
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-chmod 0755 "$WORK"
-
-cups_server_start "$WORK/cups"
+cups_e2e_work
 QUEUE=quirette-test
-cups_add_raw_queue "$QUEUE" || fail "lpadmin could not make the raw queue"
-
-jobs_count() { cups_jobs_count "$QUEUE"; }
-# Waits until the queue has printed N jobs in all.
-wait_jobs() { cups_wait_jobs "$QUEUE" "$1"; }
+cups_add_raw_queue "$QUEUE" || e2e_fail "lpadmin could not make the raw queue"
 
 # The queue itself: a raw job arrives byte for byte.
 printf '\033E\014raw check' | lp -d "$QUEUE" -o raw >/dev/null
-wait_jobs 1 || fail "the queue did not print a plain raw job: $(tail -3 "$WORK/log/error_log")"
+cups_wait_jobs "$QUEUE" 1 || e2e_fail "the queue did not print a plain raw job: $(tail -3 "$work/cups/log/error_log")"
 [ "$(cat $(cups_jobs "$QUEUE"))" = "$(printf '\033E\014raw check')" ] ||
-  fail "the raw job came out changed"
+  e2e_fail "the raw job came out changed"
 rm -f $(cups_jobs "$QUEUE")
 echo "cups: raw queue $QUEUE on $CUPS_SERVER works"
 
-# --- The program ------------------------------------------------------------
 # Five pages of text: two sheets, so the order of the backs matters too.
-TEXT="$WORK/run/report.txt"
-mkdir -p "$WORK/run"
 for page in 1 2 3 4 5; do
   for line in 1 2 3; do echo "page $page line $line"; done
   printf '\f'
-done >"$TEXT"
-
-screen_has() { tmux -L "$TMUX_SOCKET" capture-pane -p -t q | grep -qF -- "$1"; }
-wait_screen() {
-  for _ in $(seq 200); do screen_has "$1" && return 0; sleep 0.05; done
-  tmux -L "$TMUX_SOCKET" capture-pane -p -t q >&2 || true
-  fail "the screen never showed: $1"
-}
+done >"$work/report.txt"
 
 # Prints report.txt with the keys of one plain run; $1 is QUIRETTE_LPT1.
 # $2, when set, is run at the re-feed prompt and at the completion screen.
-RUNS=0
 run_quirette() {
-  # A server of its own for each run: a new session on a server that is
-  # still going away fails.
-  tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true
-  RUNS=$((RUNS + 1))
-  TMUX_SOCKET="quirette-cups-$$-$RUNS"
-  tmux -L "$TMUX_SOCKET" new-session -d -s q -x 80 -y 25 -c "$WORK/run" \
-    "env PAPERSIZE=letter QUIRETTE_LPT1='$1' CUPS_SERVER='$CUPS_SERVER' HOME='$WORK/run' '$QUIRETTE' report.txt; sleep 30"
-  sleep 0.5
-  screen_has "report.txt" || screen_has "REPORT.TXT" ||
-    fail "the program showed no job form"
-  tmux -L "$TMUX_SOCKET" send-keys -t q F2
+  e2e_restart
+  e2e_start "$work" env QUIRETTE_LPT1="$1" "$bin" report.txt
+  e2e_wait "FILE TO PRINT: report.txt" || e2e_fail "the program showed no job form"
+  e2e_keys F2
   # A printer file moves no paper: nothing waits for the stack.
   if [[ $1 == \|* ]]; then
-    wait_screen "When you are ready to start again, press the <ENTER> key"
+    e2e_wait "When you are ready to start again, press the <ENTER> key" || e2e_fail "no re-feed prompt"
     ${2:+$2 front}
-    tmux -L "$TMUX_SOCKET" send-keys -t q Enter
+    e2e_keys Enter
   fi
-  wait_screen "Do you want a title page?"
-  tmux -L "$TMUX_SOCKET" send-keys -t q n
-  wait_screen "OK, you're all done."
+  e2e_wait "Do you want a title page?" || e2e_fail "no title question"
+  e2e_keys n
+  e2e_wait "OK, you're all done." || e2e_fail "no completion screen"
   ${2:+$2 back}
-  tmux -L "$TMUX_SOCKET" send-keys -t q x
-  for _ in $(seq 100); do
-    tmux -L "$TMUX_SOCKET" list-panes -t q -F '#{pane_current_command}' 2>/dev/null |
-      grep -q quirette || return 0
-    sleep 0.05
-  done
-  fail "the program did not end after the completion screen"
+  e2e_keys x
+  e2e_expect_exit "$work" 0 "after the completion screen"
 }
 
 # The front sides are out before the user is asked to put the stack back,
 # and the backs before the completion screen.
 check_spooled() {
   case $1 in
-    front) wait_jobs 1 || fail "the front sides had not printed at the re-feed prompt" ;;
-    back) wait_jobs 2 || fail "the back sides had not printed at the completion screen" ;;
+    front) cups_wait_jobs "$QUEUE" 1 || e2e_fail "the front sides had not printed at the re-feed prompt" ;;
+    back) cups_wait_jobs "$QUEUE" 2 || e2e_fail "the back sides had not printed at the completion screen" ;;
   esac
 }
 
-run_quirette "$WORK/run/direct.pcl"
+run_quirette "$work/direct.pcl"
 run_quirette "|lp -d $QUEUE -o raw" check_spooled
-wait_jobs 2 || true
-[ "$(jobs_count)" -eq 2 ] || fail "the queue got $(jobs_count) jobs, not one per pass"
+cups_wait_jobs "$QUEUE" 2 || true
+count=$(cups_jobs_count "$QUEUE")
+[ "$count" -eq 2 ] || e2e_fail "the queue got $count jobs, not one per pass"
 
 HEADER=$(printf '\033E\033&l1O\033&l0L\033&l1X' | od -An -v -tx1 | tr -d ' \n')
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 mapfile -t JOBS < <(cups_jobs "$QUEUE")
 for job in "${JOBS[@]}"; do
   [ "$(hex "$job" | cut -c1-${#HEADER})" = "$HEADER" ] ||
-    fail "$(basename "$job") does not start with reset, landscape and the copy count"
+    e2e_fail "$(basename "$job") does not start with reset, landscape and the copy count"
 done
 # The second job's header stands in for the reset state the stream had; the
 # rest must be the direct print's bytes exactly.
 SPOOLED=$(hex "${JOBS[0]}")$(hex "${JOBS[1]}" | cut -c$(( ${#HEADER} + 1 ))-)
-[ "$SPOOLED" = "$(hex "$WORK/run/direct.pcl")" ] ||
-  fail "the spooled pages differ from a direct print"
+[ "$SPOOLED" = "$(hex "$work/direct.pcl")" ] || e2e_fail "the spooled pages differ from a direct print"
 echo "cups: one job per pass, each with the job header; pages equal a direct print"

@@ -45,6 +45,8 @@ print_booklet() {
 }
 
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+# queue_empty QUEUE: no job of QUEUE is waiting or printing.
+queue_empty() { [ -z "$(lpstat -o "$1")" ]; }
 
 # --- --printers --------------------------------------------------------------
 lpadmin -d raw
@@ -191,8 +193,7 @@ e2e_keys F2
 e2e_wait "Printer (raw) is out of paper." || e2e_fail "no out-of-paper box"
 e2e_press_until_exit "$work" a
 [ "$(cat "$work/rc")" = 159 ] || e2e_fail "A ended with $(cat "$work/rc"), not 159"
-for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
-[ -z "$(lpstat -o raw)" ] || e2e_fail "the job is still queued: $(lpstat -o raw)"
+e2e_until queue_empty raw || e2e_fail "the job is still queued: $(lpstat -o raw)"
 cups_release raw
 [ "$(cups_jobs_count raw)" -eq "$before" ] || e2e_fail "the cancelled job printed"
 echo "cups: A cancels the job and ends with 159"
@@ -206,7 +207,7 @@ e2e_wait "Waiting for the printer (raw) to finish the job.  \"Esc\" stops it." |
   e2e_fail "the wait for the printer does not say so"
 e2e_keys Escape
 e2e_expect_exit "$work" 0 "Esc at the wait for the printer did not end the run"
-for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
+e2e_until queue_empty raw || true
 cups_release raw
 cups_wait_jobs raw 0
 # The closing reset of the stopped run may follow as a job of its own.

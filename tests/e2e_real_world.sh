@@ -88,8 +88,8 @@ e2e_wait "QUIRETTE needs at least 80 x 25 characters"
 e2e_keys -l "XY"
 e2e_keys F2
 # Refused with the bell, one for each burst of keys.
-for _ in $(seq 1 50); do [ "$(tr -cd '\a' < "$work/tty.log" | wc -c)" -ge 1 ] && break; sleep 0.1; done
-[ "$(tr -cd '\a' < "$work/tty.log" | wc -c)" -ge 1 ] || e2e_fail "no bell for keys typed under the notice"
+rang() { [ "$(tr -cd '\a' < "$work/tty.log" | wc -c)" -ge 1 ]; }
+e2e_until rang || e2e_fail "no bell for keys typed under the notice"
 e2e_tmux resize-window -t main -x 80 -y 25
 e2e_wait "FILE TO PRINT: REPORT.TXT"
 e2e_screen | grep -qF "REPORT.TXTXY" && e2e_fail "keys typed under the notice reached the form"

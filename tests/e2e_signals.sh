@@ -6,106 +6,89 @@
 # the terminal usable: cooked mode with echo, the cursor shown, the main
 # screen back; an edited file is either untouched or saved whole.
 # Usage: e2e_signals.sh PATH/TO/quirette
-set -uo pipefail
+set -euo pipefail
+bin=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+source "$here/tmux_lib.sh"
 
-QUIRETTE=$(readlink -f "${1:?usage: e2e_signals.sh PATH/TO/quirette}")
-command -v tmux >/dev/null || { echo "FAIL: tmux is needed" >&2; exit 1; }
-WORK=$(mktemp -d /tmp/quirette-signals.XXXXXX)
-SOCKET="quirette-signals-$$"
-failures=0
-cleanup() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null || true
-  [ -n "${READER:-}" ] && kill "$READER" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_new_work
+READER=""
+trap '[ -z "$READER" ] || kill "$READER" 2>/dev/null; e2e_cleanup; rm -rf "$work"' EXIT
+export HOME="$work"
 
 # Long enough to fill a printer pipe; the editor gets a text it can hold.
-for i in $(seq 1 5000); do printf 'line %d of the text to print\r\n' "$i"; done >"$WORK/REPORT.TXT"
-head -n 200 "$WORK/REPORT.TXT" >"$WORK/original.txt"
+for i in $(seq 1 5000); do printf 'line %d of the text to print\r\n' "$i"; done >"$work/REPORT.TXT"
+head -n 200 "$work/REPORT.TXT" >"$work/original.txt"
 
-# Waits until the pane shows text, at most about 5 seconds.
-wait_for() {
-  for _ in $(seq 1 50); do
-    tmux -L "$SOCKET" capture-pane -p -t t 2>/dev/null | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# pass_under_way: the pass has begun (its first page may not be drawn
+# yet when the printer stops taking bytes).
+pass_under_way() { e2e_shows "Printing Page" || e2e_shows "Beginning print."; }
 
 # stage: form, editor or pass; sig: TERM, HUP or INT.
 run_case() {
-  local stage=$1 sig=$2 lpt="$WORK/out.pcl"
+  local stage=$1 sig=$2 lpt="$work/out.pcl"
   local file=REPORT.TXT
-  rm -f "$WORK/status" "$WORK/out.pcl"
-  if [ "$stage" = editor ]; then file=NOTES.TXT; cp "$WORK/original.txt" "$WORK/NOTES.TXT"; fi
+  rm -f "$work/out.pcl"
+  if [ "$stage" = editor ]; then file=NOTES.TXT; cp "$work/original.txt" "$work/NOTES.TXT"; fi
   if [ "$stage" = pass ]; then
     # A printer that takes what fits its pipe and then nothing more. The
-    # reader holds the pipe open both ways, so opening it never waits.
-    lpt="$WORK/lpt.fifo"
+    # holder keeps the pipe open both ways, so opening it never waits.
+    lpt="$work/lpt.fifo"
     rm -f "$lpt" && mkfifo "$lpt"
-    sleep 60 3<>"$lpt" &
+    sleep 600 3<>"$lpt" &
     READER=$!
   fi
-  tmux -L "$SOCKET" kill-server 2>/dev/null
-  SOCKET="quirette-signals-$$-$stage-$sig"
-  tmux -L "$SOCKET" new-session -d -s t -x 80 -y 25 -c "$WORK" \
-    "QUIRETTE_LPT1='$lpt' '$QUIRETTE' $file; echo \$? >'$WORK/status';
-     stty -a >'$WORK/stty'; sleep 30"
-  wait_for "FILE TO PRINT" || { fail "$stage/$sig: the job form did not appear"; return; }
+  e2e_restart
+  e2e_start "$work" env QUIRETTE_LPT1="$lpt" "$bin" "$file"
+  e2e_wait "FILE TO PRINT" || e2e_fail "$stage/$sig: the job form did not appear"
   case "$stage" in
     editor)
-      tmux -L "$SOCKET" send-keys -t t F4
-      sleep 0.5
-      tmux -L "$SOCKET" send-keys -t t "unsaved words"
-      sleep 0.3
+      e2e_keys F4
+      e2e_wait "QUIRETTE Editor" || e2e_fail "$stage/$sig: no editor"
+      e2e_keys -l "unsaved words"
+      e2e_wait "unsaved words" || e2e_fail "$stage/$sig: the typed words did not show"
       ;;
     pass)
-      tmux -L "$SOCKET" send-keys -t t F2
-      # The screen may still show the scan: it is drawn at the next look
-      # at the keyboard, and the pass is stuck in a write by then.
-      wait_for "Printing Page" || true
-      sleep 1
+      e2e_keys F2
+      e2e_until pass_under_way || e2e_fail "$stage/$sig: the pass did not begin"
       ;;
   esac
   local pid
   # The program is the child of this pane's shell, never another test's.
-  pid=$(pgrep -P "$(tmux -L "$SOCKET" display -p -t t '#{pane_pid}')" -f "^$QUIRETTE" || true)
-  [ -n "$pid" ] || { fail "$stage/$sig: the program is not running"; return; }
+  pid=$(pgrep -P "$(e2e_tmux display -p -t main '#{pane_pid}')" -f "^$bin" || true)
+  [ -n "$pid" ] || e2e_fail "$stage/$sig: the program is not running"
   kill -s "$sig" "$pid"
   if [ "$stage" = editor ] && [ "$sig" != HUP ]; then
     # A changed text is not thrown away: the editor asks first. TERM is
     # answered yes, INT no. After a hang-up there is no one to ask.
-    wait_for "File modified. Save it? (Y/N)" || { fail "$stage/$sig: no save question"; return; }
-    tmux -L "$SOCKET" send-keys -t t "$([ "$sig" = TERM ] && echo y || echo n)"
+    e2e_wait "File modified. Save it? (Y/N)" || e2e_fail "$stage/$sig: no save question"
+    e2e_keys "$([ "$sig" = TERM ] && echo y || echo n)"
   fi
-  for _ in $(seq 1 50); do [ -s "$WORK/status" ] && break; sleep 0.1; done
-  [ -n "${READER:-}" ] && { kill "$READER" 2>/dev/null; wait "$READER" 2>/dev/null; READER=""; }
-  if [ ! -s "$WORK/status" ]; then
-    fail "$stage/$sig: the program did not end"
-    kill -KILL "$pid" 2>/dev/null
-    return
+  local code
+  code=$(e2e_wait_exit "$work") || { kill -KILL "$pid" 2>/dev/null; e2e_fail "$stage/$sig: the program did not end"; }
+  if [ -n "$READER" ]; then
+    kill "$READER" 2>/dev/null
+    wait "$READER" 2>/dev/null || true
+    READER=""
   fi
-  local want code
-  want=$((128 + $(kill -l "$sig")))
-  code=$(cat "$WORK/status")
-  [ "$code" = "$want" ] || fail "$stage/$sig: exit code $code, expected $want"
-  grep -qw -- "-icanon" "$WORK/stty" && fail "$stage/$sig: the terminal is left in raw mode"
-  grep -qw -- "-echo" "$WORK/stty" && fail "$stage/$sig: the terminal is left without echo"
+  [ "$code" = $((128 + $(kill -l "$sig"))) ] || e2e_fail "$stage/$sig: exit code $code, expected 128 + $sig"
+  local tty
+  tty=$(stty -a -F "$(e2e_tmux display -p -t main '#{pane_tty}')")
+  ! grep -qw -- "-icanon" <<<"$tty" || e2e_fail "$stage/$sig: the terminal is left in raw mode"
+  ! grep -qw -- "-echo" <<<"$tty" || e2e_fail "$stage/$sig: the terminal is left without echo"
   local flags
-  flags=$(tmux -L "$SOCKET" display -p -t t '#{cursor_flag} #{alternate_on}')
-  [ "$flags" = "1 0" ] || fail "$stage/$sig: cursor shown/alternate screen are '$flags', expected '1 0'"
+  flags=$(e2e_tmux display -p -t main '#{cursor_flag} #{alternate_on}')
+  [ "$flags" = "1 0" ] || e2e_fail "$stage/$sig: cursor shown/alternate screen are '$flags', expected '1 0'"
   if [ "$stage" = editor ]; then
-    local saved="$WORK/NOTES.TXT"
+    local saved="$work/NOTES.TXT"
     if [ "$sig" = TERM ]; then
       # Saved whole, with the typed words and the closing Ctrl-Z, the old text as the backup.
       grep -q "unsaved words" "$saved" && [ "$(tail -c 1 "$saved" | od -An -tu1 | tr -d ' ')" = 26 ] ||
-        fail "$stage/$sig: the edited file was not saved whole"
-      cmp -s "$WORK/NOTES.BAK" "$WORK/original.txt" || fail "$stage/$sig: no backup of the old text"
-      rm -f "$WORK/NOTES.BAK"
+        e2e_fail "$stage/$sig: the edited file was not saved whole"
+      cmp -s "$work/NOTES.BAK" "$work/original.txt" || e2e_fail "$stage/$sig: no backup of the old text"
+      rm -f "$work/NOTES.BAK"
     else
-      cmp -s "$saved" "$WORK/original.txt" || fail "$stage/$sig: the file changed without a yes"
+      cmp -s "$saved" "$work/original.txt" || e2e_fail "$stage/$sig: the file changed without a yes"
     fi
   fi
   echo "ok: $stage $sig"
@@ -116,4 +99,3 @@ for stage in form editor pass; do
 done
 # Every other signal that ends a process by default ends the program the same way.
 for sig in USR1 USR2 ALRM VTALRM PROF IO PWR STKFLT XCPU RTMIN RTMAX; do run_case form "$sig"; done
-[ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }

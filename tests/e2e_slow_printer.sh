@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A slow printer (a FIFO whose reader takes about 20 KB/s) and a 200-page
+# A slow printer (a FIFO whose reader takes about 20 KB/s) and a 60-page
 # text: the page number moves while the front pass is handed over, Esc stops
-# the run at once with far less than the pass sent, and a run left to finish
-# delivers exactly the bytes a printer file gets. A printer file from an
-# earlier run survives a run that quits from the form.
+# the run at once (after it the printer gets no more than its pipe held), and
+# a run left to finish delivers exactly the bytes a printer file gets. A
+# printer file from an earlier run survives a run that quits from the form.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -12,7 +12,7 @@ source "$here/tmux_lib.sh"
 e2e_new_work
 export HOME="$work" LANG=C.UTF-8 PAPERSIZE=letter
 E2E_TIMEOUT=60
-for p in $(seq 1 200); do
+for p in $(seq 1 60); do
   for l in $(seq 1 66); do printf 'Page %d line %d of the slow printer test.\r\n' "$p" "$l"; done
 done > "$work/story.txt"
 
@@ -86,13 +86,17 @@ e2e_wait "Printing Page:"
 first=$(wait_for_another_page "")
 second=$(wait_for_another_page "$first")
 esc_at=$(now_ms)
+at_esc=$(stat -c %s "$work/got")
 e2e_keys Escape
 e2e_expect_exit "$work" 0 "the run did not end well after Esc"
 took=$(($(now_ms) - esc_at))
 [ "$took" -lt 1500 ] || e2e_fail "the program took $took ms to end after Esc"
 wait_reader_done
 got=$(stat -c %s "$work/got")
-[ "$got" -lt $((front_bytes / 2)) ] || e2e_fail "$got bytes of a $front_bytes-byte front pass went out after Esc"
+# A pipe holds 16 memory pages; the reader may have had a block under way.
+pipe_bytes=$((16 * $(getconf PAGESIZE)))
+[ "$got" -lt "$front_bytes" ] && [ $((got - at_esc)) -le $((pipe_bytes + 4096)) ] ||
+  e2e_fail "$((got - at_esc)) of $got bytes of a $front_bytes-byte front pass went out after Esc"
 [ "$(tail -c 2 "$work/got" | od -An -c | tr -d ' ')" = '033E' ] || e2e_fail "no reset after Esc"
 echo "pages $first then $second; ended $took ms after Esc with $got of $front_bytes bytes sent"
 

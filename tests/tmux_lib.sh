@@ -126,6 +126,17 @@ e2e_finish_file_print() {
 # e2e_shows TEXT: true when TEXT is on the screen.
 e2e_shows() { e2e_screen | grep -qF -- "$1"; }
 
+# e2e_until CHECK...: waits until the command CHECK succeeds; false when it
+# never does.
+e2e_until() {
+  local i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # e2e_press_until KEY CHECK...: presses KEY each second until the command
 # CHECK succeeds; false when it never does. A box that plays a tune drops
 # keys typed meanwhile, so one press may not be enough.

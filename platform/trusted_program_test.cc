@@ -1,0 +1,72 @@
+#include "platform/trusted_program.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/program_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TrustedProgramTest : public ProgramTest {
+ protected:
+  // A program file at dir_/sub/name with the given modes; the reason it is
+  // refused, or "" when it may run.
+  std::string Refusal(mode_t dirMode, mode_t fileMode, uid_t fileOwner = ::geteuid()) {
+    fs::create_directories(dir_ / "sub");
+    WriteFile("sub/helper", "#!/bin/sh\n");
+    const std::string path = (dir_ / "sub/helper").string();
+    EXPECT_EQ(::chmod(path.c_str(), fileMode), 0);
+    EXPECT_EQ(::chown(path.c_str(), fileOwner, static_cast<gid_t>(-1)), 0);
+    EXPECT_EQ(::chmod((dir_ / "sub").c_str(), dirMode), 0);
+    std::string real, why;
+    bool trusted = TrustedProgram(path, &real, &why);
+    EXPECT_EQ(trusted, why.empty()) << why;
+    return why;
+  }
+};
+
+TEST_F(TrustedProgramTest, RunsOnlyWhatNoOtherUserCouldHavePutThere) {
+  const std::string file = (dir_ / "sub/helper").string();
+  const std::string sub = (dir_ / "sub").string();
+  struct Case {
+    mode_t dir, file;
+    std::string refusal;
+  } cases[] = {
+      {0755, 0755, ""},
+      {0700, 0500, ""},
+      // Others can add files to a sticky directory but not replace ours.
+      {01777, 0755, ""},
+      {0775, 0755, sub + " can be written by other users"},
+      {0757, 0755, sub + " can be written by other users"},
+      {0755, 0775, file + " can be written by other users"},
+      {0755, 0757, file + " can be written by other users"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Refusal(c.dir, c.file), c.refusal) << std::oct << c.dir << " " << c.file;
+  }
+}
+
+TEST_F(TrustedProgramTest, RefusesAFileOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  EXPECT_EQ(Refusal(0755, 0755, 65534),
+            (dir_ / "sub/helper").string() + " belongs to another user");
+}
+
+TEST_F(TrustedProgramTest, FollowsLinksAndJudgesTheirTarget) {
+  ASSERT_EQ(Refusal(0777, 0755), (dir_ / "sub").string() + " can be written by other users");
+  fs::create_symlink(dir_ / "sub/helper", dir_ / "link");
+  std::string real, why;
+  EXPECT_FALSE(TrustedProgram((dir_ / "link").string(), &real, &why));
+  EXPECT_EQ(real, (fs::canonical(dir_) / "sub/helper").string());
+  EXPECT_FALSE(TrustedProgram((dir_ / "missing").string(), &real, &why));
+  EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+  EXPECT_FALSE(TrustedProgram(dir_.string(), &real, &why));
+  EXPECT_NE(why.find("is not a program file"), std::string::npos) << why;
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// quirette-pdf: the program's PCL drawn as PDF, in a process of its own so
+// that the program itself starts without cairo, pango and fontconfig. Run
+// by the program only (render/pdf_helper.h), as
+//   quirette-pdf --build ID --paper letter|a4
+// it reads frames of PCL on its standard input and writes frames of PDF on
+// its standard output (render/pdf_frames.h).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/helper_process.h"
+#include "platform/paper_size.h"
+#include "render/pcl_to_pdf.h"
+#include "render/pdf_frames.h"
+
+namespace {
+
+namespace frames = render::frames;
+
+void Put(char kind, std::string_view payload) {
+  const std::string frame = frames::Frame(kind, payload);
+  if (std::fwrite(frame.data(), 1, frame.size(), stdout) != frame.size()) std::exit(1);
+}
+
+void Flush() {
+  if (std::fflush(stdout) != 0) std::exit(1);
+}
+
+[[noreturn]] void Refuse(const std::string& why) {
+  Put(frames::kRefused, why);
+  std::fflush(stdout);
+  std::exit(3);
+}
+
+std::string Notes(const render::PclToPdf& pdf) {
+  std::string notes;
+  for (const std::string& note : pdf.notes()) notes += note + '\0';
+  return notes;
+}
+
+std::string Ended(bool ok, const render::PclToPdf& pdf) {
+  std::string reply(1, ok ? '1' : '0');
+  const uint32_t pages = static_cast<uint32_t>(pdf.pages());
+  for (int shift = 0; shift < 32; shift += 8) reply += static_cast<char>((pages >> shift) & 0xFF);
+  return reply + pdf.error() + '\0' + Notes(pdf);
+}
+
+void Handle(char kind, const std::string& payload, render::PclToPdf* pdf) {
+  switch (kind) {
+    case frames::kStart: {
+      std::size_t at = 0;
+      render::PdfInfo info;
+      info.title = frames::NextText(payload, &at);
+      info.creator = frames::NextText(payload, &at);
+      info.created = frames::NextText(payload, &at);
+      pdf->StartDocument(
+          [](std::string_view bytes) {
+            Put(frames::kPdf, bytes);
+            return true;
+          },
+          info);
+      return;
+    }
+    case frames::kFeed:
+      pdf->Feed(payload);
+      return;
+    case frames::kTitle:
+      pdf->SetTitle(payload);
+      return;
+    case frames::kSync:
+      Put(frames::kSynced, Notes(*pdf));
+      Flush();
+      return;
+    case frames::kEnd: {
+      bool ok = pdf->EndDocument();
+      Put(frames::kEnded, Ended(ok, *pdf));
+      Flush();
+      return;
+    }
+    default:
+      Refuse(std::string("unknown frame '") + kind + "'");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string build, paperName;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--build") == 0) build = argv[i + 1];
+    if (std::strcmp(argv[i], "--paper") == 0) paperName = argv[i + 1];
+  }
+  Put(frames::kHello, QUIRETTE_BUILD_ID);
+  if (build != QUIRETTE_BUILD_ID) {
+    Refuse(std::string("quirette-pdf is from build ") + QUIRETTE_BUILD_ID + ", not " +
+           (build.empty() ? "(none given)" : build));
+  }
+  Flush();
+  paper::Size paper = paper::Size::kLetter;
+  paper::FromName(paperName, &paper);
+  render::PclToPdf pdf(paper);
+  std::string buffer;
+  char block[64 * 1024];
+  for (;;) {
+    std::size_t n = ReadSomeInput(block, sizeof block);
+    if (n == 0) break;
+    buffer.append(block, n);
+    char kind;
+    std::string payload;
+    while (frames::TakeFrame(&buffer, &kind, &payload)) Handle(kind, payload, &pdf);
+    Flush();
+  }
+  // The program has gone or let the helper go: what is drawn goes with it.
+  return 0;
+}

@@ -71,6 +71,9 @@ void SetJobPrologue(std::string_view bytes);
 
 // The full path of the file the output goes to; empty for a device or command.
 std::string Where();
+// True when the output reaches paper as it is printed (a device, a FIFO, a
+// command, a CUPS queue); false for a regular printer file and a PDF.
+bool PaperMoves();
 // What the user should know about the output (Sink::Notes).
 std::vector<std::string> Notes();
 

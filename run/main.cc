@@ -1,9 +1,12 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/args.h"
 #include "platform/terminal_backend.h"
+#include "run/batch_run.h"
+#include "run/options.h"
 #include "run/run_sequence.h"
 #include "run/sink_modules.h"
 #include "run/usage.h"
@@ -16,12 +19,15 @@ int main(int argc, char** argv) {
     std::fputs(answer.err.c_str(), stderr);
     return answer.exitCode;
   }
+  // --output is the choice QUIRETTE_LPT1 makes, and wins over it.
+  if (!Choices().output.empty()) ::setenv("QUIRETTE_LPT1", Choices().output.c_str(), 1);
+  const bool batch = Choices().batch;
   std::string why;
-  if (!TerminalUsable(&why) || !InstallTerminal(&why)) {
+  if (!batch && (!TerminalUsable(&why) || !InstallTerminal(&why))) {
     std::fprintf(stderr, "quirette: %s\n", why.c_str());
     return 2;
   }
   RegisterModuleSinks();
   SetArgs(std::move(args));
-  return RunProgram();
+  return batch ? RunBatch() : RunProgram();
 }

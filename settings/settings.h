@@ -67,6 +67,7 @@ struct BookletOptions {
   PaperChoice Paper = PaperChoice::kSystem;  // kSystem: the system's paper size
   bool Duplex = false;          // both sides in one pass on the printer's duplex unit
   int16_t SignatureSheets = 0;  // sheets per signature, 1..kMaxSignatureSheets; 0: one booklet
+  double creep = 0;
 };
 
 struct PageGeometry {

@@ -1,5 +1,6 @@
 #include "run/batch_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/batch_backend.h"
@@ -56,24 +57,37 @@ void BeginPassReport() {
   printRun.currentSheet = 0;
 }
 
+namespace {
+
+void DrawBar() {
+  const ReportState& s = State();
+  const int sheets = printRun.sheetCount > 0 ? printRun.sheetCount : 1;
+  const int filled = std::min(s.done, sheets) * kBarWidth / sheets;
+  std::string bar = "\rquirette: [" + std::string(static_cast<std::size_t>(filled), '#') +
+                    std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
+                    PassProgressText(s.done);
+  std::fputs(bar.c_str(), stderr);
+  State().barShown = true;
+}
+
+}  // namespace
+
+// Between two looks the passes may print several sheets: the bar counts
+// each look that finds a new sheet, and is full when the pass ends.
 void ReportProgress() {
   ReportState& s = State();
   if (printRun.currentSheet == 0 || printRun.currentSheet == s.lastSheet) return;
   s.lastSheet = printRun.currentSheet;
   ++s.done;
-  if (!StandardErrorIsTerminal()) return;
-  const int sheets = printRun.sheetCount > 0 ? printRun.sheetCount : 1;
-  const int filled = s.done * kBarWidth / sheets;
-  std::string bar = "\rquirette: [" + std::string(static_cast<std::size_t>(filled), '#') +
-                    std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
-                    PassProgressText(s.done);
-  std::fputs(bar.c_str(), stderr);
-  s.barShown = true;
+  if (StandardErrorIsTerminal()) DrawBar();
 }
 
 void EndPassReport() {
-  ReportProgress();
-  if (State().barShown) return EndProgressLine();
+  if (StandardErrorIsTerminal()) {
+    State().done = printRun.sheetCount;
+    DrawBar();
+    return EndProgressLine();
+  }
   // The pass's line tells the whole pass: every sheet of it is done.
   std::fputs(("quirette: " + PassProgressText(printRun.sheetCount) + "\n").c_str(), stderr);
 }

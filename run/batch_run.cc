@@ -46,7 +46,10 @@ bool PrinterNotReady() {
 }
 
 // The exit code of a job that stopped: Ctrl-C's, else the stage's.
-[[noreturn]] void Stopped() { EndSteps(Interrupted() ? kExitInterrupted : State().stopCode); }
+[[noreturn]] void Stopped() {
+  if (Interrupted()) BatchSay("stopped by Ctrl-C");
+  EndSteps(Interrupted() ? kExitInterrupted : State().stopCode);
+}
 
 // "-": the text is what standard input holds, kept where the passes can
 // read it again.

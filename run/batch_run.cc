@@ -145,6 +145,7 @@ int RunBatch() {
     }
   } catch (const ProgramExit& e) {
     console::SetBackend(nullptr);
+    TreatInterruptAsKey(false);
     return e.code;
   }
 }

@@ -128,5 +128,8 @@ void ParseCommandLine() {
   // The options win over the switches and the settings files; a line with
   // a refused option never gets this far (AnswerBeforeScreen).
   std::string ignored;
-  if (line.error.empty()) ApplyOptions(line, &ignored);
+  if (!line.error.empty() || !ApplyOptions(line, &ignored)) return;
+  // The form shows the copies only above itself, as for /C.
+  for (const SplitLine::Given& given : line.options)
+    if (given.option->longName == "copies") ShowCopies(jobOptions.Copies.view());
 }

@@ -224,3 +224,14 @@ TEST_F(OptionsTest, ValuesOutOfRangeAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OptionsTest, CopiesShowAboveTheFormAsTheSwitchShowsThem) {
+  Parse({"-c3", "a.txt"});
+  EXPECT_EQ(console::screen().Text(35, 1, 9), "3 Copies ");
+  Parse({"a.txt", "/C12", "--copies=4"});
+  EXPECT_EQ(console::screen().Text(35, 1, 9), "4 Copies ");
+}
+
+}  // namespace

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   std::string why;
   if (!batch && (!TerminalUsable(&why) || !InstallTerminal(&why))) {
     std::fprintf(stderr, "quirette: %s\n", why.c_str());
+    std::fputs("quirette: --batch prints the job without the screen (quirette --help)\n", stderr);
     return 2;
   }
   RegisterModuleSinks();

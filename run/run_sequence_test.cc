@@ -429,6 +429,15 @@ TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
 
 namespace {
 
+// A fresh run after the last one, in the same test.
+void StartAgain() {
+  ResetAllRecords();
+  ResetExitState();
+  Choices() = RunChoices{};
+  console::Reset();
+  InitScreenStack();
+}
+
 TEST_F(RunSequenceTest, AFileThatIsNoTextGetsANoticeEscBackToTheFormYPrintsIt) {
   WriteFile("story.pdf", "%PDF-1.4\n" + Pages(1));
   keys.PressExtended(ScanF2);
@@ -438,10 +447,7 @@ TEST_F(RunSequenceTest, AFileThatIsNoTextGetsANoticeEscBackToTheFormYPrintsIt) {
   EXPECT_EQ(out, "");
 
   // Esc: the form as it was; other keys at the notice are ignored.
-  ResetAllRecords();
-  ResetExitState();
-  console::Reset();
-  InitScreenStack();
+  StartAgain();
   keys.PressExtended(ScanF2);
   keys.Press('n');
   keys.Press(KeyEsc);
@@ -451,10 +457,7 @@ TEST_F(RunSequenceTest, AFileThatIsNoTextGetsANoticeEscBackToTheFormYPrintsIt) {
   EXPECT_EQ(out, "");
 
   // Y prints it as a text.
-  ResetAllRecords();
-  ResetExitState();
-  console::Reset();
-  InitScreenStack();
+  StartAgain();
   keys.PressExtended(ScanF2);
   keys.Press('y');
   keys.Press(KeyEnter);  // re-feed prompt
@@ -471,11 +474,7 @@ TEST_F(RunSequenceTest, ForceLeavesOutTheNoticeAndATextNeedsNone) {
   const std::vector<std::string> runs[] = {{"story.bin", "--force"}, {"dos.txt"}};
   for (const std::vector<std::string>& args : runs) {
     SCOPED_TRACE(args[0]);
-    ResetAllRecords();
-    ResetExitState();
-    Choices() = RunChoices{};
-    console::Reset();
-    InitScreenStack();
+    StartAgain();
     out.clear();
     CapturePrinter(&out);
     keys.PressExtended(ScanF2);

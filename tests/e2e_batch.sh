@@ -130,6 +130,21 @@ e2e_expect_exit "$work" 0 "the batch run in a terminal"
 e2e_shows "back sides: sheet 3 of 3, side 6 of 6" || e2e_fail "no progress bar for the backs"
 [ -s tty.pcl ] || e2e_fail "the command got nothing"
 
+# A printer fault in a terminal: asked there, the space bar retries, A stops.
+e2e_restart
+e2e_start "$work" "$bin" -b --duplex -o "|exit 3" story.txt
+e2e_wait "Fix the printer, then press the space bar to try again, or A to stop"
+e2e_shows "quirette: Check the printer. (LPT1) Problem is Write fault (exit status 3)" ||
+  e2e_fail "the fault is not named"
+e2e_keys Space
+for _ in $(seq 100); do
+  [ "$(e2e_screen | grep -c "press the space bar to try again")" = 2 ] && break
+  sleep 0.1
+done
+[ "$(e2e_screen | grep -c "press the space bar to try again")" = 2 ] || e2e_fail "no retry"
+e2e_keys a
+e2e_expect_exit "$work" 160 "A at the fault"
+
 # Ctrl-C ends the job as Esc does: the command stopped, exit 130.
 env -u TERM setsid "$bin" -b --duplex -o "|sleep 60" story.txt </dev/null 2>err &
 pid=$!

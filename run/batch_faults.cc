@@ -67,7 +67,9 @@ void AnswerFaultInBatch(bool& retry, int errorCode, std::string_view deviceName)
     BatchSay(what + ": waiting up to " + Seconds(limit) + " for it to clear");
   }
   if (now - w.since >= int64_t{limit} * 1000) {
-    BatchSay(what + ": given up after " + Seconds(limit));
+    // A CUPS printer takes its own time to clear a reason between two asks,
+    // so the wait may have run past the limit.
+    BatchSay(what + ": given up after " + Seconds(static_cast<int>((now - w.since + 500) / 1000)));
     w = FaultWait{};
     return;
   }

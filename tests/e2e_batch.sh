@@ -89,7 +89,7 @@ err_has "a batch run needs the file to print"
 # A printer that fails: given up after --wait seconds with its code.
 batch 160 -b --duplex --wait=1 -o "|exit 3" story.txt
 err_has "Problem is Write fault (exit status 3): waiting up to 1 second for it to clear"
-err_has "given up after 1 second"
+grep -qE "given up after [0-9]+ seconds?$" err || { cat err >&2; e2e_fail "the fault was not given up"; }
 err_has "Runtime error 160 at"
 
 # No text: each signature refused with exit 3; --force prints it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "critical/critical_error.h"
+#include "platform/charset.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/critical_hook.h"
@@ -35,7 +36,8 @@ std::string FaultText(int code, std::string_view device) {
     if (!text.empty()) text += " ";
     text += line;
   }
-  if (!CriticalErrorReason().empty()) text += " (" + std::string(CriticalErrorReason()) + ")";
+  if (!CriticalErrorReason().empty())
+    text += " (" + charset::NameToCells(CriticalErrorReason()) + ")";
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include "critical/critical_error.h"
 #include "platform/batch_backend.h"
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
@@ -58,7 +59,7 @@ void TakeStandardInput() {
   std::string why;
   uint64_t size = 0;
   if (!KeepStandardInput(&why, &size)) {
-    if (!Interrupted()) BatchSay(why + ": nothing printed");
+    if (!Interrupted()) BatchSay(charset::NameToCells(why) + ": nothing printed");
     Stopped();
   }
   if (size == 0) {
@@ -91,12 +92,15 @@ bool Pass(bool (*print)()) {
   return printed;
 }
 
+// The text's name as a notice shows it, in screen cells.
+std::string TextName() { return charset::NameToCells(jobOptions.FileToPrint.view()); }
+
 void SayWhereItWent() {
   const std::string sheets =
       std::to_string(printRun.sheetCount) + (printRun.sheetCount == 1 ? " sheet" : " sheets");
   const std::string where = printer::Where();
-  BatchSay(jobOptions.FileToPrint.str() + ": " + sheets + " printed" +
-           (where.empty() ? "" : " to " + where));
+  BatchSay(TextName() + ": " + sheets + " printed" +
+           (where.empty() ? "" : " to " + charset::NameToCells(where)));
   for (const std::string& note : printer::Notes()) BatchSay(note);
 }
 
@@ -111,7 +115,7 @@ void SayWhereItWent() {
     Stopped();
   }
   if (PrepareJob() != Prepared::kReady) Stopped();
-  BatchSay(jobOptions.FileToPrint.str() + ": " + std::to_string(printRun.sheetCount) +
+  BatchSay(TextName() + ": " + std::to_string(printRun.sheetCount) +
            (printRun.sheetCount == 1 ? " sheet" : " sheets"));
   if (const std::string note = ReplacedCharactersNote(); !note.empty()) BatchSay(note);
   // FinishJob's title question and completion screen read no key here (the

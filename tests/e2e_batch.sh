@@ -34,6 +34,10 @@ err_has "quirette: story.txt: 3 sheets"
 err_has "quirette: front sides: sheet 3 of 3, side 3 of 6"
 err_has "quirette: back sides: sheet 3 of 3, side 6 of 6"
 err_has "quirette: story.txt: 3 sheets printed to $work/story.pdf"
+# A name beyond ASCII is named as it is.
+cp story.txt "résumé.txt"
+batch 0 -b -o "résumé.pdf" "résumé.txt"
+err_has "quirette: résumé.txt: 3 sheets printed to $work/résumé.pdf"
 # With a title, the cover; options before the file.
 batch 0 -b --title="Batch Book" --output=titled.pdf story.txt
 [ "$(pdfinfo titled.pdf | awk '/^Pages:/ {print $2}')" = 7 ] || e2e_fail "no cover with --title"

@@ -102,11 +102,11 @@ RunChoices& Choices() { return ModuleState<RunChoices>(); }
 const std::vector<Option>& OptionTable() {
   // The help texts fit one line of --help after the names.
   static const std::vector<Option> table = {
-      {'b', "batch", "", "print the whole job without the screen (see BATCH RUNS in quirette(1))",
+      {'b', "batch", "", "the whole job without the screen (see quirette(1))",
        [](std::string_view, std::string*) { return Flag(&Choices().batch); }},
       {'o', "output", "DEST",
-       "where the printer output goes, as QUIRETTE_LPT1: a path, a .pdf,\n"
-       "cups:NAME, cups: or |command",
+       "where the output goes, as QUIRETTE_LPT1 says: a path,\n"
+       "a .pdf, cups:NAME, cups: or |command",
        Output},
       {'t', "title", "TEXT", "a cover with this title", Title},
       {'c', "copies", "N", "N copies, 1 to 99 (/Cnn)", Copies},
@@ -135,14 +135,14 @@ const std::vector<Option>& OptionTable() {
        [](std::string_view, std::string*) { return Flag(&bookletOptions.Duplex); }},
       {0, "signatures", "N", "signatures of N sheets, 1 to 40; 0 one booklet (/Sn)", Signatures},
       {0, "creep", "INCHES",
-       "inches per sheet the pages move for the paper's thickness,\n"
+       "creep: inches per sheet for the paper's thickness,\n"
        "0.000 to 0.020",
        Creep},
       {0, "start-page", "N", "the number of the first page, 0 to 999",
        [](std::string_view v, std::string* why) {
          return FontNumber(v, 0, 999, &fontOptions.StartingPageNum, why);
        }},
-      {0, "typeface", "N", "the PCL typeface, 0 to 99 (3 Courier, 4 Helvetica, 5 Times)",
+      {0, "typeface", "N", "the PCL typeface, 0 to 99 (3 Courier, 4 Helvetica)",
        [](std::string_view v, std::string* why) {
          return FontNumber(v, 0, 99, &fontOptions.Typeface, why);
        }},
@@ -155,7 +155,7 @@ const std::vector<Option>& OptionTable() {
        [](std::string_view v, std::string* why) {
          return FontNumber(v, 1, 99, &fontOptions.MaxCharsPerLine, why);
        }},
-      {0, "wait", "SECONDS", "how long a batch run waits for a printer fault to clear (300)", Wait},
+      {0, "wait", "SECONDS", "how long a batch run waits for a fault to clear (300)", Wait},
       {0, "force", "", "print a file that does not look like a text",
        [](std::string_view, std::string*) { return Flag(&Choices().force); }},
       {'h', "help", "", "show this page",

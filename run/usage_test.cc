@@ -102,7 +102,7 @@ TEST_F(UsageTest, HelpNamesEverySwitchOptionAndVariable) {
     if (o.shortName) names = std::string("-") + o.shortName + ", " + names;
     EXPECT_NE(answer.out.find(names), std::string::npos) << names;
   }
-  EXPECT_NE(answer.out.find("  -o, --output=DEST     where the printer output goes"),
+  EXPECT_NE(answer.out.find("  -o, --output=DEST     where the output goes"),
             std::string::npos)
       << answer.out;
   EXPECT_EQ(answer.out.back(), '\n');

@@ -34,6 +34,11 @@ err_has "quirette: story.txt: 3 sheets"
 err_has "quirette: front sides: sheet 3 of 3, side 3 of 6"
 err_has "quirette: back sides: sheet 3 of 3, side 6 of 6"
 err_has "quirette: story.txt: 3 sheets printed to $work/story.pdf"
+# TERM does not matter, not even one the forms refuse.
+rc=0
+TERM=dumb setsid -w "$bin" -b -o dumb.pdf story.txt </dev/null 2>err || rc=$?
+[ "$rc" = 0 ] && cmp -s <(pdftotext dumb.pdf -) <(pdftotext story.pdf -) ||
+  { cat err >&2; e2e_fail "TERM=dumb: exit code $rc or another booklet"; }
 # A name beyond ASCII is named as it is.
 cp story.txt "résumé.txt"
 batch 0 -b -o "résumé.pdf" "résumé.txt"

@@ -89,6 +89,10 @@ err_has "quirette: a two-pass booklet needs someone to turn the paper: use --dup
 batch 3 -b -o x.pcl missing.txt
 err_has "quirette: File not found"
 err_has "missing.txt: No such file or directory"
+cp story.txt same.txt
+batch 3 -b -o same.txt same.txt
+err_has "quirette: The printer output file is the text to print: $work/same.txt"
+cmp -s same.txt story.txt || e2e_fail "the text was written over"
 batch 2 -b story.txt --outptu=x.pdf
 err_has "quirette: unknown option '--outptu'; the nearest is '--output'"
 batch 2 story.txt --signatures=41

@@ -92,14 +92,16 @@ bool Pass(bool (*print)()) {
   return printed;
 }
 
-// The text's name as a notice shows it, in screen cells.
-std::string TextName() { return charset::NameToCells(jobOptions.FileToPrint.view()); }
+// "story.txt: 3 sheets": the text's name in screen cells, as notices show it.
+std::string TextAndSheets() {
+  const int sheets = printRun.sheetCount;
+  return charset::NameToCells(jobOptions.FileToPrint.view()) + ": " + std::to_string(sheets) +
+         (sheets == 1 ? " sheet" : " sheets");
+}
 
 void SayWhereItWent() {
-  const std::string sheets =
-      std::to_string(printRun.sheetCount) + (printRun.sheetCount == 1 ? " sheet" : " sheets");
   const std::string where = printer::Where();
-  BatchSay(TextName() + ": " + sheets + " printed" +
+  BatchSay(TextAndSheets() + " printed" +
            (where.empty() ? "" : " to " + charset::NameToCells(where)));
   for (const std::string& note : printer::Notes()) BatchSay(note);
 }
@@ -115,8 +117,7 @@ void SayWhereItWent() {
     Stopped();
   }
   if (PrepareJob() != Prepared::kReady) Stopped();
-  BatchSay(TextName() + ": " + std::to_string(printRun.sheetCount) +
-           (printRun.sheetCount == 1 ? " sheet" : " sheets"));
+  BatchSay(TextAndSheets());
   if (const std::string note = ReplacedCharactersNote(); !note.empty()) BatchSay(note);
   // FinishJob's title question and completion screen read no key here (the
   // batch console answers every wait with Esc): a cover comes only with a

@@ -35,19 +35,6 @@ env -u TERM setsid -w "$bin" -b -o cups:office story.txt </dev/null 2>err || rc=
 [ "$rc" = 3 ] || { cat err >&2; e2e_fail "two passes to a queue: exit code $rc"; }
 grep -qF "a two-pass booklet needs someone to turn the paper" err || e2e_fail "no refusal"
 [ "$(cups_jobs_count office)" = 1 ] || e2e_fail "the refused job reached the queue"
-# Out of paper without a terminal: waited for up to --wait seconds, then given
-# up with 159 and the job cancelled.
-before=$(cups_jobs_count office)
-cups_hold office
-rc=0
-env -u TERM setsid -w "$bin" -b --duplex --wait=2 -o cups:office story.txt </dev/null 2>err || rc=$?
-[ "$rc" = 159 ] || { cat err >&2; e2e_fail "out of paper: exit code $rc, expected 159"; }
-grep -qF "quirette: Printer (office) is out of paper." err || { cat err >&2; e2e_fail "no fault line"; }
-grep -qE "given up after [0-9]+ seconds" err || { cat err >&2; e2e_fail "not given up"; }
-for _ in $(seq 100); do [ -z "$(lpstat -o office)" ] && break; sleep 0.1; done
-[ -z "$(lpstat -o office)" ] || e2e_fail "the given-up job is still queued: $(lpstat -o office)"
-cups_release office
-[ "$(cups_jobs_count office)" = "$before" ] || e2e_fail "the given-up job printed"
 
 # Ctrl-C while the printer is at the job: cancelled, as Esc cancels it.
 cups_slow office
@@ -61,4 +48,19 @@ wait "$pid" || rc=$?
 for _ in $(seq 100); do [ -z "$(lpstat -o office)" ] && break; sleep 0.1; done
 [ -z "$(lpstat -o office)" ] || e2e_fail "the stopped job is still queued: $(lpstat -o office)"
 cups_release office
+cups_wait_jobs office 0 || true
+
+# Out of paper without a terminal: waited for up to --wait seconds, then given
+# up with 159 and the job cancelled.
+before=$(cups_jobs_count office)
+cups_hold office
+rc=0
+env -u TERM setsid -w "$bin" -b --duplex --wait=2 -o cups:office story.txt </dev/null 2>err || rc=$?
+[ "$rc" = 159 ] || { cat err >&2; e2e_fail "out of paper: exit code $rc, expected 159"; }
+grep -qF "quirette: Printer (office) is out of paper." err || { cat err >&2; e2e_fail "no fault line"; }
+grep -qE "given up after [0-9]+ seconds" err || { cat err >&2; e2e_fail "not given up"; }
+for _ in $(seq 100); do [ -z "$(lpstat -o office)" ] && break; sleep 0.1; done
+[ -z "$(lpstat -o office)" ] || e2e_fail "the given-up job is still queued: $(lpstat -o office)"
+cups_release office
+[ "$(cups_jobs_count office)" = "$before" ] || e2e_fail "the given-up job printed"
 echo "e2e batch cups: ok"

@@ -9,6 +9,7 @@ set -euo pipefail
 bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/tmux_lib.sh"
+source "$here/batch_lib.sh"
 
 e2e_new_work
 cd "$work"
@@ -159,12 +160,7 @@ e2e_keys a
 e2e_expect_exit "$work" 160 "A at the fault"
 
 # Ctrl-C ends the job as Esc does: the command stopped, exit 130.
-env -u TERM setsid "$bin" -b --duplex -o "|sleep 60" story.txt </dev/null 2>err &
-pid=$!
-for _ in $(seq 100); do grep -qF "both sides:" err && break; sleep 0.1; done
-kill -INT "$pid"
-rc=0
-wait "$pid" || rc=$?
+batch_ctrl_c "both sides:" -b --duplex -o "|sleep 60" story.txt
 [ "$rc" = 130 ] || { cat err >&2; e2e_fail "Ctrl-C: exit code $rc"; }
 err_has "quirette: stopped by Ctrl-C"
 echo "e2e batch: ok"

@@ -8,6 +8,7 @@ bin=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/tmux_lib.sh"
 source "$here/cups_server.sh"
+source "$here/batch_lib.sh"
 cups_have_server
 
 cups_e2e_work
@@ -38,12 +39,7 @@ grep -qF "a two-pass booklet needs someone to turn the paper" err || e2e_fail "n
 
 # Ctrl-C while the printer is at the job: cancelled, as Esc cancels it.
 cups_slow office
-env -u TERM setsid "$bin" -b --duplex -o cups:office story.txt </dev/null 2>err &
-pid=$!
-for _ in $(seq 100); do grep -qF "both sides:" err && break; sleep 0.1; done
-kill -INT "$pid"
-rc=0
-wait "$pid" || rc=$?
+batch_ctrl_c "both sides:" -b --duplex -o cups:office story.txt
 [ "$rc" = 130 ] || { cat err >&2; e2e_fail "Ctrl-C: exit code $rc, expected 130"; }
 for _ in $(seq 100); do [ -z "$(lpstat -o office)" ] && break; sleep 0.1; done
 [ -z "$(lpstat -o office)" ] || e2e_fail "the stopped job is still queued: $(lpstat -o office)"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/charset.h"
 #include "platform/console.h"
@@ -80,31 +81,8 @@ class SavedConsole {
 };
 
 void WriteMessage(int code, std::string_view device) {
-  std::string d(device);
-  bool drive = d.size() >= 2 && d[1] == ':';
   WriteBoxLine("");
-  if (code == kCritWriteProtect) {
-    WriteBoxLine("You cannot write to the disk in drive " + d);
-    WriteBoxLine("because it has a write protect tab");
-    WriteBoxLine("attached.  Remove the tab to continue.");
-  } else if (code == kCritNotReady && drive) {
-    WriteBoxLine("Drive " + d + " is not ready.");
-    WriteBoxLine("Check the disk and close the door.");
-  } else if (code == kCritNotReady) {
-    WriteBoxLine("Printer is not ready.  Check device " + d);
-  } else if (code == kCritOutOfPaper) {
-    WriteBoxLine("Printer (" + d + ") is out of paper.");
-  } else {
-    WriteBoxLine(drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")");
-    WriteBoxLine("");
-    std::string problem = "Problem is ";
-    if (!CriticalErrorProblem().empty()) {
-      problem += Text<18>(CriticalErrorProblem()).view();
-    } else if (code >= 0 && code <= 12) {
-      problem += CriticalErrorTexts[code].view();
-    }
-    WriteBoxLine(problem);
-  }
+  for (const std::string& line : CriticalErrorLines(code, device)) WriteBoxLine(line);
 }
 
 // The system's own words for the fault, on one line of the box.
@@ -128,6 +106,25 @@ void SoundAlarm() {
 }
 
 }  // namespace
+
+std::vector<std::string> CriticalErrorLines(int code, std::string_view device) {
+  std::string d(device);
+  bool drive = d.size() >= 2 && d[1] == ':';
+  if (code == kCritWriteProtect)
+    return {"You cannot write to the disk in drive " + d, "because it has a write protect tab",
+            "attached.  Remove the tab to continue."};
+  if (code == kCritNotReady && drive)
+    return {"Drive " + d + " is not ready.", "Check the disk and close the door."};
+  if (code == kCritNotReady) return {"Printer is not ready.  Check device " + d};
+  if (code == kCritOutOfPaper) return {"Printer (" + d + ") is out of paper."};
+  std::string problem = "Problem is ";
+  if (!CriticalErrorProblem().empty()) {
+    problem += Text<18>(CriticalErrorProblem()).view();
+  } else if (code >= 0 && code <= 12) {
+    problem += CriticalErrorTexts[code].view();
+  }
+  return {drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")", "", problem};
+}
 
 CriticalErrorState& CriticalError() { return ModuleState<CriticalErrorState>(); }
 

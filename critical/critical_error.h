@@ -3,7 +3,9 @@
 // screen that lets the user fix the fault and retry, or abort the request.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/critical_hook.h"
 #include "platform/text.h"
@@ -42,6 +44,10 @@ bool CriticalErrorHandler(int errorCode, std::string_view deviceName);
 // Shows the box, sounds the alarm and reads one key; the screen, cursor,
 // colours, console window and break checking come back exactly as before.
 void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName);
+
+// The lines that say what is wrong, as the box shows them between its empty
+// first line and the system's reason.
+std::vector<std::string> CriticalErrorLines(int code, std::string_view device);
 
 // One message line, centred in 44 columns between the box's sides, at the
 // current box row; the row moves down by one.

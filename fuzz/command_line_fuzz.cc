@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "run/command_line.h"
+#include "run/options.h"
 #include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -26,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ClearJobTexts();
   ParseCommandLine();
   const JobOptions& j = jobOptions;
-  FuzzCheck(j.FileToPrint == args[0] || (args[0].size() > kPathCapacity && j.FileToPrint.empty()),
-            "argument 1 is the file, whole");
+  const SplitLine line = SplitCommandLine(args);
+  const std::string file = line.operands.empty() ? std::string() : line.operands[0];
+  FuzzCheck(j.FileToPrint == file || (file.size() > kPathCapacity && j.FileToPrint.empty()),
+            "the first argument that is no option is the file, whole");
   FuzzCheck(j.Title.size() <= 79, "the title holds at most 79 characters");
   std::string_view copies = j.Copies.view();
   bool count = !copies.empty() && copies.find_first_not_of("0123456789") == std::string_view::npos &&

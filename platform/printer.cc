@@ -282,8 +282,8 @@ void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes);
 std::string Where() { return S().sink ? S().sink->Where() : std::string(); }
 
 bool DrawsPdf() { return S().sink && S().sink->DrawsPdf(); }
-// Only the file kinds have a place to name.
-bool PaperMoves() { return Where().empty(); }
+// Only a file sink (also the PDF's) has a place on disk to name.
+bool PaperMoves() { return !S().sink || S().sink->Where().empty(); }
 
 std::vector<std::string> Notes() {
   return S().sink ? S().sink->Notes() : std::vector<std::string>();

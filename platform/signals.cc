@@ -10,8 +10,8 @@
 
 const char kTerminalResetString[] = "\033[0m\033[?25h\033[?1049l\r\n";
 
-const int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGUSR1,   SIGUSR2, SIGALRM,  SIGVTALRM,
-                              SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
+const int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP, SIGUSR1, SIGUSR2,   SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT, SIGXCPU};
 const std::size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 
 namespace {
@@ -23,6 +23,8 @@ struct SignalState {
   volatile sig_atomic_t emergency_fd = -1;  // where a crash writes the reset string
   termios mode{};                           // the terminal mode a crash puts back
   volatile sig_atomic_t have_mode = 0;
+  volatile sig_atomic_t interrupts = 0;  // Ctrl-C presses not yet taken as Esc
+  bool interrupted = false;              // a Ctrl-C was taken
   bool installed = false;
   SignalQuestion question = nullptr;  // asked before a signal ends the program
 };
@@ -39,11 +41,15 @@ void ResetSignalState() {
   s.have_mode = 0;
   s.installed = false;
   s.question = nullptr;
+  s.interrupts = 0;
+  s.interrupted = false;
 }
 
 const bool resetRegistered = (RegisterStateReset(ResetSignalState), true);
 
 void RecordSignal(int sig) { State().pending = sig; }
+
+void RecordInterrupt(int) { State().interrupts = 1; }
 
 void CrashSignal(int sig) {
   // Only async-signal-safe calls here: write, tcsetattr, signal, raise.
@@ -97,6 +103,23 @@ void SetEmergencyRestore(int fd, const termios* mode) {
 }
 
 int PendingSignal() { return State().pending; }
+
+void TreatInterruptAsKey(bool on) {
+  InstallSignalHandlers();
+  Install(SIGINT, on ? RecordInterrupt : RecordSignal, 0);
+}
+
+bool TakeInterrupt() {
+  SignalState& s = State();
+  if (!s.interrupts) return false;
+  s.interrupts = 0;
+  s.interrupted = true;
+  return true;
+}
+
+bool InterruptPending() { return State().interrupts != 0; }
+
+bool Interrupted() { return State().interrupted || State().interrupts; }
 
 void SetSignalQuestion(SignalQuestion question) { State().question = question; }
 

@@ -35,6 +35,15 @@ void ActOnSignal();
 using SignalQuestion = void (*)(int signal);
 void SetSignalQuestion(SignalQuestion question);
 
+// In a run without a screen Ctrl-C is the user's Esc: while on, SIGINT
+// ends nothing by itself. TakeInterrupt answers true once for each Ctrl-C
+// not yet taken (InterruptPending until then); Interrupted stays true after
+// the first.
+void TreatInterruptAsKey(bool on);
+bool TakeInterrupt();
+bool InterruptPending();
+bool Interrupted();
+
 // The signals that are recorded and end the program with 128 + signal
 // (with the real-time signals SIGRTMIN to SIGRTMAX).
 extern const int kEndingSignals[];

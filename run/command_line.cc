@@ -1,15 +1,15 @@
 #include "run/command_line.h"
 
-#include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/args.h"
 #include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/text.h"
+#include "run/options.h"
 #include "settings/settings.h"
-#include "ui/field_editor.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ struct SwitchLetter {
 };
 constexpr SwitchLetter kSwitchLetters[] = {
     {'C', SetCopies},        {'D', SetDateStamp},   {'F', SetFileNameStamp},
-    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch},   {'A', SetPaperA4},
+    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch}, {'A', SetPaperA4},
     {'L', SetPaperLetter},   {'B', SetDuplex},      {'S', SetSignatures},
 };
 
@@ -87,16 +87,21 @@ const SwitchLetter* FindSwitchLetter(char c) {
 // letter took as its number; characters that are no letter are passed over.
 void ApplySwitches(const Text<80>& a) {
   for (std::size_t j = 1; j < a.size(); ++j)
-    if (const SwitchLetter* s = FindSwitchLetter(a[j])) s->apply(jobOptions, a.view().substr(j + 1));
+    if (const SwitchLetter* s = FindSwitchLetter(a[j]))
+      s->apply(jobOptions, a.view().substr(j + 1));
 }
 
 }  // namespace
 
 void ParseCommandLine() {
+  std::vector<std::string> args;
+  for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i));
+  const SplitLine line = SplitCommandLine(args);
+  const std::vector<std::string>& operands = line.operands;
   JobOptions& job = jobOptions;
   // The name is kept whole; one too long for any path is no name at all
   // (cut short it would name another file).
-  const std::string file = ParamStr(1);
+  const std::string file = operands.empty() ? std::string() : operands[0];
   job.FileToPrint = file.size() <= job.FileToPrint.kCapacity ? file : std::string();
   job.Title.clear();
   job.TitleGiven.clear();
@@ -106,8 +111,8 @@ void ParseCommandLine() {
   job.HolePunchMargin = "Y";
   job.SeriesII = "Y";
   job.Copies = "1";
-  for (int i = 2; i <= ParamCount(); ++i) {
-    std::string arg = ParamStr(i);
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    const std::string& arg = operands[i];
     Text<80> a(std::string_view{arg});
     if (a.front() == '/') {
       ApplySwitches(a);
@@ -122,21 +127,11 @@ void ParseCommandLine() {
   }
   // Drop the blank put before the first word.
   job.Title.erase(0);
-}
-
-bool LooksLikeUnixOption(std::string_view arg) {
-  if (arg.starts_with("--")) return true;
-  return arg.size() >= 2 && arg[0] == '-' && std::isalpha(static_cast<unsigned char>(arg[1]));
-}
-
-std::string SwitchExample(std::string_view option) {
-  std::size_t start = option.find_first_not_of('-');
-  std::string_view letters = start == std::string_view::npos ? "" : option.substr(start);
-  bool isSwitch = !letters.empty() && FindSwitchLetter(letters.front()) != nullptr;
-  for (char c : letters)
-    if (!FindSwitchLetter(c) && !std::isdigit(static_cast<unsigned char>(c))) isSwitch = false;
-  if (!isSwitch) return "/C2";
-  std::string example = "/" + std::string(letters);
-  UpperCaseText(example);
-  return example;
+  // The options win over the switches and the settings files; a line with
+  // a refused option never gets this far (AnswerBeforeScreen).
+  std::string ignored;
+  if (!line.error.empty() || !ApplyOptions(line, &ignored)) return;
+  // The form shows the copies only above itself, as for /C.
+  for (const SplitLine::Given& given : line.options)
+    if (given.option->longName == "copies") ShowCopies(jobOptions.Copies.view());
 }

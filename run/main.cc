@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 #include "platform/args.h"
 #include "platform/terminal_backend.h"
 #include "render/pdf_sink.h"
+#include "run/batch_run.h"
+#include "run/options.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
 
@@ -17,14 +20,18 @@ int main(int argc, char** argv) {
     std::fputs(answer.err.c_str(), stderr);
     return answer.exitCode;
   }
+  // --output is the choice QUIRETTE_LPT1 makes, and wins over it.
+  if (!Choices().output.empty()) ::setenv("QUIRETTE_LPT1", Choices().output.c_str(), 1);
+  const bool batch = Choices().batch;
   std::string why;
-  if (!TerminalUsable(&why) || !InstallTerminal(&why)) {
+  if (!batch && (!TerminalUsable(&why) || !InstallTerminal(&why))) {
     std::fprintf(stderr, "quirette: %s\n", why.c_str());
+    std::fputs("quirette: --batch prints the job without the screen (quirette --help)\n", stderr);
     return 2;
   }
   render::RegisterPdfSink();
   // Asked first: "cups:report.pdf" names a CUPS destination, not a file.
   cups::RegisterSink();
   SetArgs(std::move(args));
-  return RunProgram();
+  return batch ? RunBatch() : RunProgram();
 }

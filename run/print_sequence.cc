@@ -9,19 +9,25 @@
 #include "platform/keys.h"
 #include "platform/number_text.h"
 #include "platform/printer.h"
+#include "platform/program_state.h"
 #include "print/page_scan.h"
 #include "print/pcl.h"
 #include "print/print_pass.h"
 #include "print/printer_output.h"
 #include "print/prompts.h"
 #include "print/text_file.h"
+#include "print/text_kind.h"
 #include "print/title_page.h"
 #include "printer/printer_ready.h"
+#include "run/options.h"
+#include "screens/job_screen.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "ui/screen_stack.h"
 
 namespace {
+
+JobQuestions& Questions() { return ModuleState<JobQuestions>(); }
 
 // Reads keys until Esc; every other key is ignored.
 void WaitForEsc() {
@@ -31,6 +37,7 @@ void WaitForEsc() {
 
 // A notice that stops the run before anything is printed.
 void RefuseWithNotice(const std::string& first_line, const std::string& second_line) {
+  if (Questions().refuse) return Questions().refuse(first_line, second_line);
   console::ClrScr();
   console::Write(first_line);
   console::WriteChar(7);
@@ -65,6 +72,24 @@ std::string PageLengthHint() {
          ": set it in inches, e.g. 7.4.";
 }
 
+// The open file is a text, or the user chose to print it as one; a file
+// that looks like none is refused before its pages are counted.
+bool TextOrPrintedAnyway() {
+  const std::string_view kind = Choices().force ? "" : KindOfOpenText();
+  if (kind.empty()) return true;
+  PushScreen();
+  const std::string notice =
+      NotATextNotice(charset::NameToCells(jobOptions.FileToPrint.view()), kind);
+  const bool anyway =
+      (Questions().printAnyway ? Questions().printAnyway : PrintAnywayNotice)(notice);
+  PopScreen();
+  return anyway;
+}
+
+bool GoOnWithPrinterNotReady() {
+  return (Questions().printerNotReady ? Questions().printerNotReady : PrinterErrorPrompt)();
+}
+
 void SendJobHeader() {
   std::string header;
   header += pcl::kReset;
@@ -83,6 +108,8 @@ void SendJobHeader() {
 }
 
 }  // namespace
+
+void SetJobQuestions(const JobQuestions& questions) { Questions() = questions; }
 
 Prepared PrepareJob() {
   std::string why;
@@ -111,7 +138,11 @@ Prepared PrepareJob() {
         "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
     return Prepared::kStopped;
   }
-  if (!PrinterReady() && !PrinterErrorPrompt()) return Prepared::kStopped;
+  if (!TextOrPrintedAnyway()) {
+    CloseTextFile();
+    return Prepared::kBackToForm;
+  }
+  if (!PrinterReady() && !GoOnWithPrinterNotReady()) return Prepared::kStopped;
 
   printRun.pageStart.fill(0);
   printRun.pageFont.fill(PageFontState{});

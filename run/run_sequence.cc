@@ -20,7 +20,7 @@
 #include "ui/date_text.h"
 #include "ui/screen_stack.h"
 
-void StartUp() {
+void SetUpRun() {
   InstallCriticalErrorHandler();
   InitCursorShape();
   InitScreenStack();
@@ -37,12 +37,16 @@ void StartUp() {
   printRun.abortRequested = false;
   ClearJobTexts();
   ParseCommandLine();
+}
+
+void StartUp() {
+  SetUpRun();
   DrawFrame(1, 2, 80, 24, 15, "");
   DrawJobScreen();
   RunJobScreen();
 }
 
-void EndSteps() {
+void EndSteps(int exitCode) {
   CloseTextFile();
   if (printRun.abortRequested) {
     // What the printer has not taken of a stopped job is not sent. A
@@ -52,7 +56,7 @@ void EndSteps() {
   }
   FinishPrinting();
   console::ClrScr();
-  Halt(printRun.textChanged ? kExitTextChanged : 0);
+  Halt(printRun.textChanged ? kExitTextChanged : exitCode);
 }
 
 int RunProgram() {

@@ -12,6 +12,9 @@ constexpr int kExitTextChanged = 4;
 // returns its exit code. The console backend must be installed.
 int RunProgram();
 
-// The stages, for tests that start part-way.
+// The stages, for tests that start part-way. SetUpRun is the start-up up
+// to the job form (printer, settings, command line); StartUp adds the form.
+void SetUpRun();
 void StartUp();
-[[noreturn]] void EndSteps();
+// exitCode: the code of a run whose text did not change.
+[[noreturn]] void EndSteps(int exitCode = 0);

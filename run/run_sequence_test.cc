@@ -12,6 +12,7 @@
 
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "run/options.h"
 #include "tests/capture_sink.h"
 #include "tests/run_fixture.h"
 
@@ -455,6 +456,68 @@ TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
     shown = shown || text.find("3 characters print as a close form or ?") != std::string::npos;
   }
   EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh run after the last one, in the same test.
+void StartAgain() {
+  ResetAllRecords();
+  ResetExitState();
+  Choices() = RunChoices{};
+  console::Reset();
+  InitScreenStack();
+}
+
+TEST_F(RunSequenceTest, AFileThatIsNoTextGetsANoticeEscBackToTheFormYPrintsIt) {
+  WriteFile("story.pdf", "%PDF-1.4\n" + Pages(1));
+  keys.PressExtended(ScanF2);
+  EXPECT_THROW(Run({"story.pdf"}), KeyScriptExhausted);
+  EXPECT_EQ(Screen(1).substr(0, 55), "STORY.PDF is a PDF file, not a text: nothing printed   ");
+  EXPECT_EQ(Screen(2).substr(0, 58), "Press Y to print it anyway, or ESC to go back to the form ");
+  EXPECT_EQ(out, "");
+
+  // Esc: the form as it was; other keys at the notice are ignored.
+  StartAgain();
+  keys.PressExtended(ScanF2);
+  keys.Press('n');
+  keys.Press(KeyEsc);
+  EXPECT_THROW(Run({"story.pdf", "/c2"}), KeyScriptExhausted);
+  EXPECT_EQ(Screen(6).substr(16, 27), "FILE TO PRINT: STORY.PDF   ");
+  EXPECT_EQ(Screen(1).substr(34, 8), "2 Copies");
+  EXPECT_EQ(out, "");
+
+  // Y prints it as a text.
+  StartAgain();
+  keys.PressExtended(ScanF2);
+  keys.Press('y');
+  keys.Press(KeyEnter);  // re-feed prompt
+  keys.Press('n');       // no title page
+  keys.Press(' ');       // completion screen
+  EXPECT_EQ(Run({"story.pdf"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_NE(out.find("%PDF-1.4"), std::string::npos);
+}
+
+TEST_F(RunSequenceTest, ForceLeavesOutTheNoticeAndATextNeedsNone) {
+  WriteFile("story.bin", std::string("ab\0cd\n", 6) + Pages(1));
+  WriteFile("dos.txt", "\xC9\xCD\xBB caf\x82\r\n" + Pages(1));
+  const std::vector<std::string> runs[] = {{"story.bin", "--force"}, {"dos.txt"}};
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[0]);
+    StartAgain();
+    out.clear();
+    CapturePrinter(&out);
+    keys.PressExtended(ScanF2);
+    keys.Press(KeyEnter);
+    keys.Press('n');
+    keys.Press(' ');
+    EXPECT_EQ(Run(args), 0);
+    EXPECT_FALSE(keys.KeysLeft());
+    EXPECT_NE(out.find("page 1 line 66"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "run/usage.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "cups/printer_list.h"
 #include "run/command_line.h"
+#include "run/options.h"
 
 #ifndef QUIRETTE_VERSION
 #define QUIRETTE_VERSION "3.11"
@@ -12,15 +14,18 @@
 namespace {
 
 constexpr std::string_view kSynopsis =
-    "Usage: quirette [FILE [/SWITCHES] [TITLE WORDS...]]\n"
+    "Usage: quirette [OPTIONS] [FILE [/SWITCHES] [TITLE WORDS...]]\n"
+    "       quirette --batch [OPTIONS] FILE|- [TITLE WORDS...]\n"
     "       quirette --help | --version | --printers\n";
 
 constexpr std::string_view kDescription =
     "\n"
     "Prints a text file as a folded booklet on a PCL laser printer: two pages\n"
     "side by side on each landscape sheet, fronts first, then the backs.\n"
-    "The first argument is always the file to print; a later argument that\n"
-    "begins with \"/\" holds switch letters, any other is a word of the title.\n"
+    "Options may stand anywhere on the line (\"--\" ends them). Of the other\n"
+    "arguments the first is the file to print (\"-\": standard input, in batch);\n"
+    "a later one that begins with \"/\" holds switch letters, any other is a\n"
+    "word of the title. The options win over the switches and quirette.cfg.\n"
     "\n"
     "Switches (upper or lower case, several in one argument, e.g. /fd):\n"
     "  /Cnn  print nn copies (one or two digits)\n"
@@ -33,11 +38,6 @@ constexpr std::string_view kDescription =
     "        system's paper, as PAPERSIZE or /etc/papersize name it)\n"
     "  /B    print both sides in one pass on the printer's duplex unit\n"
     "  /Sn   signatures of n sheets (1 to 40), each folded on its own\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help  show this page\n"
-    "  --version   show the version\n"
-    "  --printers  list the CUPS destinations and what each one gets\n"
     "\n"
     "Environment:\n"
     "  QUIRETTE_LPT1     where printer output goes: \"cups:NAME\" (\"cups:\" for the\n"
@@ -53,9 +53,22 @@ constexpr std::string_view kDescription =
     "                    names, else /etc/papersize; Letter when none does)\n"
     "\n"
     "Settings: quirette.cfg (font and booklet options) and A4.Dat (page\n"
-    "geometry) in the current directory. See quirette(1).\n";
+    "geometry) in the current directory. See quirette(1).\n"
+    "\n"
+    "Exit status: 0 printed (or quit), 2 a refused command line, 3 a refused\n"
+    "job (nothing printed), 4 the text changed while it printed, 130 stopped by\n"
+    "Ctrl-C in batch, 150 + code a printer fault given up (159 out of paper),\n"
+    "101 a write fault; another number a run-time error of that number.\n";
 
-EarlyAnswer Help() { return {0, std::string(kSynopsis) + std::string(kDescription), ""}; }
+std::string OptionLines();
+
+EarlyAnswer Help() {
+  std::string text(kDescription);
+  // The options come before the environment.
+  const std::size_t at = text.find("\nEnvironment:");
+  text.insert(at, OptionLines());
+  return {0, std::string(kSynopsis) + text, ""};
+}
 EarlyAnswer Version() { return {0, std::string("quirette ") + QUIRETTE_VERSION + "\n", ""}; }
 EarlyAnswer Printers() {
   std::string text;
@@ -63,47 +76,56 @@ EarlyAnswer Printers() {
   return code == 0 ? EarlyAnswer{0, text, ""} : EarlyAnswer{code, "", text};
 }
 
-// The options a Unix user expects; each is understood wherever it stands,
-// also in the place of the file to print.
-struct UnixOption {
-  std::string_view shortName;  // empty when there is none
-  std::string_view longName;
-  EarlyAnswer (*answer)();
-};
-constexpr UnixOption kUnixOptions[] = {
-    {"-h", "--help", Help},
-    {"", "--version", Version},
-    {"", "--printers", Printers},
-};
-
-const UnixOption* FindUnixOption(std::string_view arg) {
-  for (const UnixOption& o : kUnixOptions)
-    if (arg == o.longName || (!o.shortName.empty() && arg == o.shortName)) return &o;
-  return nullptr;
+// One line per option of the table, its help text beside its names; a help
+// text of two lines goes on below, indented.
+std::string OptionLines() {
+  constexpr std::size_t kHelpColumn = 24;
+  std::string out = "\nOptions:\n";
+  for (const Option& o : OptionTable()) {
+    std::string names =
+        o.shortName ? std::string("  -") + o.shortName + ", " : std::string("      ");
+    names += "--" + std::string(o.longName);
+    if (!o.valueName.empty()) names += "=" + std::string(o.valueName);
+    names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
+    std::string_view help = o.help;
+    for (std::size_t nl; (nl = help.find('\n')) != std::string_view::npos;
+         help.remove_prefix(nl + 1)) {
+      out += names + std::string(help.substr(0, nl)) + "\n";
+      names.assign(kHelpColumn, ' ');
+    }
+    out += names + std::string(help) + "\n";
+  }
+  return out;
 }
 
-EarlyAnswer UnknownOption(std::string_view arg) {
-  std::string err = "quirette: unknown option '" + std::string(arg) +
-                    "'; switches begin with /, for example " + SwitchExample(arg) + "\n";
+EarlyAnswer Refused(const std::string& why) {
+  std::string err = "quirette: " + why + "\n";
   err += kSynopsis;
-  err += "Run 'quirette --help' for the switches.\n";
+  err += "Run 'quirette --help' for the options.\n";
   return {2, "", err};
 }
 
 }  // namespace
 
 bool AnswerBeforeScreen(const std::vector<std::string>& args, EarlyAnswer* answer) {
-  for (const std::string& arg : args) {
-    if (const UnixOption* o = FindUnixOption(arg)) {
-      *answer = o->answer();
-      return true;
-    }
+  const SplitLine line = SplitCommandLine(args);
+  if (!line.error.empty()) {
+    *answer = Refused(line.error);
+    return true;
   }
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (LooksLikeUnixOption(args[i])) {
-      *answer = UnknownOption(args[i]);
-      return true;
-    }
+  std::string why;
+  if (!ApplyOptions(line, &why)) {
+    *answer = Refused(why);
+    return true;
+  }
+  const RunChoices& run = Choices();
+  if (run.help || run.version || run.printers) {
+    *answer = run.help ? Help() : run.version ? Version() : Printers();
+    return true;
+  }
+  if (run.batch && (line.operands.empty() || line.operands[0].empty())) {
+    *answer = Refused("a batch run needs the file to print (or - for standard input)");
+    return true;
   }
   return false;
 }

@@ -23,7 +23,7 @@ constexpr int kFieldCount = 9;
 constexpr int kCenterLineField = 8;
 constexpr int kBlankPageNoteField = 9;
 
-const KeySet JobExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp,  KeyDown,
+const KeySet JobExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown,
                          KeyF1,  KeyF2,    KeyF3,  KeyF4, KeyF5};
 
 using FE = FieldEditing;
@@ -152,6 +152,19 @@ void ShowFieldNote(std::string_view text) {
   console::GotoXY(col + 3, row);
   console::Write(text);
   console::GotoXY(col, row);
+}
+
+bool PrintAnywayNotice(const std::string& notice) {
+  console::ClrScr();
+  console::Write(notice);
+  console::WriteChar(7);
+  console::WriteLn();
+  console::WriteLn("Press Y to print it anyway, or ESC to go back to the form");
+  for (;;) {
+    const KeyPress key = ReadKeyPress();
+    if (key.Is('Y') || key.Is('y')) return true;
+    if (key.Is(KeyEsc)) return false;
+  }
 }
 
 void RunJobScreen() {

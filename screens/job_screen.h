@@ -11,6 +11,10 @@ void DrawJobScreen();
 void ShowJobHelp();
 // text 3 columns right of the cursor on its row; the cursor stays put.
 void ShowFieldNote(std::string_view text);
+// The notice for a file that looks like no text, over a cleared screen: Y
+// prints it anyway (true), Esc goes back to the form (false); other keys
+// are ignored.
+bool PrintAnywayNotice(const std::string& notice);
 // The editing loop, until F2 (print) or Esc (quit, sets abortRequested).
 void RunJobScreen();
 

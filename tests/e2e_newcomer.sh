@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A newcomer's first run of the real binary: a Unix option after the file is
-# refused before the screen opens; an 80 x 24 terminal is asked for the row
+# A newcomer's first run of the real binary: options before or after the
+# file fill the form, a mistyped one is refused before the screen opens; an 80 x 24 terminal is asked for the row
 # more, and gets its old size back at the end; a terminal that does not grow
 # is refused with a message saying how to fix it; a mistyped name gets a
 # notice naming the file and the reason, and Esc goes back to the form.
@@ -14,11 +14,21 @@ export HOME="$work" LANG=C.UTF-8 PAPERSIZE=letter
 export QUIRETTE_LPT1="$work/out.pcl"
 printf 'one line\r\n' > "$work/story.txt"
 
-# Unix options: refused with the switch meant, the usage and exit code 2.
-e2e_start "$work" "$bin" story.txt -c2 --title=Foo
+# Options before and after the file: the form shows what they chose.
+e2e_start "$work" "$bin" -c2 story.txt --title=Foo
+e2e_wait "FILE TO PRINT: story.txt"
+e2e_shows "TITLE: Foo" || e2e_fail "--title did not fill the title"
+e2e_shows "2 Copies" || e2e_fail "-c2 did not set the copies"
+e2e_keys Escape
+e2e_expect_exit "$work" 0 "Esc on the form"
+
+# A mistyped option: refused with the nearest one, the usage and exit code 2.
+e2e_restart
+rm -f "$work/out.pcl"
+e2e_start "$work" "$bin" story.txt --titel=Foo
 e2e_expect_exit "$work" 2 "for an unknown option"
-e2e_joined_screen | grep -qF "quirette: unknown option '-c2'; switches begin with /, for example /C2" ||
-  e2e_fail "no refusal of -c2"
+e2e_joined_screen | grep -qF "quirette: unknown option '--titel'; the nearest is '--title'" ||
+  e2e_fail "no refusal of --titel"
 e2e_wait "Usage: quirette"
 e2e_screen | grep -qF "FILE TO PRINT" && e2e_fail "the job form opened"
 [ -e "$work/out.pcl" ] && e2e_fail "the printer was opened"

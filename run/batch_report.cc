@@ -1,0 +1,93 @@
+#include "run/batch_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/batch_backend.h"
+#include "platform/charset.h"
+#include "platform/program_state.h"
+#include "platform/standard_input.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int kBarWidth = 24;
+
+struct ReportState {
+  int lastSheet = 0;  // the sheet the bar shows, 0 before the pass's first
+  int done = 0;       // sheets of the pass begun
+  bool barShown = false;
+};
+ReportState& State() { return ModuleState<ReportState>(); }
+
+// The sides of the whole job, front and back of every sheet.
+int JobSides() { return 2 * printRun.sheetCount; }
+
+}  // namespace
+
+void EndProgressLine() {
+  if (!State().barShown) return;
+  std::fputc('\n', stderr);
+  State().barShown = false;
+}
+
+void BatchSay(const std::string& cells) {
+  std::string line = charset::CellsToName(cells);
+  // The kept text has a name no user gave it.
+  for (std::size_t at; (at = line.find(kStandardInputName)) != std::string::npos;)
+    line.replace(at, sizeof kStandardInputName - 1, "standard input");
+  EndProgressLine();
+  std::fputs(("quirette: " + line + "\n").c_str(), stderr);
+}
+
+std::string PassProgressText(int done) {
+  const bool duplex = bookletOptions.Duplex;
+  const int sheets = printRun.sheetCount;
+  // Sides printed so far in the job: the front pass's before the back pass's.
+  int sides = duplex ? 2 * done : printRun.frontPass ? done : sheets + done;
+  const char* what = duplex ? "both sides" : printRun.frontPass ? "front sides" : "back sides";
+  return std::string(what) + ": sheet " + std::to_string(done) + " of " + std::to_string(sheets) +
+         ", side " + std::to_string(sides) + " of " + std::to_string(JobSides());
+}
+
+void BeginPassReport() {
+  ReportState& s = State();
+  s.lastSheet = 0;
+  s.done = 0;
+  printRun.currentSheet = 0;
+}
+
+namespace {
+
+void DrawBar() {
+  const ReportState& s = State();
+  const int sheets = printRun.sheetCount > 0 ? printRun.sheetCount : 1;
+  const int filled = std::min(s.done, sheets) * kBarWidth / sheets;
+  std::string bar = "\rquirette: [" + std::string(static_cast<std::size_t>(filled), '#') +
+                    std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
+                    PassProgressText(s.done);
+  std::fputs(bar.c_str(), stderr);
+  State().barShown = true;
+}
+
+}  // namespace
+
+// Between two looks the passes may print several sheets: the bar counts
+// each look that finds a new sheet, and is full when the pass ends.
+void ReportProgress() {
+  ReportState& s = State();
+  if (printRun.currentSheet == 0 || printRun.currentSheet == s.lastSheet) return;
+  s.lastSheet = printRun.currentSheet;
+  ++s.done;
+  if (StandardErrorIsTerminal()) DrawBar();
+}
+
+void EndPassReport() {
+  if (StandardErrorIsTerminal()) {
+    State().done = printRun.sheetCount;
+    DrawBar();
+    return EndProgressLine();
+  }
+  // The pass's line tells the whole pass: every sheet of it is done.
+  std::fputs(("quirette: " + PassProgressText(printRun.sheetCount) + "\n").c_str(), stderr);
+}

@@ -324,6 +324,41 @@ TEST_F(PrinterSinkTest, RetriedSpoolerJobIsSentWholeExactlyOnce) {
   EXPECT_EQ(Slurp(out), std::string(300000, 'a') + "end");
 }
 
+// True while the process runs (a zombie that nothing collects has ended).
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t after = all.rfind(')');
+  return after != std::string::npos && after + 2 < all.size() && all[after + 2] != 'Z';
+}
+
+// A stopped job ends everything its command started, not only the shell:
+// a program it runs, and one that ignores SIGTERM too. Neither gets the end
+// of its input first, which would tell it the job is whole.
+TEST_F(PrinterSinkTest, AStoppedJobEndsTheCommandsWholeProcessGroup) {
+  const fs::path pids = dir / "pids";
+  const fs::path printed = dir / "printed";
+  ASSERT_TRUE(OpenOn("|sleep 60 & echo $! > '" + pids.string() +
+                     ".1'; (trap '' TERM; exec sleep 60) & "
+                     "echo $! > '" +
+                     pids.string() + ".2'; cat > /dev/null && touch '" + printed.string() +
+                     "'; wait"));
+  printer::BeginJob(FrontJob());
+  printer::Write("front pass");
+  printer::Drain();
+  pid_t child[2] = {0, 0};
+  for (int i = 0; i < 500 && !fs::exists(pids.string() + ".2"); ++i) ::usleep(10 * 1000);
+  std::ifstream(pids.string() + ".1") >> child[0];
+  std::ifstream(pids.string() + ".2") >> child[1];
+  ASSERT_GT(child[0], 0);
+  ASSERT_GT(child[1], 0);
+  EXPECT_TRUE(Runs(child[0]) && Runs(child[1]));
+  EXPECT_TRUE(printer::AbandonJob());
+  EXPECT_FALSE(Runs(child[0]));
+  EXPECT_FALSE(Runs(child[1]));  // SIGKILL after the grace
+  EXPECT_FALSE(fs::exists(printed));
+}
+
 // A SIGTERM ends the program through the exit chain at once, without
 // waiting for a spooler command that goes on: one that has read its whole
 // job and does not end (a network copy waiting for the printer to hang up),

@@ -44,15 +44,16 @@ void StartUp() {
 
 void EndSteps() {
   CloseTextFile();
+  bool cancelled = false;
   if (printRun.abortRequested) {
     // What the printer has not taken of a stopped job is not sent. A
     // spooled job given up was never printed: there is nothing to reset.
-    const bool cancelled = printer::AbandonJob() && printer::JobsStartFresh();
+    cancelled = printer::AbandonJob() && printer::JobsStartFresh();
     if (!cancelled && PrinterReady()) SendGroup(pcl::kReset);
   }
   FinishPrinting();
   console::ClrScr();
-  Halt(printRun.textChanged ? kExitTextChanged : 0);
+  Halt(printRun.textChanged ? kExitTextChanged : cancelled ? kExitJobStopped : 0);
 }
 
 int RunProgram() {

@@ -1,12 +1,11 @@
 #include "cups/cups_sink.h"
 
-#include "platform/sink_module.h"
-
 #include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/sink_module.h"
 #include "render/pcl_to_pdf.h"
 
 #ifndef QUIRETTE_VERSION
@@ -27,6 +26,15 @@ constexpr int kConnectingLooks = 5;
 constexpr int64_t kClearReasonMs = 15000;
 // The run-time error for a QUIRETTE_FORMAT that names no format.
 constexpr int kErrBadFormatSetting = 1;
+
+// " (REASON; ADVICE)" for the run-time error report.
+std::string Why(const Fault& fault) {
+  if (fault.reason.empty()) return {};
+  if (fault.advice.empty()) return " (" + fault.reason + ")";
+  std::string_view reason = fault.reason;
+  if (reason.ends_with('.')) reason.remove_suffix(1);
+  return " (" + std::string(reason) + "; " + fault.advice + ")";
+}
 
 }  // namespace
 
@@ -53,8 +61,8 @@ printer::Fault CupsSink::ToFault(const Fault& fault) const {
   f.code = fault.code;
   f.reason = fault.reason;
   f.problem = fault.problem;
-  f.place = "printing to the CUPS destination " + Device();
-  if (!fault.reason.empty()) f.place += " (" + fault.reason + ")";
+  f.stopped = fault.stopped;
+  f.place = "printing to the CUPS destination " + Device() + Why(fault);
   return f;
 }
 
@@ -72,7 +80,7 @@ bool CupsSink::Open(printer::Fault* fault) {
   if (f) {
     f.code = kCritNotReady;
     *fault = ToFault(f);
-    fault->place = "opening the CUPS destination " + Device() + " (" + f.reason + ")";
+    fault->place = "opening the CUPS destination " + Device() + Why(f);
     return false;
   }
   ChooseFormat(formatSetting_, info.makeAndModel, info.formats, &format_);
@@ -181,7 +189,11 @@ bool CupsSink::FinishUpload(printer::Fault* fault) {
   if (broken_ && !StartUpload(fault)) return false;
   if (pdf_ && !pdf_->EndDocument()) {
     broken_ = true;
-    Fault f = pdfFault_ ? pdfFault_ : Fault{kCritWriteFault, "", pdf_->error(), ""};
+    Fault f = pdfFault_;
+    if (!f) {
+      f.code = kCritWriteFault;
+      f.reason = pdf_->error();
+    }
     *fault = ToFault(f);
     return false;
   }
@@ -263,7 +275,7 @@ printer::Progress CupsSink::Watch(printer::Fault* fault) {
 }
 
 void CupsSink::AbandonJob() {
-  if (jobId_ > 0) dest_.CancelJob(jobId_);
+  dest_.CancelJob(jobId_, true);
   Clear();
 }
 

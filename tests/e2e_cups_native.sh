@@ -194,7 +194,7 @@ e2e_keys F2
 e2e_wait "Waiting for the printer (raw) to finish the job.  \"Esc\" stops it." ||
   e2e_fail "the wait for the printer does not say so"
 e2e_keys Escape
-e2e_expect_exit "$work" 0 "Esc at the wait for the printer did not end the run"
+e2e_expect_exit "$work" 3 "Esc at the wait for the printer did not end the run"
 for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
 cups_release raw
 cups_wait_jobs raw 0

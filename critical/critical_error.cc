@@ -106,14 +106,20 @@ void WriteMessage(int code, std::string_view device) {
   }
 }
 
-// The system's own words for the fault, on one line of the box.
+// The system's own words for the fault, on one line of the box: a reason
+// too long for it is cut after a whole word, and "..." says so.
 void WriteReason(std::string_view reason) {
   if (reason.empty()) return;
   if (reason.size() <= kBoxInside) {
     WriteBoxLine(reason);
     return;
   }
-  WriteBoxLine(std::string(reason.substr(0, kBoxInside - 3)) + "...");
+  constexpr std::size_t kRoom = kBoxInside - 3;
+  std::string_view kept = reason.substr(0, kRoom);
+  const std::size_t blank = kept.rfind(' ');
+  if (reason[kRoom] != ' ' && blank != std::string_view::npos && blank > 0) kept = kept.substr(0, blank);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  WriteBoxLine(std::string(kept) + "...");
 }
 
 void SoundAlarm() {
@@ -181,7 +187,8 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     WriteMessage(errorCode, deviceName);
     WriteReason(CriticalErrorReason());
     WriteBoxLine("");
-    WriteBoxLine("Hit 'A' or CTRL BREAK to abort operation");
+    // A PC keyboard's Break key; Ctrl-C, which every keyboard has, does the same.
+    WriteBoxLine("Hit 'A', ^C or CTRL BREAK to abort operation");
     WriteBoxLine("or the SPACE BAR to try again.");
     WriteBorder(CriticalError().boxRow, kFrame.bottomLeft, kFrame.bottomRight);
     SoundAlarm();

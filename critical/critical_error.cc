@@ -78,11 +78,29 @@ class SavedConsole {
   bool breakCheck_;
 };
 
+// before + path + after in one line of the box: a path too long for it
+// keeps its end, where the names that tell it apart are.
+std::string WithPath(std::string_view before, std::string_view path, std::string_view after = {}) {
+  const std::size_t room = kBoxInside - before.size() - after.size();
+  std::string shown(path);
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  return std::string(before) + shown + std::string(after);
+}
+
 void WriteMessage(int code, std::string_view device) {
   std::string d(device);
   bool drive = d.size() >= 2 && d[1] == ':';
+  // A file under no drive's directory: the device names its directory.
+  bool directory = !d.empty() && d[0] == '/';
   WriteBoxLine("");
-  if (code == kCritWriteProtect) {
+  if (code == kCritWriteProtect && directory) {
+    WriteBoxLine(WithPath("You cannot write to the disk of ", d));
+    WriteBoxLine("because it has a write protect tab");
+    WriteBoxLine("attached.  Remove the tab to continue.");
+  } else if (code == kCritNotReady && directory) {
+    WriteBoxLine(WithPath("The disk of ", d, " is not ready."));
+    WriteBoxLine("Check the disk and close the door.");
+  } else if (code == kCritWriteProtect) {
     WriteBoxLine("You cannot write to the disk in drive " + d);
     WriteBoxLine("because it has a write protect tab");
     WriteBoxLine("attached.  Remove the tab to continue.");
@@ -94,7 +112,11 @@ void WriteMessage(int code, std::string_view device) {
   } else if (code == kCritOutOfPaper) {
     WriteBoxLine("Printer (" + d + ") is out of paper.");
   } else {
-    WriteBoxLine(drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")");
+    if (directory) {
+      WriteBoxLine(WithPath("Error with the disk of ", d));
+    } else {
+      WriteBoxLine(drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")");
+    }
     WriteBoxLine("");
     std::string problem = "Problem is ";
     if (!CriticalErrorProblem().empty()) {
@@ -117,7 +139,8 @@ void WriteReason(std::string_view reason) {
   constexpr std::size_t kRoom = kBoxInside - 3;
   std::string_view kept = reason.substr(0, kRoom);
   const std::size_t blank = kept.rfind(' ');
-  if (reason[kRoom] != ' ' && blank != std::string_view::npos && blank > 0) kept = kept.substr(0, blank);
+  if (reason[kRoom] != ' ' && blank != std::string_view::npos && blank > 0)
+    kept = kept.substr(0, blank);
   while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
   WriteBoxLine(std::string(kept) + "...");
 }

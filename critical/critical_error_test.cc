@@ -107,6 +107,18 @@ TEST_F(CriticalErrorTest, MessageForEachKindOfFault) {
        "D:",
        {"", "Error with disk drive D:", "", "Problem is Data error (CRC)", "", tail1, tail2}},
       {13, "C:", {"", "Error with disk drive C:", "", "Problem is", "", tail1, tail2}},
+      // A file under no drive: its directory, the end of a long one.
+      {10,
+       "/tmp",
+       {"", "Error with the disk of /tmp", "", "Problem is Write fault", "", tail1, tail2}},
+      {10,
+       "/srv/print/outgoing/booklets",
+       {"", "Error with the disk of .../outgoing/booklets", "", "Problem is Write fault", "", tail1,
+        tail2}},
+      {2,
+       "/mnt/usb",
+       {"", "The disk of /mnt/usb is not ready.", "Check the disk and close the door.", "", tail1,
+        tail2}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShowAndCapture(c.code, c.device), c.lines) << c.code << " " << c.device;

@@ -208,6 +208,24 @@ TEST_F(PrinterSinkTest, ADirectoryIsNoPrinterFile) {
   EXPECT_TRUE(fs::is_directory(dir));
 }
 
+// Links that lead round in a loop are no printer file either: refused as a
+// directory is, and left as they were rather than replaced by a file.
+TEST_F(PrinterSinkTest, ALoopOfSymbolicLinksIsNoPrinterFile) {
+  const fs::path self = dir / "self.pcl", a = dir / "a.pcl", b = dir / "b.pcl";
+  fs::create_symlink(self, self);
+  fs::create_symlink(b, a);
+  fs::create_symlink(a, b);
+  for (const fs::path& link : {self, a}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(OpenOn(link.string()));
+    EXPECT_EQ(error, 5);
+    EXPECT_EQ(place, "opening the printer " + link.string() + " (Too many levels of symbolic links)");
+    printer::Close();
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  EXPECT_EQ(Entries(), 3u);  // nothing written beside them
+}
+
 TEST_F(PrinterSinkTest, MissingDeviceIsNeverCreatedAsAFile) {
   const std::string missing = "/dev/quirette-no-such-printer";
   EXPECT_FALSE(OpenOn(missing));

@@ -18,6 +18,7 @@
 #include "platform/device_sink.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
+#include "platform/keys.h"
 #include "platform/signals.h"
 #include "tests/program_test.h"
 
@@ -219,7 +220,8 @@ TEST_F(PrinterSinkTest, ALoopOfSymbolicLinksIsNoPrinterFile) {
     SCOPED_TRACE(link);
     EXPECT_FALSE(OpenOn(link.string()));
     EXPECT_EQ(error, 5);
-    EXPECT_EQ(place, "opening the printer " + link.string() + " (Too many levels of symbolic links)");
+    EXPECT_EQ(place,
+              "opening the printer " + link.string() + " (Too many levels of symbolic links)");
     printer::Close();
     EXPECT_TRUE(fs::is_symlink(link));
   }
@@ -340,6 +342,66 @@ TEST_F(PrinterSinkTest, RetriedSpoolerJobIsSentWholeExactlyOnce) {
   EXPECT_EQ(faults, 1);
   EXPECT_EQ(lastDevice, "LPT1/10");
   EXPECT_EQ(Slurp(out), std::string(300000, 'a') + "end");
+}
+
+// A sink whose every request goes unanswered: it looks at the keyboard as
+// it waits, and gives up with a stopped fault once the user asks.
+class SilentSink : public printer::Sink {
+ public:
+  explicit SilentSink(bool silentOpen) : silentOpen_(silentOpen) {}
+  bool Open(printer::Fault* fault) override { return !silentOpen_ || Wait(fault); }
+  long Write(const char*, std::size_t, printer::Fault* fault) override {
+    return Wait(fault) ? 0 : -1;
+  }
+  std::string JobEndWaitsFor() const override { return "the printer (silent)"; }
+  int looks = 0;
+
+ private:
+  bool Wait(printer::Fault* fault) {
+    for (; looks < 1000; ++looks) {
+      if (printer::UserStopsWaiting()) {
+        fault->stopped = true;
+        fault->code = kCritNotReady;
+        return false;
+      }
+    }
+    return true;
+  }
+  bool silentOpen_;
+};
+
+// Esc while a request is outstanding ends the wait without a retry box: at
+// start-up it ends the program as Esc on the job form does; in a job it
+// stops the job as a wait does.
+TEST_F(PrinterSinkTest, EscWhileARequestIsOutstandingStopsItWithoutABox) {
+  int boxes = 0;
+  static int* counted;
+  counted = &boxes;
+  SetCriticalErrorHandler([](int, std::string_view) { return ++*counted, false; });
+
+  keys.PressAfterPolls(5, KeyEsc);
+  printer::Reset();
+  setenv("QUIRETTE_LPT1", (dir / "unused.pcl").c_str(), 1);
+  printer::RegisterSinkKind([](std::string_view t) { return t.ends_with("unused.pcl"); },
+                            [](std::string_view) { return std::make_unique<SilentSink>(true); });
+  int error = 0;
+  std::string place;
+  try {
+    printer::Open(&error, &place);
+    ADD_FAILURE() << "Esc did not end the program";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  printer::ClearSinkKinds();
+
+  printer::Install(std::make_unique<SilentSink>(false));
+  bool hookSaidStop = false;
+  printer::SetWaitHook([&] { return hookSaidStop = true; });
+  printer::BeginJob(FrontJob());
+  printer::Write("front");
+  EXPECT_FALSE(printer::EndJob());
+  EXPECT_TRUE(hookSaidStop);
+  EXPECT_EQ(boxes, 0);
 }
 
 // True while the process runs (a zombie that nothing collects has ended).

@@ -71,14 +71,6 @@ void EndIfPending() {
 // What Open waits for goes on the screen once the wait is long enough to see.
 constexpr int64_t kTellOpeningAfterMs = 1000;
 
-// True when Esc is waiting; any other waiting key is dropped.
-bool EscWaiting() {
-  while (console::KeyPressed()) {
-    if (ReadKeyPress().Is(KeyEsc)) return true;
-  }
-  return false;
-}
-
 // The job under way has ended or been given up; later ones carry kOther.
 void JobOver() {
   PrinterState& s = S();

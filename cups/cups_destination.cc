@@ -167,9 +167,11 @@ bool Destination::CancelUnansweredCreates(int boundMs) {
   ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
   ipp_t* response = AskFor(http_, request, resource_, kNames);
-  if (!response) return !watch_.Stopped() && !watch_.Silent();
+  if (watch_.Stopped() || watch_.Silent()) return false;
+  // Asked once the server answers, whatever it says.
   const std::string title = std::move(unansweredTitle_);
   unansweredTitle_.clear();
+  if (!response) return true;
   std::vector<int> ids;
   // Each job is a group of attributes, the groups parted by a separator.
   int id = 0;

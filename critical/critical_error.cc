@@ -80,19 +80,35 @@ class SavedConsole {
   bool breakCheck_;
 };
 
+// before + path + after in one line of the box: a path too long for it
+// keeps its end, where the names that tell it apart are.
+std::string WithPath(std::string_view before, std::string_view path, std::string_view after = {}) {
+  const std::size_t room = kBoxInside - before.size() - after.size();
+  std::string shown(path);
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  return std::string(before) + shown + std::string(after);
+}
+
 void WriteMessage(int code, std::string_view device) {
   WriteBoxLine("");
   for (const std::string& line : CriticalErrorLines(code, device)) WriteBoxLine(line);
 }
 
-// The system's own words for the fault, on one line of the box.
+// The system's own words for the fault, on one line of the box: a reason
+// too long for it is cut after a whole word, and "..." says so.
 void WriteReason(std::string_view reason) {
   if (reason.empty()) return;
   if (reason.size() <= kBoxInside) {
     WriteBoxLine(reason);
     return;
   }
-  WriteBoxLine(std::string(reason.substr(0, kBoxInside - 3)) + "...");
+  constexpr std::size_t kRoom = kBoxInside - 3;
+  std::string_view kept = reason.substr(0, kRoom);
+  const std::size_t blank = kept.rfind(' ');
+  if (reason[kRoom] != ' ' && blank != std::string_view::npos && blank > 0)
+    kept = kept.substr(0, blank);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  WriteBoxLine(std::string(kept) + "...");
 }
 
 void SoundAlarm() {
@@ -110,9 +126,14 @@ void SoundAlarm() {
 std::vector<std::string> CriticalErrorLines(int code, std::string_view device) {
   std::string d(device);
   bool drive = d.size() >= 2 && d[1] == ':';
+  // A file under no drive's directory: the device names its directory.
+  bool directory = !d.empty() && d[0] == '/';
   if (code == kCritWriteProtect)
-    return {"You cannot write to the disk in drive " + d, "because it has a write protect tab",
-            "attached.  Remove the tab to continue."};
+    return {directory ? WithPath("You cannot write to the disk of ", d)
+                      : "You cannot write to the disk in drive " + d,
+            "because it has a write protect tab", "attached.  Remove the tab to continue."};
+  if (code == kCritNotReady && directory)
+    return {WithPath("The disk of ", d, " is not ready."), "Check the disk and close the door."};
   if (code == kCritNotReady && drive)
     return {"Drive " + d + " is not ready.", "Check the disk and close the door."};
   if (code == kCritNotReady) return {"Printer is not ready.  Check device " + d};
@@ -123,7 +144,10 @@ std::vector<std::string> CriticalErrorLines(int code, std::string_view device) {
   } else if (code >= 0 && code <= 12) {
     problem += CriticalErrorTexts[code].view();
   }
-  return {drive ? "Error with disk drive " + d : "Check the printer. (" + d + ")", "", problem};
+  std::string first = directory ? WithPath("Error with the disk of ", d)
+                      : drive   ? "Error with disk drive " + d
+                                : "Check the printer. (" + d + ")";
+  return {first, "", problem};
 }
 
 CriticalErrorState& CriticalError() { return ModuleState<CriticalErrorState>(); }
@@ -180,7 +204,8 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     WriteMessage(errorCode, charset::NameToCells(deviceName));
     WriteReason(charset::NameToCells(CriticalErrorReason()));
     WriteBoxLine("");
-    WriteBoxLine("Hit 'A' or CTRL BREAK to abort operation");
+    // A PC keyboard's Break key; Ctrl-C, which every keyboard has, does the same.
+    WriteBoxLine("Hit 'A', ^C or CTRL BREAK to abort operation");
     WriteBoxLine("or the SPACE BAR to try again.");
     WriteBorder(CriticalError().boxRow, kFrame.bottomLeft, kFrame.bottomRight);
     SoundAlarm();

@@ -71,7 +71,7 @@ TEST_F(CriticalErrorTest, OutOfPaperBoxLayout) {
                                         "Printer (LPT1) is out of paper." + std::string(6, ' ') +
                                         "\xBA");
   EXPECT_EQ(shown.Text(18, 12, 46), "\xBA" + std::string(44, ' ') + "\xBA");
-  EXPECT_EQ(shown.Text(18, 13, 46), "\xBA  Hit 'A' or CTRL BREAK to abort operation  \xBA");
+  EXPECT_EQ(shown.Text(18, 13, 46), "\xBAHit 'A', ^C or CTRL BREAK to abort operation\xBA");
   // 30 characters: 7 on each side.
   EXPECT_EQ(shown.Text(18, 14, 46), "\xBA       or the SPACE BAR to try again.       \xBA");
   EXPECT_EQ(shown.Text(18, 15, 46), "\xC8" + bar + "\xBC");
@@ -86,7 +86,7 @@ TEST_F(CriticalErrorTest, MessageForEachKindOfFault) {
     const char* device;
     std::vector<std::string> lines;
   };
-  const std::string tail1 = "Hit 'A' or CTRL BREAK to abort operation";
+  const std::string tail1 = "Hit 'A', ^C or CTRL BREAK to abort operation";
   const std::string tail2 = "or the SPACE BAR to try again.";
   const std::vector<Case> cases = {
       {0,
@@ -107,6 +107,18 @@ TEST_F(CriticalErrorTest, MessageForEachKindOfFault) {
        "D:",
        {"", "Error with disk drive D:", "", "Problem is Data error (CRC)", "", tail1, tail2}},
       {13, "C:", {"", "Error with disk drive C:", "", "Problem is", "", tail1, tail2}},
+      // A file under no drive: its directory, the end of a long one.
+      {10,
+       "/tmp",
+       {"", "Error with the disk of /tmp", "", "Problem is Write fault", "", tail1, tail2}},
+      {10,
+       "/srv/print/outgoing/booklets",
+       {"", "Error with the disk of .../outgoing/booklets", "", "Problem is Write fault", "", tail1,
+        tail2}},
+      {2,
+       "/mnt/usb",
+       {"", "The disk of /mnt/usb is not ready.", "Check the disk and close the door.", "", tail1,
+        tail2}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShowAndCapture(c.code, c.device), c.lines) << c.code << " " << c.device;
@@ -132,6 +144,36 @@ TEST_F(CriticalErrorTest, APrinterNamesItsOwnProblem) {
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "Check the printer. (B\x81ro)");
   EXPECT_EQ(lines[4], "/tmp/\x82t\x82.pcl: full");
+}
+
+// The reason line takes a reason that fits whole; a longer one is cut after
+// its last whole word that fits, "..." marking the cut, and a single word
+// too long for the line is cut where the line ends.
+TEST_F(CriticalErrorTest, TheReasonLineIsCutAfterAWholeWord) {
+  struct Case {
+    std::string reason, line;
+  };
+  const Case cases[] = {
+      {std::string(44, 'x'), std::string(44, 'x')},
+      {"the CUPS server 127.0.0.1:631 does not answer", "the CUPS server 127.0.0.1:631 does not..."},
+      {"the CUPS server 192.168.100.200:63100 does not answer",
+       "the CUPS server 192.168.100.200:63100..."},
+      {"lp: Error - The printer or class does not exist.",
+       "lp: Error - The printer or class does not..."},
+      {std::string(50, 'y'), std::string(41, 'y') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<std::string> lines;
+    console::SetBeforeWaitHook([&] {
+      if (console::screen().At(18, 9).ch == 0xC9) lines = BoxLines();
+    });
+    keys.Press('A');
+    EXPECT_FALSE(RaiseCriticalError(kCritNotReady, "raw", c.reason));
+    console::SetBeforeWaitHook(nullptr);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], c.line);
+  }
 }
 
 TEST_F(CriticalErrorTest, EvenLengthLineIsCentredEvenly) {

@@ -1,18 +1,14 @@
 #include "cups/cups_destination.h"
 
 #include <cups/cups.h>
-#include <sys/socket.h>
+
+#include <ctime>
 
 #include "cups/cups_library.h"
 #include "platform/critical_hook.h"
 
 namespace cups {
 namespace {
-
-constexpr int kConnectMs = 10000;  // to connect to the server
-// A server that neither answers nor takes bytes for this long has failed:
-// the request ends with an error instead of holding the screen for ever.
-constexpr double kSilenceSeconds = 15.0;
 
 const char* const kPrinterAttributes[] = {"printer-make-and-model", "document-format-supported",
                                           "printer-state", "printer-state-reasons",
@@ -24,18 +20,31 @@ Fault NoServer() {
   Fault f;
   f.code = kCritNotReady;
   if (!LibraryLoaded(&f.reason)) return f;
-  f.reason = "the CUPS server " + ServerName() + " does not answer";
+  f.reason = NoAnswerReason();
+  f.advice = NoAnswerAdvice();
+  return f;
+}
+
+Fault StoppedByUser() {
+  Fault f;
+  f.code = kCritNotReady;
+  f.reason = "stopped";
+  f.stopped = true;
   return f;
 }
 
 // The fault of the request that just failed, in CUPS's words; a request that
 // got no answer at all (a server gone silent) says so.
-Fault LastFault() {
+Fault LastFault(const ServerWatch& watch) {
+  if (watch.Stopped()) return StoppedByUser();
   const std::string_view message = cupsLastErrorString() ? cupsLastErrorString() : "";
-  if (cupsLastError() <= IPP_STATUS_OK_CONFLICTING || message.empty() || message == "Success") {
+  if (watch.Silent() || cupsLastError() <= IPP_STATUS_OK_CONFLICTING || message.empty() ||
+      message == "Success") {
     return NoServer();
   }
-  return RequestFault(cupsLastError(), message);
+  Fault f = RequestFault(cupsLastError(), message);
+  if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) f.advice = NoSuchDestinationAdvice();
+  return f;
 }
 
 std::vector<std::string> Strings(ipp_t* response, const char* name) {
@@ -119,22 +128,7 @@ std::string ResourceOf(const std::string& uri) {
   return resource;
 }
 
-// A connection to the server libcups finds; nullptr when it does not answer.
-http_t* ConnectServer() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectMs, nullptr);
-  if (http) httpSetTimeout(http, kSilenceSeconds, [](http_t*, void*) { return 0; }, nullptr);
-  return http;
-}
-
-
 }  // namespace
-
-std::string ServerName() {
-  std::string server = cupsServer();
-  if (!server.starts_with("/")) server += ":" + std::to_string(ippPort());
-  return server;
-}
 
 std::string_view MediaName(paper::Size size) {
   return size == paper::Size::kA4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in";
@@ -151,52 +145,108 @@ void Destination::Release() {
   dest_ = nullptr;
 }
 
+Fault Destination::Ready(int boundMs) {
+  if (!http_) http_ = watch_.Connect();
+  if (!http_) return NoServer();
+  if (!unansweredTitle_.empty() && !CancelUnansweredCreates(boundMs)) return Failed();
+  watch_.Begin(boundMs);
+  return {};
+}
+
+Fault Destination::Failed() {
+  Fault f = LastFault(watch_);
+  if (http_ && (watch_.Stopped() || watch_.Silent())) {
+    httpClose(http_);
+    http_ = nullptr;
+  }
+  return f;
+}
+
+bool Destination::CancelUnansweredCreates(int boundMs) {
+  static const char* const kNames[] = {"job-id", "job-name", "time-at-creation"};
+  watch_.Begin(boundMs);
+  ipp_t* request = NewRequest(IPP_OP_GET_JOBS, uri_);
+  ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+  ipp_t* response = AskFor(http_, request, resource_, kNames);
+  if (watch_.Stopped() || watch_.Silent()) return false;
+  // Asked once the server answers, whatever it says.
+  const std::string title = std::move(unansweredTitle_);
+  unansweredTitle_.clear();
+  if (!response) return true;
+  std::vector<int> ids;
+  // Each job is a group of attributes, the groups parted by a separator.
+  int id = 0;
+  std::string name;
+  long created = 0;
+  auto cancel = [&] {
+    if (id > 0 && name == title && created >= unansweredSince_) ids.push_back(id);
+    id = 0;
+    name.clear();
+    created = 0;
+  };
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+    const char* attr = ippGetName(a);
+    if (!attr) {
+      cancel();
+      continue;
+    }
+    const std::string_view n = attr;
+    if (n == "job-id") id = ippGetInteger(a, 0);
+    if (n == "job-name" && ippGetString(a, 0, nullptr)) name = ippGetString(a, 0, nullptr);
+    if (n == "time-at-creation") created = ippGetInteger(a, 0);
+  }
+  cancel();
+  ippDelete(response);
+  for (int job : ids) {
+    watch_.Begin(boundMs);
+    cupsCancelDestJob(http_, dest_, job);
+  }
+  return true;
+}
+
 Fault Destination::Find(std::string_view name) {
   Release();
   // "laser/duplex" is the instance duplex of laser, as lpoptions names it.
   std::string wanted(name.substr(0, name.find('/')));
   std::string instance(name.find('/') == std::string_view::npos ? ""
                                                                 : name.substr(name.find('/') + 1));
-  http_t* server = ConnectServer();
-  if (!server) return NoServer();
-  dest_ = cupsGetNamedDest(server, wanted.empty() ? nullptr : wanted.c_str(),
+  // The server must answer first: when a request of cupsGetNamedDest goes
+  // unanswered, it searches the network on a connection of its own, with no
+  // bound. A request for the default destination answers either way.
+  if (Fault f = Ready()) return f;
+  if (!watch_.Answers(http_)) return Failed();
+  watch_.Begin();
+  dest_ = cupsGetNamedDest(http_, wanted.empty() ? nullptr : wanted.c_str(),
                            instance.empty() ? nullptr : instance.c_str());
-  httpClose(server);
   if (!dest_) {
-    Fault f = LastFault();
+    Fault f = Failed();
     f.code = kCritNotReady;
+    if (wanted.empty() && !f.stopped && f.advice.empty()) {
+      f.advice = "name one with cups:NAME; " + NoSuchDestinationAdvice();
+    }
     return f;
   }
   name_ = dest_->name;
   uri_ = UriOf(dest_);
-  Fault f;
-  if (!Connect(&f)) {
-    cupsFreeDests(1, dest_);
-    dest_ = nullptr;
-  }
-  return f;
-}
-
-bool Destination::Connect(Fault* fault) {
   // The server libcups found the destination on, not the host its URI
   // names: a server may name itself in ways this machine cannot reach.
-  http_ = ConnectServer();
-  if (!http_) {
-    *fault = NoServer();
-    return false;
-  }
   resource_ = ResourceOf(uri_);
+  watch_.Begin();
   info_ = cupsCopyDestInfo(http_, dest_);
   if (!info_) {
-    *fault = LastFault();
-    fault->code = kCritNotReady;
-    return false;
+    Fault f = Failed();
+    f.code = kCritNotReady;
+    cupsFreeDests(1, dest_);
+    dest_ = nullptr;
+    return f;
   }
-  return true;
+  return {};
 }
 
 Fault Destination::QueryPrinter(PrinterInfo* info) {
-  if (!AskPrinter(http_, uri_, resource_, info)) return LastFault();
+  if (Fault f = Ready()) return f;
+  if (!AskPrinter(http_, uri_, resource_, info)) return Failed();
   return {};
 }
 
@@ -212,26 +262,40 @@ Fault Destination::CreateJob(const JobSettings& settings, int* jobId) {
     count = cupsAddOption("print-scaling", "none", count, &options);
     count = cupsAddOption("media", std::string(MediaName(settings.media)).c_str(), count, &options);
   }
+  if (Fault f = Ready()) {
+    cupsFreeOptions(count, options);
+    return f;
+  }
+  const long asked = static_cast<long>(std::time(nullptr));
   ipp_status_t status =
       cupsCreateDestJob(http_, dest_, info_, jobId, settings.title.c_str(), count, options);
   cupsFreeOptions(count, options);
-  if (status > IPP_STATUS_OK_CONFLICTING || *jobId <= 0) return LastFault();
-  return {};
+  if (status <= IPP_STATUS_OK_CONFLICTING && *jobId > 0) return {};
+  if (watch_.Stopped() || watch_.Silent()) {
+    // The server may still make the job once it reads the request.
+    unansweredTitle_ = settings.title;
+    unansweredSince_ = asked - 2;
+  }
+  return Failed();
 }
 
 Fault Destination::StartDocument(int jobId, const JobSettings& settings) {
   std::string format(MimeType(settings.format));
+  if (Fault f = Ready()) return f;
   if (cupsStartDestDocument(http_, dest_, info_, jobId, settings.title.c_str(), format.c_str(), 0,
                             nullptr, 1) != HTTP_STATUS_CONTINUE) {
-    return LastFault();
+    return Failed();
   }
   return {};
 }
 
 Fault Destination::WriteDocument(std::string_view bytes) {
   if (bytes.empty()) return {};
+  // The document goes on the connection it was started on.
+  if (!http_) return NoServer();
+  watch_.Begin();
   if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
-    Fault f = LastFault();
+    Fault f = Failed();
     f.code = kCritWriteFault;
     return f;
   }
@@ -239,14 +303,17 @@ Fault Destination::WriteDocument(std::string_view bytes) {
 }
 
 Fault Destination::FinishDocument() {
-  if (cupsFinishDestDocument(http_, dest_, info_) > IPP_STATUS_OK_CONFLICTING) return LastFault();
+  if (!http_) return NoServer();
+  watch_.Begin();
+  if (cupsFinishDestDocument(http_, dest_, info_) > IPP_STATUS_OK_CONFLICTING) return Failed();
   return {};
 }
 
 Fault Destination::QueryJob(int jobId, JobState* job) {
-  ipp_t* response = AskFor(http_, NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, uri_, jobId), resource_,
-                           kJobAttributes);
-  if (!response) return LastFault();
+  if (Fault f = Ready()) return f;
+  ipp_t* response =
+      AskFor(http_, NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, uri_, jobId), resource_, kJobAttributes);
+  if (!response) return Failed();
   job->state = Integer(response, "job-state", kJobPending);
   job->reasons = Strings(response, "job-state-reasons");
   job->message = String(response, "job-state-message");
@@ -255,37 +322,58 @@ Fault Destination::QueryJob(int jobId, JobState* job) {
   return {};
 }
 
-void Destination::CancelJob(int jobId) { cupsCancelDestJob(http_, dest_, jobId); }
+void Destination::CancelJob(int jobId, bool atTheEnd) {
+  if (Ready(atTheEnd ? kAnswerAtTheEndWithinMs : kAnswerWithinMs) || jobId <= 0) return;
+  if (cupsCancelDestJob(http_, dest_, jobId) > IPP_STATUS_OK_CONFLICTING) Failed();
+}
 
 Fault Destination::RestartJob(int jobId) {
+  if (Fault f = Ready()) return f;
   ipp_t* request = NewRequest(IPP_OP_RESTART_JOB, uri_, jobId);
   ippDelete(cupsDoRequest(http_, request, resource_.c_str()));
-  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return LastFault();
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return Failed();
   return {};
 }
 
 bool ListDestinations(std::vector<DestinationSummary>* list, std::string* error) {
-  http_t* server = ConnectServer();
+  if (!LibraryLoaded(error)) return false;
+  ServerWatch watch;
+  http_t* server = watch.Connect();
   if (!server) {
-    *error = NoServer().reason;
+    *error = NoAnswerReason() + "; " + NoAnswerAdvice();
     return false;
   }
-  cups_dest_t* dests = nullptr;
-  int count = cupsGetDests2(server, &dests);
-  if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
-      cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-    *error = cupsLastErrorString();
+  // cupsGetDests2 makes several requests, each with the whole bound.
+  if (!watch.Answers(server)) {
+    const Fault f = LastFault(watch);
+    *error = f.reason + (f.advice.empty() ? "" : "; " + f.advice);
     httpClose(server);
     return false;
   }
+  cups_dest_t* dests = nullptr;
+  watch.Begin();
+  int count = cupsGetDests2(server, &dests);
+  if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+      cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    const Fault f = LastFault(watch);
+    *error = f.reason + (f.advice.empty() ? "" : "; " + f.advice);
+    httpClose(server);
+    return false;
+  }
+  bool answers = true;
   for (int i = 0; i < count; ++i) {
     DestinationSummary line;
     line.name = dests[i].name;
     if (dests[i].instance) line.name += std::string("/") + dests[i].instance;
     line.isDefault = dests[i].is_default;
     const std::string uri = UriOf(&dests[i]);
-    line.reachable = AskPrinter(server, uri, ResourceOf(uri), &line.info);
-    if (!line.reachable) line.info.state.message = cupsLastErrorString();
+    watch.Begin();
+    // Once the server has gone silent, the rest are not asked.
+    line.reachable = answers && AskPrinter(server, uri, ResourceOf(uri), &line.info);
+    answers = answers && !watch.Silent() && !watch.Stopped();
+    if (!line.reachable) {
+      line.info.state.message = answers ? cupsLastErrorString() : NoAnswerReason();
+    }
     list->push_back(std::move(line));
   }
   cupsFreeDests(count, dests);

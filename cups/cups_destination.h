@@ -10,6 +10,7 @@
 
 #include "cups/cups_format.h"
 #include "cups/cups_state.h"
+#include "cups/server_watch.h"
 #include "platform/paper_size.h"
 
 typedef struct cups_dest_s cups_dest_t;
@@ -44,7 +45,9 @@ class Destination {
   // Looks up NAME (NAME/INSTANCE for an instance of lpoptions), or the
   // user's default destination for an empty name, and
   // connects to its server. A not-ready fault with CUPS's words when it
-  // cannot.
+  // cannot. Every request here and below is bounded (cups/server_watch.h):
+  // a server that does not answer is a not-ready fault that says so, and
+  // Esc a fault marked stopped.
   Fault Find(std::string_view name);
   bool Found() const { return dest_ != nullptr; }
   // The destination's own name (for the default too).
@@ -59,20 +62,38 @@ class Destination {
   Fault FinishDocument();
 
   Fault QueryJob(int jobId, JobState* job);
-  void CancelJob(int jobId);
+  // Cancels the job; a job whose Create-Job went unanswered is cancelled
+  // too, at the first request the server answers. While the run ends
+  // (atTheEnd) the server gets a shorter time to answer; jobId 0 cancels
+  // only those.
+  void CancelJob(int jobId, bool atTheEnd = false);
   // Asks the server to print a job again from the document it keeps.
   Fault RestartJob(int jobId);
 
  private:
   void Release();
-  bool Connect(Fault* fault);
+  // Before a request: connected (again, after a request that went
+  // unanswered), the jobs of unanswered Create-Jobs cancelled, the watch
+  // started. A fault when the server does not answer.
+  Fault Ready(int boundMs = kAnswerWithinMs);
+  // The fault of the request that just failed; an unanswered one drops the
+  // connection, whose late answer would be read as the next one's.
+  Fault Failed();
+  // Cancels the jobs an unanswered Create-Job may have made; false when the
+  // server does not answer.
+  bool CancelUnansweredCreates(int boundMs);
 
+  ServerWatch watch_;
   cups_dest_t* dest_ = nullptr;
   cups_dinfo_t* info_ = nullptr;
   http_t* http_ = nullptr;
   std::string name_;
   std::string resource_;
   std::string uri_;
+  // A Create-Job went unanswered: its job name, and the time it was asked
+  // (seconds since the epoch, as job-time-at-creation counts them); 0: none.
+  std::string unansweredTitle_;
+  long unansweredSince_ = 0;
 };
 
 // One line of the destination list.
@@ -86,9 +107,6 @@ struct DestinationSummary {
 // Every destination libcups finds, in its order. False with CUPS's words
 // when the server cannot be asked.
 bool ListDestinations(std::vector<DestinationSummary>* list, std::string* error);
-
-// The server libcups talks to: host and port, or its local socket.
-std::string ServerName();
 
 // The IPP media name of a paper size.
 std::string_view MediaName(paper::Size size);

@@ -113,6 +113,9 @@ QUIRETTE_CUPS_CALL(http_uri_status_t, httpSeparateURI,
 QUIRETTE_CUPS_CALL(void, httpSetTimeout,
                    (http_t * http, double timeout, http_timeout_cb_t cb, void *user_data),
                    (http, timeout, cb, user_data))
+QUIRETTE_CUPS_CALL(ipp_attribute_t *, ippAddBoolean,
+                   (ipp_t * ipp, ipp_tag_t group, const char *name, char value),
+                   (ipp, group, name, value))
 QUIRETTE_CUPS_CALL(ipp_attribute_t *, ippAddInteger,
                    (ipp_t * ipp, ipp_tag_t group, ipp_tag_t value_tag, const char *name, int value),
                    (ipp, group, value_tag, name, value))
@@ -127,13 +130,16 @@ QUIRETTE_CUPS_CALL(ipp_attribute_t *, ippAddStrings,
 QUIRETTE_CUPS_CALL(void, ippDelete, (ipp_t * ipp), (ipp))
 QUIRETTE_CUPS_CALL(ipp_attribute_t *, ippFindAttribute,
                    (ipp_t * ipp, const char *name, ipp_tag_t value_tag), (ipp, name, value_tag))
+QUIRETTE_CUPS_CALL(ipp_attribute_t *, ippFirstAttribute, (ipp_t * ipp), (ipp))
 QUIRETTE_CUPS_CALL(int, ippGetCount, (ipp_attribute_t * attr), (attr))
 QUIRETTE_CUPS_CALL(int, ippGetInteger, (ipp_attribute_t * attr, int element), (attr, element))
+QUIRETTE_CUPS_CALL(const char *, ippGetName, (ipp_attribute_t * attr), (attr))
 QUIRETTE_CUPS_CALL(ipp_status_t, ippGetStatusCode, (ipp_t * ipp), (ipp))
 QUIRETTE_CUPS_CALL(const char *, ippGetString,
                    (ipp_attribute_t * attr, int element, const char **language),
                    (attr, element, language))
 QUIRETTE_CUPS_CALL(ipp_t *, ippNewRequest, (ipp_op_t op), (op))
+QUIRETTE_CUPS_CALL(ipp_attribute_t *, ippNextAttribute, (ipp_t * ipp), (ipp))
 QUIRETTE_CUPS_CALL(int, ippPort, (), ())
 
 #undef QUIRETTE_CUPS_CALL

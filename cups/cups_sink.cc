@@ -26,6 +26,15 @@ constexpr int64_t kClearReasonMs = 15000;
 // The run-time error for a QUIRETTE_FORMAT that names no format.
 constexpr int kErrBadFormatSetting = 1;
 
+// " (REASON; ADVICE)" for the run-time error report.
+std::string Why(const Fault& fault) {
+  if (fault.reason.empty()) return {};
+  if (fault.advice.empty()) return " (" + fault.reason + ")";
+  std::string_view reason = fault.reason;
+  if (reason.ends_with('.')) reason.remove_suffix(1);
+  return " (" + std::string(reason) + "; " + fault.advice + ")";
+}
+
 }  // namespace
 
 std::unique_ptr<printer::Sink> MakeSink(std::string_view target) {
@@ -51,8 +60,8 @@ printer::Fault CupsSink::ToFault(const Fault& fault) const {
   f.code = fault.code;
   f.reason = fault.reason;
   f.problem = fault.problem;
-  f.place = "printing to the CUPS destination " + Device();
-  if (!fault.reason.empty()) f.place += " (" + fault.reason + ")";
+  f.stopped = fault.stopped;
+  f.place = "printing to the CUPS destination " + Device() + Why(fault);
   return f;
 }
 
@@ -70,7 +79,7 @@ bool CupsSink::Open(printer::Fault* fault) {
   if (f) {
     f.code = kCritNotReady;
     *fault = ToFault(f);
-    fault->place = "opening the CUPS destination " + Device() + " (" + f.reason + ")";
+    fault->place = "opening the CUPS destination " + Device() + Why(f);
     return false;
   }
   ChooseFormat(formatSetting_, info.makeAndModel, info.formats, &format_);
@@ -156,7 +165,7 @@ bool CupsSink::Send(std::string_view pcl, printer::Fault* fault) {
   if (pdf_) {
     pdf_->Feed(pcl);
     f = pdfFault_;
-    if (!f && pdf_->failed()) f = Fault{kCritWriteFault, "", pdf_->error(), ""};
+    if (!f && pdf_->failed()) f = Fault{kCritWriteFault, "", pdf_->error(), "", ""};
   } else {
     f = dest_.WriteDocument(pcl);
   }
@@ -180,7 +189,11 @@ bool CupsSink::FinishUpload(printer::Fault* fault) {
   if (broken_ && !StartUpload(fault)) return false;
   if (pdf_ && !pdf_->EndDocument()) {
     broken_ = true;
-    Fault f = pdfFault_ ? pdfFault_ : Fault{kCritWriteFault, "", pdf_->error(), ""};
+    Fault f = pdfFault_;
+    if (!f) {
+      f.code = kCritWriteFault;
+      f.reason = pdf_->error();
+    }
     *fault = ToFault(f);
     return false;
   }
@@ -262,7 +275,7 @@ printer::Progress CupsSink::Watch(printer::Fault* fault) {
 }
 
 void CupsSink::AbandonJob() {
-  if (jobId_ > 0) dest_.CancelJob(jobId_);
+  dest_.CancelJob(jobId_, true);
   Clear();
 }
 

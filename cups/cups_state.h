@@ -45,6 +45,9 @@ struct Fault {
   std::string problem;
   std::string reason;
   std::string keyword;  // the state reason it comes from, if any
+  // What the user can do about it, for the run-time error report; may be empty.
+  std::string advice;
+  bool stopped = false;  // the user stopped the request (Esc): nothing to show
   explicit operator bool() const { return code >= 0; }
 };
 

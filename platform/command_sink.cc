@@ -1,5 +1,6 @@
 #include "platform/command_sink.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/critical_hook.h"
@@ -15,6 +17,65 @@
 #include "platform/sink_io.h"
 
 namespace printer {
+namespace {
+
+// How long a stopped command has to end on SIGTERM before it gets SIGKILL.
+constexpr int kGraceMs = 500;
+constexpr int kLookEveryMs = 5;
+
+// True while a process of the group runs. Members whose parent has gone
+// may stay as zombies where nothing collects them; they count as gone.
+bool GroupRuns(pid_t group) {
+  if (::kill(-group, 0) < 0 && errno == ESRCH) return false;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return true;
+  bool runs = false;
+  while (dirent* e = ::readdir(proc)) {
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    char stat[512];
+    const std::string path = std::string("/proc/") + e->d_name + "/stat";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ssize_t n = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (n <= 0) continue;
+    stat[n] = '\0';
+    // "PID (NAME) STATE PPID PGRP ...": the name may hold any character.
+    const char* after = std::strrchr(stat, ')');
+    char state = 0;
+    int parent = 0, pgrp = 0;
+    if (after && std::sscanf(after + 1, " %c %d %d", &state, &parent, &pgrp) == 3 &&
+        pgrp == group && state != 'Z' && state != 'X') {
+      runs = true;
+      break;
+    }
+  }
+  ::closedir(proc);
+  return runs;
+}
+
+// True once the group has no process left, its leader collected.
+bool GroupGone(pid_t group) {
+  ::waitpid(group, nullptr, WNOHANG);
+  return !GroupRuns(group);
+}
+
+// Ends the command's process group: SIGTERM, then SIGKILL for what is left
+// after the grace. Its leader is collected; the rest were the shell's
+// children and go to init.
+void EndGroup(pid_t group) {
+  if (GroupGone(group)) return;
+  ::kill(-group, SIGTERM);
+  for (int waited = 0; waited < kGraceMs; waited += kLookEveryMs) {
+    if (GroupGone(group)) return;
+    ::usleep(kLookEveryMs * 1000);
+  }
+  ::kill(-group, SIGKILL);
+  for (int waited = 0; waited < kGraceMs && !GroupGone(group); waited += kLookEveryMs)
+    ::usleep(kLookEveryMs * 1000);
+}
+
+}  // namespace
 
 CommandSink::~CommandSink() {
   Stop();
@@ -52,7 +113,9 @@ bool CommandSink::Start(Fault* fault) {
     return false;
   }
   if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
+    // Only async-signal-safe calls between fork and exec. A process group of
+    // its own, so that stopping the job reaches whatever the shell started.
+    ::setpgid(0, 0);
     ::dup2(pipefd[0], 0);
     int out = messages_ >= 0 ? messages_ : ::open("/dev/null", O_WRONLY);
     // Its chatter ("request id is ...") must not land on the program's screen.
@@ -64,6 +127,7 @@ bool CommandSink::Start(Fault* fault) {
     ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  ::setpgid(pid, pid);  // either side may run first
   // The reading end stays open here: a command that ends without reading
   // its whole job leaves bytes in the pipe, and that is a fault.
   probe_ = pipefd[0];
@@ -83,15 +147,12 @@ std::string CommandSink::Message() const {
 }
 
 void CommandSink::Stop() {
+  // The group is ended before its input closes: an end of input would tell
+  // the command that the job is whole, and it would print it.
+  if (child_ >= 0) EndGroup(child_);
   if (fd_ >= 0) ::close(fd_);
   if (probe_ >= 0) ::close(probe_);
   fd_ = probe_ = -1;
-  if (child_ >= 0 && ::waitpid(child_, nullptr, WNOHANG) == 0) {
-    ::kill(child_, SIGTERM);
-    // Collected when it has gone; a command that ignores the signal is
-    // left behind rather than waited for.
-    for (int i = 0; i < 20 && ::waitpid(child_, nullptr, WNOHANG) == 0; ++i) ::usleep(5000);
-  }
   child_ = -1;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -67,6 +68,29 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+// The drive whose directory holds the real path most closely, with the
+// length of that directory's real path; 0 when no drive holds it.
+char DriveHolding(const std::string& path, std::size_t* rootLength) {
+  char best = 0;
+  std::size_t best_len = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = DriveRoot(letter);
+    if (root.empty()) continue;
+    char real[PATH_MAX];
+    if (::realpath(root.c_str(), real)) root = real;
+    if (root == "/") root.clear();
+    bool inside =
+        path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                         path[root.size()] == '/');
+    if (inside && (best == 0 || root.size() > best_len)) {
+      best = letter;
+      best_len = root.size();
+    }
+  }
+  *rootLength = best_len;
+  return best;
+}
+
 }  // namespace
 
 bool HostPath(std::string_view name, std::string* path, int* dos_error) {
@@ -105,9 +129,21 @@ bool HostPath(std::string_view name, std::string* path, int* dos_error) {
 
 std::string DriveOf(std::string_view name) {
   if (HasDrive(name)) return std::string(1, DriveLetter(name[0])) + ":";
-  std::string cwd = CurrentDirectory();
-  if (HasDrive(cwd)) return cwd.substr(0, 2);
-  return "C:";
+  std::string path;
+  int ignored = 0;
+  HostPath(name, &path, &ignored);  // a name without a drive always has one
+  std::filesystem::path file(path);
+  if (file.is_relative()) {
+    char cwd[PATH_MAX];
+    file = std::filesystem::path(::getcwd(cwd, sizeof cwd) ? cwd : ".") / file;
+  }
+  std::string dir = file.lexically_normal().parent_path().string();
+  char real[PATH_MAX];
+  if (::realpath(dir.c_str(), real)) dir = real;
+  std::size_t rootLength = 0;
+  const char drive = DriveHolding(dir, &rootLength);
+  if (drive != 0) return std::string(1, drive) + ":";
+  return dir;
 }
 
 int OpenRegularFile(const std::string& path, std::string* why) {
@@ -162,24 +198,10 @@ std::string CurrentDirectory() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return ".";
   std::string cwd = buf;
-  // The drive whose directory holds the current one most closely.
-  char best = 0;
-  std::size_t best_len = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    std::string root = DriveRoot(letter);
-    if (root.empty()) continue;
-    char real[PATH_MAX];
-    if (::realpath(root.c_str(), real)) root = real;
-    if (root == "/") root.clear();
-    bool inside = cwd == root || (cwd.size() > root.size() && cwd.compare(0, root.size(), root) == 0 &&
-                                  cwd[root.size()] == '/');
-    if (inside && (best == 0 || root.size() > best_len)) {
-      best = letter;
-      best_len = root.size();
-    }
-  }
+  std::size_t rootLength = 0;
+  const char best = DriveHolding(cwd, &rootLength);
   if (best == 0) return cwd;
-  std::string rest = cwd.substr(best_len);
+  std::string rest = cwd.substr(rootLength);
   for (char& c : rest)
     if (c == '/') c = '\\';
   if (rest.empty()) rest = "\\";

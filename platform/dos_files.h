@@ -16,8 +16,9 @@ namespace dosfs {
 // error 3 (path not found) for an unmapped drive.
 bool HostPath(std::string_view name, std::string* path, int* dos_error);
 
-// The drive a name lies on, as "C:" (the current directory's drive when the
-// name has none).
+// The drive a name lies on, as "C:": its own drive, else the drive whose
+// directory holds the file; for a file under no drive's directory, the
+// file's directory ("/tmp").
 std::string DriveOf(std::string_view name);
 
 // DOS 8.3 wildcard match, case-insensitive: "*" and "?" in the base name and

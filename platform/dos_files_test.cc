@@ -131,6 +131,21 @@ TEST_F(DosFilesTest, CurrentDirectoryAndDriveOfNameTheDriveThatHoldsIt) {
   EXPECT_EQ(dosfs::CurrentDirectory(), fs::canonical(root_ + "/elsewhere").string());
 }
 
+// A file's drive is the one whose directory holds it; where none does, its
+// directory stands in: C: only for files under what C: stands for.
+TEST_F(DosFilesTest, DriveOfAFileUnderNoDriveIsItsDirectory) {
+  const std::string elsewhere = fs::canonical(root_ + "/elsewhere").string();
+  EXPECT_EQ(dosfs::DriveOf(home_ + "/docs/x"), "C:");
+  EXPECT_EQ(dosfs::DriveOf(d_ + "/Fonts/new.pcl"), "D:");
+  EXPECT_EQ(dosfs::DriveOf(root_ + "/elsewhere/out.pcl"), elsewhere);
+  fs::current_path(root_ + "/elsewhere");
+  EXPECT_EQ(dosfs::DriveOf("lpt1.pcl"), elsewhere);
+  EXPECT_EQ(dosfs::DriveOf("../home/docs/x"), "C:");
+  setenv("QUIRETTE_DRIVE_C", elsewhere.c_str(), 1);  // C: is no longer HOME
+  EXPECT_EQ(dosfs::DriveOf("lpt1.pcl"), "C:");
+  EXPECT_EQ(dosfs::DriveOf(home_ + "/docs/x"), fs::canonical(home_ + "/docs").string());
+}
+
 TEST_F(DosFilesTest, ExistsRemoveAndRenameMatchNamesCaseInsensitively) {
   EXPECT_TRUE(dosfs::FileExists("C:\\DOCS\\REPORT.TXT"));
   EXPECT_FALSE(dosfs::FileExists("C:\\DOCS\\NONE.TXT"));

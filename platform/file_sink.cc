@@ -102,11 +102,16 @@ bool FileSink::NameUnnamed(int fd) {
 bool FileSink::Open(Fault* fault) {
   target_ = FollowLinks(path_);
   struct stat existing;
-  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    // A directory or a socket cannot take the output's place.
+  const bool found = ::stat(target_.c_str(), &existing) == 0;
+  // A directory or a socket cannot take the output's place, nor can links
+  // that lead round in a loop: the output would replace a link of it.
+  const bool loop = !found && errno == ELOOP;
+  if (loop || (found && !S_ISREG(existing.st_mode))) {
     fault->code = -1;
     fault->error = kErrAccessDenied;
-    fault->reason = S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    fault->reason = loop                        ? std::strerror(ELOOP)
+                    : S_ISDIR(existing.st_mode) ? std::strerror(EISDIR)
+                                                : "not a regular file";
     fault->place = OpeningPlace(path_, fault->reason);
     return false;
   }
@@ -182,6 +187,7 @@ std::string FileSink::Where() const {
   return where;
 }
 
-std::string FileSink::Device() const { return dosfs::DriveOf(path_); }
+// The disk that fails is the one that holds the file replaced.
+std::string FileSink::Device() const { return dosfs::DriveOf(target_.empty() ? path_ : target_); }
 
 }  // namespace printer

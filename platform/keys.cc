@@ -7,3 +7,10 @@ KeyPress ReadKeyPress() {
   if (first != 0) return {false, first};
   return {true, console::ReadKey()};
 }
+
+bool EscWaiting() {
+  while (console::KeyPressed()) {
+    if (ReadKeyPress().Is(KeyEsc)) return true;
+  }
+  return false;
+}

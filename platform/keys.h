@@ -100,3 +100,7 @@ struct KeyPress {
 // Waits for one whole key press: an extended key's two bytes are read
 // together, so no half of one is ever taken for a key of its own.
 KeyPress ReadKeyPress();
+
+// True when Esc is among the key presses waiting; the others before it are
+// read and dropped. Never waits.
+bool EscWaiting();

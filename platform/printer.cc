@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/keys.h"
 #include "platform/program_state.h"
 #include "platform/signals.h"
 
@@ -31,6 +34,13 @@ struct PrinterState {
   bool keep_job = false;
   WaitHook wait_hook;
   bool waiting_for_job_end = false;
+  // While Open asks the sink: when it began, and whether the screen says so.
+  Sink* opening = nullptr;
+  int64_t opening_since_ms = 0;
+  bool told_opening = false;
+  // An end of the program met inside a sink's request: thrown once the
+  // sink's call has returned, never through the library that called back.
+  std::exception_ptr pending_end;
 };
 
 PrinterState& S() { return ModuleState<PrinterState>(); }
@@ -50,6 +60,16 @@ void EndOnSignal() {
   if (s.sink) s.sink->LetGo();
   ActOnSignal();
 }
+
+// Ends the program as it was asked to while a sink's request was outstanding.
+void EndIfPending() {
+  std::exception_ptr end = S().pending_end;
+  S().pending_end = nullptr;
+  if (end) std::rethrow_exception(end);
+}
+
+// What Open waits for goes on the screen once the wait is long enough to see.
+constexpr int64_t kTellOpeningAfterMs = 1000;
 
 // The job under way has ended or been given up; later ones carry kOther.
 void JobOver() {
@@ -112,6 +132,7 @@ void HandOn(bool wait) {
   while (done < s.buffer.size() && !s.failed && !s.stopped) {
     Fault fault;
     long n = s.sink->Write(s.buffer.data() + done, s.buffer.size() - done, &fault);
+    EndIfPending();
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       s.taken += static_cast<uint64_t>(n);
@@ -120,6 +141,8 @@ void HandOn(bool wait) {
     } else if (n == 0) {
       if (!wait) return;
       if (!WaitASlice()) s.stopped = true;
+    } else if (fault.stopped) {
+      s.stopped = true;
     } else {
       Offer(fault);
     }
@@ -138,7 +161,14 @@ bool Open(int* error, std::string* place) {
   std::unique_ptr<Sink> sink = MakeSink(target);
   for (;;) {
     Fault fault;
-    if (sink->Open(&fault)) break;
+    s.opening = sink.get();
+    s.opening_since_ms = MonotonicMs();
+    const bool opened = sink->Open(&fault);
+    s.opening = nullptr;
+    EndIfPending();
+    if (opened) break;
+    // Esc before the job form: the program ends as from the form.
+    if (fault.stopped) Halt(0);
     if (fault.code >= 0 &&
         RaiseCriticalError(fault.code, sink->Device(), fault.reason, fault.problem))
       continue;
@@ -210,7 +240,12 @@ bool EndJob() {
   for (;;) {
     Fault fault;
     Progress p = s.sink->EndJob(&fault);
+    EndIfPending();
     if (p == Progress::kDone) break;
+    if (p == Progress::kFailed && fault.stopped) {
+      s.stopped = true;
+      return false;
+    }
     if (p == Progress::kFailed) {
       Offer(fault);
       continue;
@@ -242,6 +277,7 @@ bool AbandonJob() {
   s.buffer.clear();
   const bool under_way = s.job_open;
   if (under_way) s.sink->AbandonJob();
+  EndIfPending();
   JobOver();
   return under_way;
 }
@@ -293,6 +329,25 @@ uint64_t BytesWritten() { return S().written; }
 uint64_t BytesTaken() { return S().taken; }
 
 void SetWaitHook(WaitHook hook) { S().wait_hook = std::move(hook); }
+
+bool UserStopsWaiting() {
+  PrinterState& s = S();
+  // A signal ends the program once the sink's call has returned.
+  if (PendingSignal() != 0 || s.pending_end) return true;
+  try {
+    if (s.wait_hook) return s.wait_hook();
+    if (!s.opening) return false;
+    if (!s.told_opening && MonotonicMs() - s.opening_since_ms >= kTellOpeningAfterMs) {
+      s.told_opening = true;
+      console::WriteLn("Waiting for " + s.opening->JobEndWaitsFor() +
+                       " to answer.  \"Esc\" stops it.");
+    }
+    return EscWaiting();
+  } catch (...) {
+    s.pending_end = std::current_exception();
+    return true;
+  }
+}
 
 bool WaitingForJobEnd() { return S().waiting_for_job_end; }
 

@@ -92,6 +92,12 @@ uint64_t BytesTaken();
 // AbandonJob or the next BeginJob.
 using WaitHook = std::function<bool()>;
 void SetWaitHook(WaitHook hook);
+// For a sink inside a request that may take a while (a CUPS server slow to
+// answer): looks at the keyboard as a wait does, through the wait hook while
+// one is set; at start-up, before any, Esc itself is looked for and a note
+// says what the program waits for. True when the user stopped the wait: the
+// sink then fails its call with a fault marked stopped.
+bool UserStopsWaiting();
 // True while the facade waits for a spooler command to finish its job, for
 // a wait hook that tells the user so.
 bool WaitingForJobEnd();

@@ -50,6 +50,9 @@ struct Fault {
   // The failing step for the run-time error report: "writing to the
   // printer LPT1 (/dev/usb/lp0: No such device)".
   std::string place;
+  // The user stopped the request with Esc while it waited for an answer
+  // (printer::UserStopsWaiting): nothing to offer, the wait is over.
+  bool stopped = false;
 };
 
 // How far a step that may take a while has come.

@@ -18,6 +18,7 @@
 #include "platform/device_sink.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
+#include "platform/keys.h"
 #include "platform/signals.h"
 #include "tests/program_test.h"
 
@@ -208,6 +209,25 @@ TEST_F(PrinterSinkTest, ADirectoryIsNoPrinterFile) {
   EXPECT_TRUE(fs::is_directory(dir));
 }
 
+// Links that lead round in a loop are no printer file either: refused as a
+// directory is, and left as they were rather than replaced by a file.
+TEST_F(PrinterSinkTest, ALoopOfSymbolicLinksIsNoPrinterFile) {
+  const fs::path self = dir / "self.pcl", a = dir / "a.pcl", b = dir / "b.pcl";
+  fs::create_symlink(self, self);
+  fs::create_symlink(b, a);
+  fs::create_symlink(a, b);
+  for (const fs::path& link : {self, a}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(OpenOn(link.string()));
+    EXPECT_EQ(error, 5);
+    EXPECT_EQ(place,
+              "opening the printer " + link.string() + " (Too many levels of symbolic links)");
+    printer::Close();
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  EXPECT_EQ(Entries(), 3u);  // nothing written beside them
+}
+
 TEST_F(PrinterSinkTest, MissingDeviceIsNeverCreatedAsAFile) {
   const std::string missing = "/dev/quirette-no-such-printer";
   EXPECT_FALSE(OpenOn(missing));
@@ -322,6 +342,101 @@ TEST_F(PrinterSinkTest, RetriedSpoolerJobIsSentWholeExactlyOnce) {
   EXPECT_EQ(faults, 1);
   EXPECT_EQ(lastDevice, "LPT1/10");
   EXPECT_EQ(Slurp(out), std::string(300000, 'a') + "end");
+}
+
+// A sink whose every request goes unanswered: it looks at the keyboard as
+// it waits, and gives up with a stopped fault once the user asks.
+class SilentSink : public printer::Sink {
+ public:
+  explicit SilentSink(bool silentOpen) : silentOpen_(silentOpen) {}
+  bool Open(printer::Fault* fault) override { return !silentOpen_ || Wait(fault); }
+  long Write(const char*, std::size_t, printer::Fault* fault) override {
+    return Wait(fault) ? 0 : -1;
+  }
+  std::string JobEndWaitsFor() const override { return "the printer (silent)"; }
+  int looks = 0;
+
+ private:
+  bool Wait(printer::Fault* fault) {
+    for (; looks < 1000; ++looks) {
+      if (printer::UserStopsWaiting()) {
+        fault->stopped = true;
+        fault->code = kCritNotReady;
+        return false;
+      }
+    }
+    return true;
+  }
+  bool silentOpen_;
+};
+
+// Esc while a request is outstanding ends the wait without a retry box: at
+// start-up it ends the program as Esc on the job form does; in a job it
+// stops the job as a wait does.
+TEST_F(PrinterSinkTest, EscWhileARequestIsOutstandingStopsItWithoutABox) {
+  int boxes = 0;
+  static int* counted;
+  counted = &boxes;
+  SetCriticalErrorHandler([](int, std::string_view) { return ++*counted, false; });
+
+  keys.PressAfterPolls(5, KeyEsc);
+  printer::Reset();
+  setenv("QUIRETTE_LPT1", (dir / "unused.pcl").c_str(), 1);
+  printer::RegisterSinkKind([](std::string_view t) { return t.ends_with("unused.pcl"); },
+                            [](std::string_view) { return std::make_unique<SilentSink>(true); });
+  int error = 0;
+  std::string place;
+  try {
+    printer::Open(&error, &place);
+    ADD_FAILURE() << "Esc did not end the program";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  printer::ClearSinkKinds();
+
+  printer::Install(std::make_unique<SilentSink>(false));
+  bool hookSaidStop = false;
+  printer::SetWaitHook([&] { return hookSaidStop = true; });
+  printer::BeginJob(FrontJob());
+  printer::Write("front");
+  EXPECT_FALSE(printer::EndJob());
+  EXPECT_TRUE(hookSaidStop);
+  EXPECT_EQ(boxes, 0);
+}
+
+// True while the process runs (a zombie that nothing collects has ended).
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t after = all.rfind(')');
+  return after != std::string::npos && after + 2 < all.size() && all[after + 2] != 'Z';
+}
+
+// A stopped job ends everything its command started, not only the shell:
+// a program it runs, and one that ignores SIGTERM too. Neither gets the end
+// of its input first, which would tell it the job is whole.
+TEST_F(PrinterSinkTest, AStoppedJobEndsTheCommandsWholeProcessGroup) {
+  const fs::path pids = dir / "pids";
+  const fs::path printed = dir / "printed";
+  ASSERT_TRUE(OpenOn("|sleep 60 & echo $! > '" + pids.string() +
+                     ".1'; (trap '' TERM; exec sleep 60) & "
+                     "echo $! > '" +
+                     pids.string() + ".2'; cat > /dev/null && touch '" + printed.string() +
+                     "'; wait"));
+  printer::BeginJob(FrontJob());
+  printer::Write("front pass");
+  printer::Drain();
+  pid_t child[2] = {0, 0};
+  for (int i = 0; i < 500 && !fs::exists(pids.string() + ".2"); ++i) ::usleep(10 * 1000);
+  std::ifstream(pids.string() + ".1") >> child[0];
+  std::ifstream(pids.string() + ".2") >> child[1];
+  ASSERT_GT(child[0], 0);
+  ASSERT_GT(child[1], 0);
+  EXPECT_TRUE(Runs(child[0]) && Runs(child[1]));
+  EXPECT_TRUE(printer::AbandonJob());
+  EXPECT_FALSE(Runs(child[0]));
+  EXPECT_FALSE(Runs(child[1]));  // SIGKILL after the grace
+  EXPECT_FALSE(fs::exists(printed));
 }
 
 // A SIGTERM ends the program through the exit chain at once, without

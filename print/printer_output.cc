@@ -7,14 +7,6 @@
 
 namespace {
 
-// True when Esc is waiting; any other waiting key is dropped.
-bool EscWaiting() {
-  while (console::KeyPressed()) {
-    if (ReadKeyPress().Is(KeyEsc)) return true;
-  }
-  return false;
-}
-
 // A spooler that takes its job at once is not worth a line on the screen.
 constexpr int kLooksBeforeTelling = 10;
 

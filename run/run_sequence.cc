@@ -48,15 +48,20 @@ void StartUp() {
 
 void EndSteps(int exitCode) {
   CloseTextFile();
+  bool cancelled = false;
   if (printRun.abortRequested) {
     // What the printer has not taken of a stopped job is not sent. A
     // spooled job given up was never printed: there is nothing to reset.
-    const bool cancelled = printer::AbandonJob() && printer::JobsStartFresh();
+    cancelled = printer::AbandonJob() && printer::JobsStartFresh();
     if (!cancelled && PrinterReady()) SendGroup(pcl::kReset);
   }
   FinishPrinting();
   console::ClrScr();
-  Halt(printRun.textChanged ? kExitTextChanged : exitCode);
+  // A code the caller gives (Ctrl-C in batch) says more than a stopped job.
+  Halt(printRun.textChanged ? kExitTextChanged
+       : exitCode != 0      ? exitCode
+       : cancelled          ? kExitJobStopped
+                            : 0);
 }
 
 int RunProgram() {

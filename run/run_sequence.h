@@ -7,6 +7,10 @@
 // The exit code of a run whose text changed while it was printed: the
 // booklet is not whole and must be printed again.
 constexpr int kExitTextChanged = 4;
+// The exit code of a run whose job the user stopped after it had gone to a
+// print command or a CUPS queue: the command was ended or the job cancelled,
+// and what had printed by then is not the whole booklet.
+constexpr int kExitJobStopped = 5;
 
 // Runs the program on the command line already set (platform/args.h) and
 // returns its exit code. The console backend must be installed.

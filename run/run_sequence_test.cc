@@ -521,3 +521,42 @@ TEST_F(RunSequenceTest, ForceLeavesOutTheNoticeAndATextNeedsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses Esc once the screen says the run waits for the print command.
+class EscAtTheCommandWait : public HeadlessBackend {
+ public:
+  void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override {
+    bool told = false;
+    for (int row = 1; row <= 25; ++row)
+      told = told || console::screen().RowText(row).find("Waiting for the print command") !=
+                         std::string::npos;
+    if (!pressed && told) {
+      pressed = true;
+      queue.push_back(KeyEsc);
+      return;
+    }
+    HeadlessBackend::FetchKeys(queue, timeout_ms);
+  }
+  bool pressed = false;
+};
+
+using StoppedCommandTest = RunTestWith<EscAtTheCommandWait>;
+
+// Esc while a print command holds the job ends the run as an Esc in a pass
+// does, and the exit code tells that the job was stopped.
+TEST_F(StoppedCommandTest, EscAtTheWaitForAPrintCommandEndsTheRunWithTheStoppedCode) {
+  WriteFile("report.txt", Pages(1));
+  printer::Reset();
+  const std::string printed = (dir_ / "printed").string();
+  setenv("QUIRETTE_LPT1", ("|cat > /dev/null; sleep 20; touch '" + printed + "'").c_str(), 1);
+  keys.PressExtended(ScanF2);
+  EXPECT_EQ(Run({"report.txt"}), kExitJobStopped);
+  EXPECT_TRUE(keys.pressed);
+  EXPECT_FALSE(keys.KeysLeft());
+  EXPECT_EQ(Screen(1), std::string(80, ' '));  // cleared, as after an Esc in a pass
+  unsetenv("QUIRETTE_LPT1");
+}
+
+}  // namespace

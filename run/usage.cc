@@ -56,7 +56,8 @@ constexpr std::string_view kDescription =
     "geometry) in the current directory. See quirette(1).\n"
     "\n"
     "Exit status: 0 printed (or quit), 2 a refused command line, 3 a refused\n"
-    "job (nothing printed), 4 the text changed while it printed, 130 stopped by\n"
+    "job (nothing printed), 4 the text changed while it printed, 5 a job a\n"
+    "print command or CUPS queue had taken stopped by Esc, 130 stopped by\n"
     "Ctrl-C in batch, 150 + code a printer fault given up (159 out of paper),\n"
     "101 a write fault; another number a run-time error of that number.\n";
 

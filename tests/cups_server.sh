@@ -288,3 +288,9 @@ cups_hold() {
 cups_release() { rm -f "$CUPS_DIR/hold/$1" "$CUPS_DIR/slow/$1"; }
 cups_slow() { touch "$CUPS_DIR/slow/$1"; }
 cups_fail() { touch "$CUPS_DIR/fail/$1"; }
+
+# cups_server_freeze / cups_server_thaw: the server stops answering while
+# its connections stay open, as a hung server does (SIGSTOP) / answers again.
+# A script that freezes the server thaws it before cups_server_stop.
+cups_server_freeze() { [ -n "$CUPSD_PID" ] && kill -STOP "$CUPSD_PID"; }
+cups_server_thaw() { [ -z "$CUPSD_PID" ] || kill -CONT "$CUPSD_PID" 2>/dev/null || true; }

@@ -206,7 +206,7 @@ e2e_keys F2
 e2e_wait "Waiting for the printer (raw) to finish the job.  \"Esc\" stops it." ||
   e2e_fail "the wait for the printer does not say so"
 e2e_keys Escape
-e2e_expect_exit "$work" 0 "Esc at the wait for the printer did not end the run"
+e2e_expect_exit "$work" 5 "Esc at the wait for the printer did not end the run"
 e2e_until queue_empty raw || true
 cups_release raw
 cups_wait_jobs raw 0

@@ -61,12 +61,16 @@ void JobOver() {
 // Offers the fault to the user; returns for a retry, ends the program on abort.
 void Offer(const Fault& fault) {
   PrinterState& s = S();
-  if (fault.code >= 0 && RaiseCriticalError(fault.code, s.sink->Device(), fault.reason, fault.problem)) return;
+  if (fault.code >= 0 &&
+      RaiseCriticalError(fault.code, s.sink->Device(), fault.reason, fault.problem))
+    return;
   s.failed = true;
   s.buffer.clear();
   s.sink->AbandonJob();
   JobOver();
-  RunTimeError(fault.code >= 0 ? kErrCriticalBase + fault.code : fault.error ? fault.error : kErrDiskWrite,
+  RunTimeError(fault.code >= 0 ? kErrCriticalBase + fault.code
+               : fault.error   ? fault.error
+                               : kErrDiskWrite,
                fault.place);
 }
 
@@ -135,7 +139,9 @@ bool Open(int* error, std::string* place) {
   for (;;) {
     Fault fault;
     if (sink->Open(&fault)) break;
-    if (fault.code >= 0 && RaiseCriticalError(fault.code, sink->Device(), fault.reason, fault.problem)) continue;
+    if (fault.code >= 0 &&
+        RaiseCriticalError(fault.code, sink->Device(), fault.reason, fault.problem))
+      continue;
     *error = fault.code >= 0 ? kErrCriticalBase + fault.code : fault.error;
     *place = fault.place;
     return false;
@@ -157,6 +163,20 @@ bool IsOpen() { return S().sink != nullptr; }
 void Install(std::unique_ptr<Sink> sink) {
   Reset();
   S().sink = std::move(sink);
+}
+
+struct Diversion::Saved {
+  PrinterState state;
+};
+
+Diversion::Diversion(std::unique_ptr<Sink> sink) : saved_(std::make_unique<Saved>()) {
+  std::swap(saved_->state, S());
+  S().sink = std::move(sink);
+}
+
+Diversion::~Diversion() {
+  // The diverted output was only ever bytes in memory: nothing to hand over.
+  std::swap(saved_->state, S());
 }
 
 void Reset() {

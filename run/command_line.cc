@@ -7,6 +7,7 @@
 #include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/console.h"
+#include "platform/program_state.h"
 #include "platform/text.h"
 #include "settings/settings.h"
 #include "ui/field_editor.h"
@@ -72,7 +73,7 @@ struct SwitchLetter {
 };
 constexpr SwitchLetter kSwitchLetters[] = {
     {'C', SetCopies},        {'D', SetDateStamp},   {'F', SetFileNameStamp},
-    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch},   {'A', SetPaperA4},
+    {'P', SetNoPageNumbers}, {'W', SetNoHolePunch}, {'A', SetPaperA4},
     {'L', SetPaperLetter},   {'B', SetDuplex},      {'S', SetSignatures},
 };
 
@@ -87,16 +88,29 @@ const SwitchLetter* FindSwitchLetter(char c) {
 // letter took as its number; characters that are no letter are passed over.
 void ApplySwitches(const Text<80>& a) {
   for (std::size_t j = 1; j < a.size(); ++j)
-    if (const SwitchLetter* s = FindSwitchLetter(a[j])) s->apply(jobOptions, a.view().substr(j + 1));
+    if (const SwitchLetter* s = FindSwitchLetter(a[j]))
+      s->apply(jobOptions, a.view().substr(j + 1));
 }
+
+}  // namespace
+
+namespace {
+
+struct CommandLineState {
+  bool preview = false;  // "--preview" came before the file
+};
+
+CommandLineState& State() { return ModuleState<CommandLineState>(); }
 
 }  // namespace
 
 void ParseCommandLine() {
   JobOptions& job = jobOptions;
+  const int first = ParamStr(1) == "--preview" ? 2 : 1;
+  State().preview = first == 2;
   // The name is kept whole; one too long for any path is no name at all
   // (cut short it would name another file).
-  const std::string file = ParamStr(1);
+  const std::string file = ParamStr(first);
   job.FileToPrint = file.size() <= job.FileToPrint.kCapacity ? file : std::string();
   job.Title.clear();
   job.FileNameStamp = "N";
@@ -105,7 +119,7 @@ void ParseCommandLine() {
   job.HolePunchMargin = "Y";
   job.SeriesII = "Y";
   job.Copies = "1";
-  for (int i = 2; i <= ParamCount(); ++i) {
+  for (int i = first + 1; i <= ParamCount(); ++i) {
     std::string arg = ParamStr(i);
     Text<80> a(std::string_view{arg});
     if (a.front() == '/') {
@@ -121,6 +135,8 @@ void ParseCommandLine() {
   // Drop the blank put before the first word.
   job.Title.erase(0);
 }
+
+bool PreviewAtStart() { return State().preview; }
 
 bool LooksLikeUnixOption(std::string_view arg) {
   if (arg.starts_with("--")) return true;

@@ -9,6 +9,8 @@
 // option letters (C copies, D date, F file name, P no page numbers, W no
 // hole-punch margin), the others are words of the title.
 void ParseCommandLine();
+// "--preview" came before the file: the program opens in the preview.
+bool PreviewAtStart();
 
 // True for an argument that a Unix user means as an option: "--" and
 // anything after it, or "-" and a letter. "-" alone and "-1" are words.

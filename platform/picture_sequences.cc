@@ -78,6 +78,9 @@ std::string SixelShow(const Picture& picture) {
             SIXEL_SUCCEEDED(sixel_dither_initialize(dither, pixels, picture.width, picture.height,
                                                     SIXEL_PIXELFORMAT_RGB888, SIXEL_LARGE_AUTO,
                                                     SIXEL_REP_AUTO, SIXEL_QUALITY_AUTO)) &&
+            // Text on white: dithering the edges of letters only makes the
+            // sixel larger.
+            (sixel_dither_set_diffusion_type(dither, SIXEL_DIFFUSE_NONE), true) &&
             SIXEL_SUCCEEDED(sixel_encode(pixels, picture.width, picture.height, 3, dither, output));
   if (dither) sixel_dither_unref(dither);
   if (output) sixel_output_unref(output);

@@ -13,6 +13,7 @@ constexpr std::size_t kKeptSides = 4;
 
 JobSides::JobSides(std::string pcl, paper::Size paper) : pcl_(std::move(pcl)), paper_(paper) {
   Restart();
+  wanted_ = -1000;  // counting only
   parser_->Feed(pcl_);
   interpreter_->EndOfData();
   fed_ = pcl_.size();
@@ -33,7 +34,11 @@ void JobSides::Restart() {
 }
 
 void JobSides::Take(const SideDrawing& side) {
-  kept_.emplace_back(emitted_++, side);
+  const int index = emitted_++;
+  // The side asked for, the one before it and those just after it stay.
+  if (index < wanted_ - 1 || index >= wanted_ + static_cast<int>(kKeptSides) - 1) return;
+  kept_.emplace_back(index, side);
+  while (kept_.size() > kKeptSides && kept_.front().first < wanted_ - 1) kept_.pop_front();
   if (kept_.size() > kKeptSides) kept_.pop_front();
 }
 
@@ -51,6 +56,8 @@ const SideDrawing& JobSides::Side(int index) {
     if (at == index) return side;
   // A side behind the interpreter: it reads the stream again from the start.
   if (index < emitted_) Restart();
+  wanted_ = index;
+  kept_.clear();
   FeedUntil(index);
   for (const auto& [at, side] : kept_)
     if (at == index) return side;

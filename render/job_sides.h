@@ -45,6 +45,7 @@ class JobSides {
   std::size_t fed_ = 0;  // bytes of pcl_ the parser has had
   int emitted_ = 0;      // sides the interpreter has put out since the restart
   int count_ = 0;
+  int wanted_ = 0;                                // the side last asked for
   std::deque<std::pair<int, SideDrawing>> kept_;  // index, side; the latest last
 };
 

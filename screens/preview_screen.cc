@@ -173,7 +173,7 @@ PreviewEnd Preview::Run() {
       ErrorBeep();
     }
   }
-  console::Backend()->SetPicture(nullptr);
+  if (graphics_ != Graphics::kCells) console::Backend()->SetPicture(nullptr);
   console::SetCursorShape(static_cast<uint16_t>(cursor));
   return end;
 }

@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev tmux
   # PDF output: cairo and pango, fonts through fontconfig, the URW base fonts
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35
+  # pictures in the preview on sixel terminals
+  libsixel-dev
   # CUPS destinations; a test's own CUPS server; PDF text for the tests
   libcups2-dev cups-daemon cups-client cups-filters poppler-utils
   "$@"

@@ -2,10 +2,11 @@
 // reports each picture in it, decoded independently of the program's own
 // encoders: kitty graphics (base64 PNG chunks) and sixel. One line each:
 //   kitty WIDTHxHEIGHT left=INK right=INK
-// where INK counts dark pixels left and right of the middle (the fold and a
-// rule along it left out).
+// or, with --png FILE, "png ..." for a PNG file; INK counts dark pixels left and right of the
+// middle (the fold and a rule along it left out).
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -96,7 +97,8 @@ bool DecodePng(const std::string& bytes, Image* image) {
 void Kitty(const std::string& out) {
   std::string payload;
   bool inPicture = false;
-  for (std::size_t at = out.find("\x1b_G"); at != std::string::npos; at = out.find("\x1b_G", at + 1)) {
+  for (std::size_t at = out.find("\x1b_G"); at != std::string::npos;
+       at = out.find("\x1b_G", at + 1)) {
     const std::size_t end = out.find("\x1b\\", at);
     if (end == std::string::npos) break;
     const std::string body = out.substr(at + 3, end - at - 3);
@@ -124,7 +126,8 @@ int Number(const std::string& s, std::size_t* i) {
 
 // Sixel: "ESC P ... q", then colours, bands of six rows, up to ESC \.
 void Sixel(const std::string& out) {
-  for (std::size_t at = out.find("\x1bP"); at != std::string::npos; at = out.find("\x1bP", at + 1)) {
+  for (std::size_t at = out.find("\x1bP"); at != std::string::npos;
+       at = out.find("\x1bP", at + 1)) {
     const std::size_t q = out.find('q', at);
     const std::size_t end = out.find("\x1b\\", at);
     if (q == std::string::npos || end == std::string::npos || q > end) continue;
@@ -193,14 +196,22 @@ void Sixel(const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: picture_probe CAPTURE\n");
+  const bool png = argc == 3 && std::strcmp(argv[1], "--png") == 0;
+  if (argc != 2 && !png) {
+    std::fprintf(stderr, "usage: picture_probe CAPTURE | --png FILE\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
+  std::ifstream in(argv[argc - 1], std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   const std::string out = buffer.str();
+  if (png) {
+    // A page drawn by another program (pdftoppm), reported the same way.
+    Image image;
+    if (!DecodePng(out, &image)) return 1;
+    Report("png", image);
+    return 0;
+  }
   Kitty(out);
   Sixel(out);
   return 0;

@@ -110,9 +110,9 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
 
 void TerminalBackend::Shutdown() {
   if (!active_) return;
+  SetPicture(nullptr);
   active_ = false;
   SetEmergencyRestore(-1, nullptr);
-  SetPicture(nullptr);
   curs_set(1);
   attrset(A_NORMAL);
   endwin();

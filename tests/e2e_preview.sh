@@ -64,6 +64,22 @@ for graphics in kitty sixel; do
   done
 done
 
+# A resize draws the picture again.
+rm -f "$work/go" "$work/resize.out"
+e2e_restart
+e2e_start "$work" bash -c 'until [ -e go ]; do sleep 0.1; done; exec "$@"' _ \
+  env QUIRETTE_GRAPHICS=kitty "$bin" --preview ten.txt
+e2e_record "$work/resize.out"
+touch "$work/go"
+e2e_wait "Sheet 1 of 3, front"
+pictures() { grep -ao $'\e_Ga=T' "$work/resize.out" | wc -l; }
+for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do [ "$(pictures)" -ge 1 ] && break; sleep 0.1; done
+e2e_tmux resize-window -t main -x 100 -y 30
+for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do [ "$(pictures)" -ge 2 ] && break; sleep 0.1; done
+[ "$(pictures)" -ge 2 ] || e2e_fail "no picture after the resize"
+e2e_keys Escape
+e2e_expect_exit "$work" 0 "the resized preview"
+
 # The PDF of the same job: its second page (sheet 2's front) has the same
 # shape and ink on both halves.
 e2e_restart

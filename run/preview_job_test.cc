@@ -1,5 +1,6 @@
 #include "run/preview_job.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/program_state.h"
 #include "platform/terminal_graphics.h"
+#include "print/sheet_order.h"
 #include "render/side_picture.h"
 #include "tests/run_fixture.h"
 
@@ -187,6 +189,41 @@ TEST_F(PreviewTest, EscGivesBackTheFormCellForCellAndF2ThereConsentsToPrint) {
   EXPECT_EQ(Run({"ten.txt", "Title"}), 0);
   EXPECT_FALSE(printed.empty());
   EXPECT_EQ(printed, out);
+}
+
+TEST_F(PreviewTest, SignaturesAndTheDuplexUnitArePreviewedAsTheyPrint) {
+  WriteText(10);
+  keys.Press(KeyEsc);
+  // Signatures of one sheet: the outer sheet carries pages 4, 1, 2 and 3.
+  EXPECT_EQ(Run({"--preview", "ten.txt", "/S1"}), 0);
+  ASSERT_EQ(keys.shots.size(), 1u);
+  EXPECT_EQ(
+      keys.shots[0].rows[2],
+      "\xB3                Page 4                \xB3                Page 1                \xB3 ");
+  // The duplex unit prints each sheet's front and back in one pass.
+  StartAgain();
+  keys.shots.clear();
+  for (int i = 0; i < 5; ++i) keys.PressExtended(ScanPgDn);
+  keys.Press(KeyEsc);
+  EXPECT_EQ(Run({"--preview", "ten.txt", "/B"}), 0);
+  std::vector<std::string> want;
+  for (const SideToPrint& side : PassSides(PrintedSides::kBoth, 3, true))
+    want.push_back("Sheet " + std::to_string(side.sheet) + " of 3, " +
+                   (side.front ? "front" : "back"));
+  EXPECT_EQ(Titles(), want);
+}
+
+TEST_F(PreviewTest, F2InThePreviewAtStartPrintsWithoutTheForm) {
+  WriteText(10);
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);  // re-feed prompt
+  keys.Press(' ');       // completion screen
+  EXPECT_EQ(Run({"--preview", "ten.txt", "/C2", "Title"}), 0);
+  EXPECT_FALSE(keys.KeysLeft());
+  // The copies reach the printer; each side is ejected once.
+  EXPECT_NE(out.find("\x1b&l2X"), std::string::npos);
+  EXPECT_NE(out.find("page 10 line 66\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\f'), 6);
 }
 
 TEST_F(PreviewTest, ARefusalShowsItsNoticeAndTheFormComesBack) {

@@ -9,6 +9,7 @@
 #include "platform/terminal_graphics.h"
 #include "render/side_picture.h"
 #include "screens/preview_cells.h"
+#include "ui/cursor_shape.h"
 #include "ui/field_editor.h"
 #include "ui/form.h"
 
@@ -145,8 +146,8 @@ bool Preview::Move(int to) {
 }
 
 PreviewEnd Preview::Run() {
-  const int cursor = console::CursorShape();
-  console::SetCursorShape(0x2000);
+  const uint16_t cursor = console::CursorShape();
+  SetCursor(kCursorHidden);
   PreviewEnd end = PreviewEnd::kBack;
   bool redraw = true;
   for (;;) {
@@ -174,7 +175,7 @@ PreviewEnd Preview::Run() {
     }
   }
   if (graphics_ != Graphics::kCells) console::Backend()->SetPicture(nullptr);
-  console::SetCursorShape(static_cast<uint16_t>(cursor));
+  console::SetCursorShape(cursor);
   return end;
 }
 

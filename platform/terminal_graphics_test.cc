@@ -1,13 +1,24 @@
 #include "platform/terminal_graphics.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/picture_sequences.h"
 #include "tests/program_test.h"
+#include "tests/pseudo_terminal.h"
 
 namespace {
 
-using TerminalGraphicsTest = ProgramTest;
+// The terminal the tests run in says nothing here.
+class TerminalGraphicsTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    for (const char* name : {"TMUX", "KITTY_WINDOW_ID", "TERM_PROGRAM"}) unsetenv(name);
+  }
+};
 
 TEST_F(TerminalGraphicsTest, TheAnswersChooseKittySixelOrCells) {
   struct Case {
@@ -59,6 +70,31 @@ TEST_F(TerminalGraphicsTest, TheEnvironmentForcesTheChoiceWithoutAsking) {
   ChooseGraphics(-1, -1);
   EXPECT_EQ(TerminalGraphics(), Graphics::kCells);
   unsetenv("TMUX");
+}
+
+// The terminal asked through a pseudo terminal that answers as kitty, as a
+// sixel terminal, or not at all.
+TEST_F(TerminalGraphicsTest, TheTerminalIsAskedAndItsAnswerChooses) {
+  struct Case {
+    const char* answer;  // nullptr: no answer
+    Graphics want;
+  };
+  for (const Case& c :
+       {Case{"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", Graphics::kKitty},
+        Case{"\x1b[6;20;10t\x1b[?63;4c", Graphics::kSixel}, Case{nullptr, Graphics::kCells}}) {
+    PseudoTerminal pty;
+    bool answered = false;
+    ASSERT_TRUE(pty.Open([&](const std::string& all) {
+      if (c.answer && !answered && all.find("\x1b[c") != std::string::npos) {
+        answered = true;
+        ASSERT_EQ(write(pty.master(), c.answer, std::strlen(c.answer)),
+                  static_cast<ssize_t>(std::strlen(c.answer)));
+      }
+    }));
+    ChooseGraphics(pty.slave(), pty.slave());
+    EXPECT_EQ(TerminalGraphics(), c.want) << (c.answer ? c.answer : "no answer");
+    pty.Close();
+  }
 }
 
 TEST_F(TerminalGraphicsTest, KittyChunksCarryThePngInBase64) {

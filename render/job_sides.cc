@@ -24,6 +24,15 @@ JobSides::JobSides(std::string pcl, paper::Size paper) : pcl_(std::move(pcl)), p
 
 JobSides::~JobSides() = default;
 
+void JobSides::NoteTextEdges(const SideDrawing& side) {
+  const double fold = side.width / 2;
+  for (const TextRun& run : side.runs)
+    for (const PlacedChar& c : run.chars) {
+      double& edge = c.x < fold ? leftEdge_ : rightEdge_;
+      if (c.ch != U' ' && (edge < 0 || c.x < edge)) edge = c.x;
+    }
+}
+
 void JobSides::Restart() {
   parser_.reset();
   interpreter_ = std::make_unique<PclInterpreter>(paper_, fonts_,
@@ -35,6 +44,7 @@ void JobSides::Restart() {
 
 void JobSides::Take(const SideDrawing& side) {
   const int index = emitted_++;
+  if (index >= count_) NoteTextEdges(side);
   // The side asked for, the one before it and those just after it stay.
   if (index < wanted_ - 1 || index >= wanted_ + static_cast<int>(kKeptSides) - 1) return;
   kept_.emplace_back(index, side);

@@ -31,11 +31,15 @@ class JobSides {
   // Side index (from 0, below Count()).
   const SideDrawing& Side(int index);
   FontLibrary& fonts() { return fonts_; }
+  // Where the text of the halves begins: the leftmost mark left of the fold
+  // and right of it on any side of the job, in points; -1 when none.
+  double TextEdge(bool leftHalf) const { return leftHalf ? leftEdge_ : rightEdge_; }
 
  private:
   void Restart();
   void Take(const SideDrawing& side);
   void FeedUntil(int index);
+  void NoteTextEdges(const SideDrawing& side);
 
   std::string pcl_;
   paper::Size paper_;
@@ -46,6 +50,7 @@ class JobSides {
   int emitted_ = 0;      // sides the interpreter has put out since the restart
   int count_ = 0;
   int wanted_ = 0;                                // the side last asked for
+  double leftEdge_ = -1, rightEdge_ = -1;         // TextEdge
   std::deque<std::pair<int, SideDrawing>> kept_;  // index, side; the latest last
 };
 

@@ -86,8 +86,8 @@ TEST_F(PreviewTest, CellsDrawTheOuterSheetsFrontAndBackWithTheirPages) {
       "Sheet 1 of 3, front                                              printing order ",
       "\xDA" + std::string(38, '\xC4') + "\xC2" + std::string(38, '\xC4') + "\xBF ",
       "\xB3            Page 12, blank            \xB3                Page 1                \xB3 ",
-      "\xB3 12                                   \xB3                                      \xB3 ",
-      "\xB3                      This page inten \xB3 page 1 line 1                        \xB3 ",
+      "\xB3  12                                  \xB3                                      \xB3 ",
+      "\xB3                       This page inte \xB3 page 1 line 1                        \xB3 ",
       "\xB3                                      \xB3 page 1 line 2                        \xB3 ",
   };
   for (std::size_t row = 0; row < front.size(); ++row)
@@ -104,7 +104,7 @@ TEST_F(PreviewTest, CellsDrawTheOuterSheetsFrontAndBackWithTheirPages) {
       "\xDA" + std::string(38, '\xC4') + "\xC2" + std::string(38, '\xC4') + "\xBF ",
       "\xB3                Page 2                \xB3            Page 11, blank            \xB3 ",
       "\xB3   2                                  \xB3                                      \xB3 ",
-      "\xB3 page 2 line 1                        \xB3 This page intentionally left blank.  \xB3 ",
+      "\xB3 page 2 line 1                        \xB3                       This page inte \xB3 ",
   };
   for (std::size_t row = 0; row < back.size(); ++row)
     EXPECT_EQ(keys.shots[4].rows[row], back[row]) << "row " << row + 1;
@@ -112,9 +112,8 @@ TEST_F(PreviewTest, CellsDrawTheOuterSheetsFrontAndBackWithTheirPages) {
   EXPECT_EQ(
       keys.shots[3].rows[2],
       "\xB3        Back of the title page        \xB3              Title page              \xB3 ");
-  EXPECT_EQ(keys.shots[3].rows[5],
-            "\xB3                                      \xB3        \xBA My Booklet \xBA            "
-            "    \xB3 ");
+  EXPECT_EQ(keys.shots[3].rows[5], "\xB3" + std::string(38, ' ') + "\xB3" + std::string(15, ' ') +
+                                       "\xBA My Booklet \xBA" + std::string(9, ' ') + "\xB3 ");
   // The preview printed nothing; Esc there ended the run, which resets the printer.
   EXPECT_EQ(out,
             "\x1b"

@@ -29,8 +29,9 @@ char CellOf(char32_t ch) {
 }
 
 // The lines of one half of the side, top to bottom, each as the columns its
-// characters stand in from the half's leftmost character.
-std::vector<std::string> HalfLines(const render::SideDrawing& side, bool leftHalf) {
+// characters stand in from the half's text edge (or its leftmost character,
+// should one stand further left).
+std::vector<std::string> HalfLines(const render::SideDrawing& side, bool leftHalf, double edge) {
   const double fold = side.width / 2;
   struct Placed {
     double x, width;
@@ -47,6 +48,7 @@ std::vector<std::string> HalfLines(const render::SideDrawing& side, bool leftHal
       leftmost = std::min(leftmost, c.x);
     }
   }
+  if (edge >= 0 && edge < leftmost) leftmost = edge;
   std::vector<std::string> lines;
   for (auto& [baseline, chars] : byBaseline) {
     std::sort(chars.begin(), chars.end(),
@@ -71,13 +73,13 @@ bool HasFoldRule(const render::SideDrawing& side) {
   return false;
 }
 
-void DrawHalf(const render::SideDrawing& side, const HalfLabel& label, bool leftHalf) {
+void DrawHalf(const render::SideDrawing& side, const HalfLabel& label, bool leftHalf, double edge) {
   const int first = (leftHalf ? kLeft : kFold) + 1;
   if (label.text.empty()) return;
   const std::string shown = label.text.substr(0, kHalfWidth);
   WriteAt(first + (kHalfWidth - static_cast<int>(shown.size())) / 2, kLabelRow, shown);
   int row = kFirstTextRow;
-  for (const std::string& line : HalfLines(side, leftHalf)) {
+  for (const std::string& line : HalfLines(side, leftHalf, edge)) {
     if (row >= kBottom) break;
     WriteAt(first + 1, row++, line);
   }
@@ -85,8 +87,8 @@ void DrawHalf(const render::SideDrawing& side, const HalfLabel& label, bool left
 
 }  // namespace
 
-void DrawSideInCells(const render::SideDrawing& side, const HalfLabel& left,
-                     const HalfLabel& right) {
+void DrawSideInCells(const render::SideDrawing& side, const HalfLabel& left, const HalfLabel& right,
+                     double leftEdge, double rightEdge) {
   const char fold = HasFoldRule(side) ? kVertical : kNoRule;
   const std::string across = RepeatChar(kHorizontal, kHalfWidth);
   WriteAt(kLeft, kTop, std::string(1, kTopLeft) + across + kTopTee + across + kTopRight);
@@ -96,6 +98,6 @@ void DrawSideInCells(const render::SideDrawing& side, const HalfLabel& left,
   }
   WriteAt(kLeft, kBottom,
           std::string(1, kBottomLeft) + across + kBottomTee + across + kBottomRight);
-  DrawHalf(side, left, true);
-  DrawHalf(side, right, false);
+  DrawHalf(side, left, true, leftEdge);
+  DrawHalf(side, right, false, rightEdge);
 }

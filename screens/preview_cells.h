@@ -15,5 +15,8 @@ struct HalfLabel {
   std::string text;
 };
 
-void DrawSideInCells(const render::SideDrawing& side, const HalfLabel& left,
-                     const HalfLabel& right);
+// leftEdge, rightEdge: where the halves' text begins on the job's sides
+// (render::JobSides::TextEdge), so that a line keeps its indent; -1: at
+// each half's leftmost mark.
+void DrawSideInCells(const render::SideDrawing& side, const HalfLabel& left, const HalfLabel& right,
+                     double leftEdge = -1, double rightEdge = -1);

@@ -115,7 +115,8 @@ void Preview::Draw() {
   }
   if (graphics_ == Graphics::kCells) {
     DrawSideInCells(drawing, LabelOf(job_, view.leftFrom, true),
-                    LabelOf(job_, view.rightFrom, false));
+                    LabelOf(job_, view.rightFrom, false), job_.drawings->TextEdge(true),
+                    job_.drawings->TextEdge(false));
   } else {
     ShowPicture(drawing, job_.drawings->fonts(), graphics_);
   }

@@ -4,8 +4,22 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <string>
 
 class Screen;
+
+// A picture in the terminal's own graphics over a block of cells, which
+// know nothing of it: drawn after the cells, again after every drawing of
+// the whole screen (a resize).
+struct PictureOverlay {
+  int col = 1, row = 1;  // the top-left cell
+  int cols = 0, rows = 0;
+  // The bytes that show it from the cursor, for cells of this many pixels.
+  std::function<std::string(int cell_width, int cell_height)> show;
+  // The bytes that take it away; empty: drawing the cells again does.
+  std::string remove;
+};
 
 class ConsoleBackend {
  public:
@@ -27,6 +41,9 @@ class ConsoleBackend {
   // A terminal is asked for keys only every few milliseconds; a scripted
   // backend answers every poll, so tests see keys at exact points.
   virtual bool ThrottlePolls() const { return true; }
+  // Shows the picture over the cells until the next call; nullptr takes it
+  // away. A backend without pictures ignores it.
+  virtual void SetPicture(const PictureOverlay* picture) { (void)picture; }
   // Gives the terminal back (cooked mode, visible cursor); safe to call twice.
   virtual void Shutdown() {}
 };

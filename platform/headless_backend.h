@@ -40,6 +40,10 @@ class HeadlessBackend : public ConsoleBackend {
   void Delay(int ms) override;
   uint8_t LockFlags() override { return lock_flags; }
   bool ThrottlePolls() const override { return false; }
+  // Records what a terminal with 10 x 20 pixel cells would be sent.
+  void SetPicture(const PictureOverlay* picture) override {
+    pictures.push_back(picture ? picture->show(10, 20) : std::string());
+  }
 
   bool KeysLeft() const { return !script_.empty(); }
   long Polls() const { return polls_; }
@@ -49,6 +53,8 @@ class HeadlessBackend : public ConsoleBackend {
   std::vector<Tone> tones;
   std::vector<int> delays;
   uint8_t lock_flags = 0;
+  // Each picture shown, in order; an empty one where a picture was taken away.
+  std::vector<std::string> pictures;
 
  private:
   struct Press_ {

@@ -195,6 +195,20 @@ void Install(std::unique_ptr<Sink> sink) {
   S().sink = std::move(sink);
 }
 
+struct Diversion::Saved {
+  PrinterState state;
+};
+
+Diversion::Diversion(std::unique_ptr<Sink> sink) : saved_(std::make_unique<Saved>()) {
+  std::swap(saved_->state, S());
+  S().sink = std::move(sink);
+}
+
+Diversion::~Diversion() {
+  // The diverted output was only ever bytes in memory: nothing to hand over.
+  std::swap(saved_->state, S());
+}
+
 void Reset() {
   PrinterState& s = S();
   s = PrinterState{};

@@ -28,6 +28,22 @@ void Install(std::unique_ptr<Sink> sink);
 // Closes any sink without asking anything and forgets everything.
 void Reset();
 
+// While one lives, every byte the program prints goes to its sink, as to a
+// printer opened afresh; the printer in place before (its sink, the bytes
+// it has not taken, its job and counts) stands aside untouched and is back
+// when it goes. For output that must not reach the printer (the preview).
+class Diversion {
+ public:
+  explicit Diversion(std::unique_ptr<Sink> sink);
+  ~Diversion();
+  Diversion(const Diversion&) = delete;
+  Diversion& operator=(const Diversion&) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
 // Appends bytes; a failure that the user does not retry ends the program
 // with the run-time error report.
 void Write(std::string_view bytes);

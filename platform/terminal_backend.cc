@@ -20,6 +20,7 @@
 #include "platform/program_state.h"
 #include "platform/signals.h"
 #include "platform/terminal_capabilities.h"
+#include "platform/terminal_graphics.h"
 #include "platform/terminal_size.h"
 
 namespace {
@@ -74,6 +75,7 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
     return false;
   }
   set_term(term_);
+  out_ = out;
   set_escdelay(kEscDelayMs);
   raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys the forms and the editor use
   noecho();
@@ -108,6 +110,7 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
 
 void TerminalBackend::Shutdown() {
   if (!active_) return;
+  SetPicture(nullptr);
   active_ = false;
   SetEmergencyRestore(-1, nullptr);
   curs_set(1);
@@ -172,6 +175,7 @@ void TerminalBackend::Present(const Screen& screen, uint16_t cursor_shape) {
   }
   showing_notice_ = false;
   bool changed = full_redraw_ || screen.Version() != drawn_version_;
+  if (full_redraw_) picture_drawn_ = false;
   if (changed) {
     if (full_redraw_) erase();
     for (int row = 1; row <= Screen::kRows; ++row)
@@ -190,10 +194,51 @@ void TerminalBackend::Present(const Screen& screen, uint16_t cursor_shape) {
     cursor_visible_ = visible;
     changed = true;
   }
-  if (!changed && !full_redraw_) return;
-  full_redraw_ = false;
-  move(screen.CursorRow() - 1, screen.CursorColumn() - 1);
-  refresh();
+  if (changed || full_redraw_) {
+    full_redraw_ = false;
+    move(screen.CursorRow() - 1, screen.CursorColumn() - 1);
+    refresh();
+  }
+  if (picture_ && !picture_drawn_) DrawPicture();
+}
+
+void TerminalBackend::DrawPicture() {
+  int width = 0, height = 0;
+  CellPixels(&width, &height);
+  // Save the cursor, draw from the picture's corner, put the cursor back:
+  // ncurses goes on believing the cursor is where it left it.
+  std::string bytes =
+      "\x1b"
+      "7\x1b[" +
+      std::to_string(picture_->row) + ";" + std::to_string(picture_->col) + "H";
+  bytes += picture_->show(width, height);
+  bytes +=
+      "\x1b"
+      "8";
+  std::fwrite(bytes.data(), 1, bytes.size(), out_);
+  std::fflush(out_);
+  picture_drawn_ = true;
+}
+
+void TerminalBackend::SetPicture(const PictureOverlay* picture) {
+  if (!active_) return;
+  // A picture of the same block is drawn over the one before.
+  const bool same_block = picture && picture_ && picture->col == picture_->col &&
+                          picture->row == picture_->row && picture->cols == picture_->cols &&
+                          picture->rows == picture_->rows;
+  if (picture_ && !same_block) {
+    if (!picture_->remove.empty()) {
+      std::fwrite(picture_->remove.data(), 1, picture_->remove.size(), out_);
+      std::fflush(out_);
+    } else {
+      // The picture lies over the cells: only drawing them all anew,
+      // from a cleared terminal, takes it away.
+      full_redraw_ = true;
+      clearok(curscr, TRUE);
+    }
+  }
+  picture_ = picture ? std::make_unique<PictureOverlay>(*picture) : nullptr;
+  picture_drawn_ = false;
 }
 
 void TerminalBackend::OnResize() {
@@ -290,8 +335,9 @@ void TerminalBackend::Delay(int ms) {
 
 bool TerminalUsable(std::string* why) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    *why = "QUIRETTE needs a terminal: run it with its input and output on a terminal, "
-           "not redirected.";
+    *why =
+        "QUIRETTE needs a terminal: run it with its input and output on a terminal, "
+        "not redirected.";
     return false;
   }
   TerminalSize size;
@@ -329,6 +375,8 @@ void ShutdownTerminal() {
 bool InstallTerminal(std::string* why) {
   TerminalState& s = State();
   if (!s.terminal) s.terminal = std::make_unique<TerminalBackend>();
+  // Asked before ncurses reads the keyboard, so the answers are not keys.
+  ChooseGraphics(STDIN_FILENO, STDOUT_FILENO);
   if (!s.terminal->Start(why)) {
     RestoreTerminalSize();
     return false;

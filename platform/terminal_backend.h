@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/console_backend.h"
@@ -18,8 +19,7 @@ class TerminalBackend : public ConsoleBackend {
   // Takes over the terminal on the given streams (nullptr: standard input
   // and output) with the given terminal type (nullptr: $TERM). False, with a
   // one-line reason, when ncurses cannot work on it.
-  bool Start(std::string* why, FILE* in = nullptr, FILE* out = nullptr,
-             const char* term = nullptr);
+  bool Start(std::string* why, FILE* in = nullptr, FILE* out = nullptr, const char* term = nullptr);
 
   void FetchKeys(std::deque<uint8_t>& queue, int timeout_ms) override;
   void Present(const Screen& screen, uint16_t cursor_shape) override;
@@ -29,6 +29,7 @@ class TerminalBackend : public ConsoleBackend {
   void Delay(int ms) override;
   // A terminal does not tell a program the state of its lock keys.
   uint8_t LockFlags() override { return 0; }
+  void SetPicture(const PictureOverlay* picture) override;
   void Shutdown() override;
 
  private:
@@ -38,6 +39,7 @@ class TerminalBackend : public ConsoleBackend {
   void OnResize();
   bool TooSmall() const;
   void ShowTooSmall();
+  void DrawPicture();
   void ReadBurst(int first_wait_ms, std::deque<uint8_t>& queue, bool* got_input);
 
   struct screen* term_ = nullptr;
@@ -50,6 +52,9 @@ class TerminalBackend : public ConsoleBackend {
   int cursor_visible_ = -1;  // as last set with curs_set
   const Screen* last_screen_ = nullptr;
   uint16_t last_shape_ = 0x0607;
+  FILE* out_ = nullptr;
+  std::unique_ptr<PictureOverlay> picture_;
+  bool picture_drawn_ = false;  // since the last drawing of the whole screen
   bool sounding_ = false;
   int64_t last_bell_ms_ = -1000;
 };

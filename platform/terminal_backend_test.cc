@@ -1,10 +1,9 @@
 #include "platform/terminal_backend.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -165,3 +164,37 @@ TEST(TerminalUsableTest, RedirectedOutputIsRefusedWithAReason) {
 }
 
 }  // namespace
+
+TEST_F(PtyTerminal, APictureIsDrawnAfterTheCellsAndAgainAfterAFullRedraw) {
+  Screen s;
+  s.WriteAt(1, 1, "Sheet 1 of 3, front", 0x07);
+  backend_.Present(s, 0x2000);
+  TakeOutput();
+  PictureOverlay picture;
+  picture.col = 11;
+  picture.row = 2;
+  picture.cols = 60;
+  picture.rows = 23;
+  picture.show = [](int, int) { return std::string("<PICTURE>"); };
+  backend_.SetPicture(&picture);
+  backend_.Present(s, 0x2000);
+  // Cursor saved, moved to the corner, the picture, the cursor back.
+  EXPECT_NE(TakeOutput().find("\0337\033[2;11H<PICTURE>\0338"), std::string::npos);
+  backend_.Present(s, 0x2000);
+  EXPECT_EQ(TakeOutput(), "");
+  // A sixel picture has no removal of its own: the terminal is cleared and
+  // every cell drawn again, without it.
+  backend_.SetPicture(nullptr);
+  backend_.Present(s, 0x2000);
+  const std::string redrawn = TakeOutput();
+  EXPECT_NE(redrawn.find("\033[H\033[2J"), std::string::npos);
+  EXPECT_NE(redrawn.find("Sheet 1 of 3, front"), std::string::npos);
+  EXPECT_EQ(redrawn.find("<PICTURE>"), std::string::npos);
+  // One that has one (kitty) is taken away by it.
+  picture.remove = "<GONE>";
+  backend_.SetPicture(&picture);
+  backend_.Present(s, 0x2000);
+  TakeOutput();
+  backend_.SetPicture(nullptr);
+  EXPECT_NE(TakeOutput().find("<GONE>"), std::string::npos);
+}

@@ -12,7 +12,7 @@ constexpr double kLetterWidth = 612, kLetterHeight = 792;
 }  // namespace
 
 PdfDocument::PdfDocument(WriteBytes write, const PdfInfo& info, FontLibrary& fonts)
-    : write_(std::move(write)), fonts_(fonts) {
+    : write_(std::move(write)), painter_(fonts) {
   surface_ = cairo_pdf_surface_create_for_stream(&PdfDocument::WriteCallback, this, kLetterWidth,
                                                  kLetterHeight);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
@@ -43,39 +43,9 @@ void PdfDocument::SetTitle(const std::string& title) {
 void PdfDocument::Draw(const SideDrawing& side) {
   if (finished_ || writeFailed_) return;
   cairo_pdf_surface_set_size(surface_, side.width, side.height);
-  for (const Box& box : side.boxes) {
-    cairo_set_source_rgb(cr_, box.gray, box.gray, box.gray);
-    cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
-    cairo_fill(cr_);
-  }
-  cairo_set_source_rgb(cr_, 0, 0, 0);
-  for (const TextRun& run : side.runs) DrawRun(run);
+  painter_.Paint(cr_, side);
   cairo_show_page(cr_);
   ++pages_;
-}
-
-void PdfDocument::DrawRun(const TextRun& run) {
-  // Consecutive characters from the same font go out as one glyph string.
-  cairo_font_face_t* current = nullptr;
-  auto flush = [&] {
-    if (glyphs_.empty()) return;
-    cairo_set_font_face(cr_, current);
-    cairo_matrix_t size;
-    cairo_matrix_init_scale(&size, run.size * run.stretch, run.size);
-    cairo_set_font_matrix(cr_, &size);
-    cairo_show_glyphs(cr_, glyphs_.data(), int(glyphs_.size()));
-    glyphs_.clear();
-  };
-  for (const PlacedChar& c : run.chars) {
-    const FontLibrary::Glyph& g = fonts_.GlyphFor(run.face, c.ch);
-    if (!g.font) continue;
-    if (g.font != current) {
-      flush();
-      current = g.font;
-    }
-    glyphs_.push_back({g.index, c.x, run.baseline});
-  }
-  flush();
 }
 
 bool PdfDocument::Finish() {

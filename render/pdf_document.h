@@ -13,6 +13,7 @@
 
 #include "render/font_library.h"
 #include "render/side_drawing.h"
+#include "render/side_painter.h"
 
 namespace render {
 
@@ -45,10 +46,8 @@ class PdfDocument {
  private:
   static cairo_status_t WriteCallback(void* closure, const unsigned char* data,
                                       unsigned int length);
-  void DrawRun(const TextRun& run);
-
   WriteBytes write_;
-  FontLibrary& fonts_;
+  SidePainter painter_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   int pages_ = 0;
@@ -56,7 +55,6 @@ class PdfDocument {
   bool writeFailed_ = false;
   bool finished_ = false;
   std::string error_;
-  std::vector<cairo_glyph_t> glyphs_;  // reused for every run
 };
 
 }  // namespace render

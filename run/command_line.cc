@@ -135,3 +135,5 @@ void ParseCommandLine() {
   for (const SplitLine::Given& given : line.options)
     if (given.option->longName == "copies") ShowCopies(jobOptions.Copies.view());
 }
+
+bool PreviewAtStart() { return Choices().preview; }

@@ -9,3 +9,5 @@
 // margin, ...), the others are words of the title. The options then set
 // what they name, over the switches and the settings files.
 void ParseCommandLine();
+// "--preview": the program opens in the preview.
+bool PreviewAtStart();

@@ -158,6 +158,8 @@ const std::vector<Option>& OptionTable() {
       {0, "wait", "SECONDS", "how long a batch run waits for a fault to clear (300)", Wait},
       {0, "force", "", "print a file that does not look like a text",
        [](std::string_view, std::string*) { return Flag(&Choices().force); }},
+      {0, "preview", "", "open in the preview of the sheets (Esc quits)",
+       [](std::string_view, std::string*) { return Flag(&Choices().preview); }},
       {'h', "help", "", "show this page",
        [](std::string_view, std::string*) { return Flag(&Choices().help); }},
       {0, "version", "", "show the version",

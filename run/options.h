@@ -11,6 +11,7 @@
 struct RunChoices {
   bool batch = false;     // -b: the whole job without the screen
   bool force = false;     // --force: a file that looks like no text prints anyway
+  bool preview = false;   // --preview: the program opens in the preview of the job
   int waitSeconds = 300;  // --wait: how long a batch run waits for a printer fault to clear
   std::string output;     // -o: where the printer output goes; empty: QUIRETTE_LPT1
   bool help = false, version = false, printers = false;

@@ -58,6 +58,7 @@ const Field kLinesPerInch = [] { return Number(fontOptions.LinesPerInch); };
 const Field kLineLength = [] { return std::to_string(fontOptions.MaxCharsPerLine); };
 const Field kBatch = [] { return std::string(Choices().batch ? "Y" : "N"); };
 const Field kForce = [] { return std::string(Choices().force ? "Y" : "N"); };
+const Field kPreview = [] { return std::string(Choices().preview ? "Y" : "N"); };
 const Field kWait = [] { return std::to_string(Choices().waitSeconds); };
 const Field kOutput = [] { return Choices().output; };
 const Field kFile = [] { return jobOptions.FileToPrint.str(); };
@@ -96,6 +97,7 @@ TEST_F(OptionsTest, EveryOptionSetsItsFieldAsItsSwitchDoes) {
       {{"-b"}, kBatch, "N", "Y", ""},
       {{"--batch"}, kBatch, "N", "Y", ""},
       {{"--force"}, kForce, "N", "Y", ""},
+      {{"--preview"}, kPreview, "N", "Y", ""},
       {{"--wait=5"}, kWait, "300", "5", ""},
       {{"-o", "out.pdf"}, kOutput, "", "out.pdf", ""},
       {{"-o|lp -o raw"}, kOutput, "", "|lp -o raw", ""},
@@ -132,7 +134,8 @@ TEST_F(OptionsTest, EveryOptionOfTheTableIsTried) {
       "date-stamp", "no-page-numbers", "no-hole-punch", "no-center-line", "no-blank-note",
       "face-up",    "paper",           "duplex",        "signatures",     "creep",
       "start-page", "typeface",        "pitch",         "lines-per-inch", "line-length",
-      "wait",       "force",           "help",          "version",        "printers"};
+      "wait",       "force",           "help",          "version",        "printers",
+      "preview"};
   for (const Option& o : OptionTable())
     EXPECT_NE(std::find(tried.begin(), tried.end(), std::string(o.longName)), tried.end())
         << o.longName;

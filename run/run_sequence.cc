@@ -12,6 +12,7 @@
 #include "print/text_file.h"
 #include "printer/printer_ready.h"
 #include "run/command_line.h"
+#include "run/preview_job.h"
 #include "run/print_sequence.h"
 #include "screens/job_screen.h"
 #include "settings/settings.h"
@@ -43,6 +44,20 @@ void StartUp() {
   SetUpRun();
   DrawFrame(1, 2, 80, 24, 15, "");
   DrawJobScreen();
+  SetJobPreview([] { return PreviewTheJob() == PreviewResult::kPrint; });
+  if (PreviewAtStart()) {
+    // Straight into the preview: Esc there quits, F2 prints; a preview that
+    // could not be shown leaves the form to put the job right.
+    switch (PreviewTheJob()) {
+      case PreviewResult::kPrint:
+        return;
+      case PreviewResult::kBack:
+        printRun.abortRequested = true;
+        return;
+      case PreviewResult::kNotShown:
+        break;
+    }
+  }
   RunJobScreen();
 }
 

@@ -23,8 +23,8 @@ constexpr int kFieldCount = 9;
 constexpr int kCenterLineField = 8;
 constexpr int kBlankPageNoteField = 9;
 
-const KeySet JobExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown,
-                         KeyF1,  KeyF2,    KeyF3,  KeyF4, KeyF5};
+const KeySet JobExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF1,
+                         KeyF2,  KeyF3,    KeyF4,  KeyF5, KeyF6};
 
 using FE = FieldEditing;
 using FD = FieldDraw;
@@ -54,6 +54,7 @@ bool ValidAnswer(const FormField& field) {
 
 // The stand-ins a test put for the picker and the editor; nullptr: the real ones.
 struct JobScreenState {
+  PreviewFn preview = nullptr;
   PickFileFn pickFile = nullptr;
   EditFileFn editFile = nullptr;
 };
@@ -103,6 +104,8 @@ void CheckAnswer(int current) {
 
 }  // namespace
 
+void SetJobPreview(PreviewFn preview) { State().preview = preview; }
+
 void SetJobFileActionsForTest(PickFileFn pick, EditFileFn edit) {
   State().pickFile = pick;
   State().editFile = edit;
@@ -113,7 +116,7 @@ void DrawJobScreen() {
   console::TextBackground(kFormBackground);
   WriteAt(27, 4, kTitleLine);
   for (const FormField& field : JobFields()) DrawFormField(field);
-  WriteAt(10, 21, "F5 booklet options: paper size, duplex unit, signatures");
+  WriteAt(10, 21, "F5 booklet options: paper size, duplex unit, signatures, F6 preview");
   WriteAt(10, 22, "Use arrow keys, F1 for help, F2 to print when ready");
   WriteAt(10, 23, "F3 font options, F4 TEXT editor, ESC to QUIT without printing.");
 }
@@ -188,6 +191,10 @@ void RunJobScreen() {
       case KeyF4:
         EditTheText();
         current = 1;
+        break;
+      case KeyF6:
+        // The preview gives the form back as it was; F2 there prints.
+        if (State().preview && State().preview()) key = KeyF2;
         break;
       default:
         break;

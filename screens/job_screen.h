@@ -18,6 +18,11 @@ bool PrintAnywayNotice(const std::string& notice);
 // The editing loop, until F2 (print) or Esc (quit, sets abortRequested).
 void RunJobScreen();
 
+// What F6 runs: the preview of the job; true when the user asked there to
+// print, which then ends the form as F2 does. Set at start-up from above.
+using PreviewFn = bool (*)();
+void SetJobPreview(PreviewFn preview);
+
 // Tests put stand-ins for the file picker and the editor behind F4; nullptr
 // puts the real ones back.
 using PickFileFn = std::string (*)(std::string_view mask);

@@ -73,7 +73,7 @@ TEST_F(JobScreenTest, DrawsTheFormOverTheFrame) {
   EXPECT_EQ(console::screen().RowText(20),
             FrameRow({{13, "CENTER LINE (Y/N): Y"}, {40, "'Page Left Blank' NOTE: Y"}}));
   EXPECT_EQ(console::screen().RowText(21),
-            FrameRow({{10, "F5 booklet options: paper size, duplex unit, signatures"}}));
+            FrameRow({{10, "F5 booklet options: paper size, duplex unit, signatures, F6 preview"}}));
   EXPECT_EQ(console::screen().RowText(22),
             FrameRow({{10, "Use arrow keys, F1 for help, F2 to print when ready"}}));
   EXPECT_EQ(console::screen().RowText(23),

@@ -10,6 +10,8 @@ packages=(
   # libqpdf packs the finished file into object streams
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35
   fonts-dejavu-core fonts-wqy-microhei libqpdf-dev
+  # pictures in the preview on sixel terminals
+  libsixel-dev
   # CUPS destinations; a test's own CUPS server; PDF text for the tests
   libcups2-dev cups-daemon cups-client cups-filters poppler-utils
   # a driverless IPP Everywhere printer for the tests, and the D-Bus bus and

@@ -1,0 +1,25 @@
+// A printer that keeps every byte in a string, for output that is looked at
+// instead of printed.
+#pragma once
+
+#include <string>
+
+#include "platform/printer_sink.h"
+
+namespace printer {
+
+class MemorySink : public Sink {
+ public:
+  explicit MemorySink(std::string* out) : out_(out) {}
+  bool Open(Fault*) override { return true; }
+  long Write(const char* data, std::size_t size, Fault*) override {
+    out_->append(data, size);
+    return static_cast<long>(size);
+  }
+  std::size_t BlockSize() const override { return 0; }
+
+ private:
+  std::string* out_;
+};
+
+}  // namespace printer

@@ -1,0 +1,28 @@
+// Draws a sheet side with cairo, the same for every surface: a PDF page or
+// a picture for the screen.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "render/font_library.h"
+#include "render/side_drawing.h"
+
+namespace render {
+
+class SidePainter {
+ public:
+  explicit SidePainter(FontLibrary& fonts) : fonts_(fonts) {}
+
+  // The rectangles, then the text in black, in the side's points.
+  void Paint(cairo_t* cr, const SideDrawing& side);
+
+ private:
+  void PaintRun(cairo_t* cr, const TextRun& run);
+
+  FontLibrary& fonts_;
+  std::vector<cairo_glyph_t> glyphs_;  // reused for every run
+};
+
+}  // namespace render

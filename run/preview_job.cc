@@ -1,0 +1,100 @@
+#include "run/preview_job.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/memory_sink.h"
+#include "platform/printer.h"
+#include "print/pcl.h"
+#include "print/printer_output.h"
+#include "print/sheet_order.h"
+#include "print/text_file.h"
+#include "print/title_page.h"
+#include "render/job_sides.h"
+#include "run/print_sequence.h"
+#include "screens/preview_screen.h"
+#include "settings/settings.h"
+#include "ui/screen_stack.h"
+
+namespace {
+
+// The job as F2 would print it, into pcl. False when it stopped (Esc, or
+// the text changed while it was read). The choices the passes change as
+// they go (the font each page leaves behind) are as they were after it.
+bool PrintIntoMemory(std::string* pcl) {
+  const FontOptions fonts = fontOptions;
+  const JobOptions job = jobOptions;
+  // Every copy of a side looks the same: the preview shows one.
+  jobOptions.Copies = "1";
+  bool whole = false;
+  {
+    printer::Diversion diversion(std::make_unique<printer::MemorySink>(pcl));
+    whole = PrintFrontPass() && (bookletOptions.Duplex || PrintBackPass());
+    // Without a title the question comes when printing; the preview has no cover.
+    if (whole && !jobOptions.Title.empty()) {
+      PrintTitlePage();
+      SendGroup(pcl::kReset);
+    }
+  }
+  fontOptions = fonts;
+  jobOptions = job;
+  return whole;
+}
+
+// The sides in the order the job prints them, with what lies on each.
+PreviewJob SidesOfTheJob() {
+  PreviewJob job;
+  job.sheetCount = printRun.sheetCount;
+  job.pageCount = printRun.pageCounter;
+  job.blank.assign(static_cast<std::size_t>(job.pageCount) + 1, false);
+  for (int page = 2; page <= job.pageCount && page <= kMaxPages; ++page)
+    job.blank[page] = printRun.pageStart[page] == 0;
+  std::vector<SideToPrint> order;
+  if (bookletOptions.Duplex) {
+    order = PassSides(PrintedSides::kBoth, job.sheetCount, derived.seriesIIOn);
+  } else {
+    order = PassSides(PrintedSides::kFronts, job.sheetCount, derived.seriesIIOn);
+    for (const SideToPrint& side :
+         PassSides(PrintedSides::kBacks, job.sheetCount, derived.seriesIIOn))
+      order.push_back(side);
+  }
+  for (const SideToPrint& side : order) {
+    const SheetPages& pages = printRun.sheetPages[side.sheet];
+    job.sides.push_back({side.sheet, side.front, side.front ? pages.frontLeft : pages.backLeft,
+                         side.front ? pages.frontRight : pages.backRight});
+  }
+  if (!jobOptions.Title.empty()) job.sides.push_back({0, true, 0, 0});
+  return job;
+}
+
+// What the scan and the passes leave in the run's state, taken back: the
+// run goes on from the form as if the preview had not been.
+void ForgetTheRun() {
+  printRun.abortRequested = false;
+  printRun.textChanged = false;
+  CloseTextFile();
+  console::Window(1, 1, 80, 25);
+}
+
+}  // namespace
+
+PreviewResult PreviewTheJob() {
+  PushScreen();
+  PreviewResult result = PreviewResult::kNotShown;
+  if (PrepareJob() == Prepared::kReady) {
+    std::string pcl;
+    if (PrintIntoMemory(&pcl)) {
+      render::JobSides drawings(std::move(pcl), derived.paperSize);
+      PreviewJob job = SidesOfTheJob();
+      job.drawings = &drawings;
+      // A side the stream did not print is not offered.
+      if (static_cast<int>(job.sides.size()) > drawings.Count()) job.sides.resize(drawings.Count());
+      result =
+          ShowPreview(job) == PreviewEnd::kPrint ? PreviewResult::kPrint : PreviewResult::kBack;
+    }
+  }
+  ForgetTheRun();
+  PopScreen();
+  return result;
+}

@@ -1,6 +1,8 @@
 #include "platform/trusted_program.h"
 
+#include <grp.h>
 #include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +14,29 @@ namespace {
 
 bool OwnedByUsOrRoot(const struct stat& st) { return st.st_uid == 0 || st.st_uid == ::geteuid(); }
 
+// A group no one is in but the owner: no member other than the owner, and
+// no other user's own group. Debian gives every user such a group and a
+// umask that leaves their directories group-writable, which lets no one
+// else write there.
+bool GroupOfOwnerAlone(gid_t gid, uid_t owner) {
+  const struct passwd* pw = ::getpwuid(owner);
+  const std::string name = pw ? pw->pw_name : "";
+  const struct group* gr = ::getgrgid(gid);
+  if (!gr) return false;
+  for (char** member = gr->gr_mem; *member; ++member)
+    if (name != *member) return false;
+  bool alone = true;
+  ::setpwent();
+  while (const struct passwd* user = ::getpwent())
+    if (user->pw_gid == gid && user->pw_uid != owner) alone = false;
+  ::endpwent();
+  return alone;
+}
+
 bool OthersMayWrite(const struct stat& st) {
   if (S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) return false;
-  return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (st.st_mode & S_IWOTH) return true;
+  return (st.st_mode & S_IWGRP) && !GroupOfOwnerAlone(st.st_gid, st.st_uid);
 }
 
 // Why the file or directory at path may have been put there by someone

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "platform/charset.h"
 
@@ -36,6 +37,20 @@ char32_t ComposeHangul(char32_t first, char32_t second) {
   return 0;
 }
 
+// Whether ch comes second in any composition; most characters never do,
+// and are told by one look into a table of the first 64K.
+bool ComposesWithOneBefore(char32_t ch) {
+  static const std::vector<bool> seconds = [] {
+    std::vector<bool> in(0x10000);
+    for (const Composition& c : kCompositions)
+      if (c.second < in.size()) in[c.second] = true;
+    for (char32_t v = kVowelBase; v < kVowelBase + kVowelCount; ++v) in[v] = true;
+    for (char32_t t = kTrailBase + 1; t < kTrailBase + kTrailCount; ++t) in[t] = true;
+    return in;
+  }();
+  return ch >= seconds.size() || seconds[ch];
+}
+
 }  // namespace
 
 int ColumnsOf(char32_t ch) {
@@ -51,6 +66,7 @@ int ColumnsOf(char32_t ch) {
 
 char32_t Compose(char32_t first, char32_t second) {
   if (second < 0x300) return 0;  // no character below composes with one before it
+  if (!ComposesWithOneBefore(second)) return 0;
   if (char32_t hangul = ComposeHangul(first, second); hangul != 0) return hangul;
   const auto* end = std::end(kCompositions);
   const auto* found =

@@ -274,6 +274,26 @@ void ReadOutputLine(Text<255>& line) {
       continue;
     }
 
+    // A character of a UTF-8 text whole in the buffer is taken as the byte
+    // by byte path below takes it, in one step: such texts hold many.
+    if (buffered > 0 && bytes[0] >= 0x80 && printRun.utf8Text && printRun.escapeByte < 0x80 &&
+        console::QuietPolls() > 0) {
+      char32_t ch;
+      if (const std::size_t n = charset::DecodeUtf8(bytes, buffered, &ch); n > 0) {
+        const int64_t at = TextFile.Position();
+        TextFile.Skip(n);
+        console::SpendQuietPolls(1);  // the one poll of the character's first byte
+        printRun.endOfText = n == buffered && TextFile.Eof();
+        if (PutCharacter(b, ch) == Fit::kEndsBefore) {
+          TextFile.Seek(at);
+          EndLine(b, wrap);
+          return;
+        }
+        if (EndAtLimit(b, wrap) || printRun.endOfText) return;
+        continue;
+      }
+    }
+
     const int64_t start = TextFile.Position();
     int c = TextFile.ReadByte();
     if (c < 0) {  // only when called at the end, against the contract

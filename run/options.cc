@@ -53,8 +53,11 @@ bool Output(std::string_view v, std::string* why) {
   return true;
 }
 bool Title(std::string_view v, std::string*) {
-  // Code page 437 cells, as a title typed on the form holds.
+  // Code page 437 cells, as a title typed on the form holds, at most 79 as
+  // title words give; the words as given for the routes that print UTF-8.
   jobOptions.Title = charset::TextToCells(v);
+  jobOptions.Title.truncate(79);
+  jobOptions.TitleGiven = std::string(v);
   return true;
 }
 bool Copies(std::string_view v, std::string* why) {

@@ -141,6 +141,15 @@ TEST_F(OptionsTest, EveryOptionOfTheTableIsTried) {
         << o.longName;
 }
 
+// A title from -t is held as title words are: at most 79 cells, and its
+// own spelling kept for the routes that print UTF-8.
+TEST_F(OptionsTest, ATitleOptionIsHeldAsTitleWordsAre) {
+  Parse({"a.txt", "-t", std::string(120, 'x')});
+  EXPECT_EQ(jobOptions.Title.view(), std::string(79, 'x'));
+  Parse({"a.txt", "--title=\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1"});
+  EXPECT_EQ(TitleInUtf8(), "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1");
+}
+
 TEST_F(OptionsTest, OptionsWinOverSwitchesAndTheSettingsFile) {
   Parse({"a.txt", "/C5", "-c2", "/B"});
   EXPECT_EQ(kCopies(), "2");

@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kSynopsis =
     "Usage: quirette [OPTIONS] [FILE [/SWITCHES] [TITLE WORDS...]]\n"
     "       quirette --batch [OPTIONS] FILE|- [TITLE WORDS...]\n"
+    "       quirette --preview [OPTIONS] FILE [/SWITCHES] [TITLE WORDS...]\n"
     "       quirette --help | --version | --printers\n";
 
 constexpr std::string_view kDescription =
@@ -55,7 +56,8 @@ constexpr std::string_view kDescription =
     "Settings: quirette.cfg (font and booklet options) and A4.Dat (page\n"
     "geometry) in the current directory. See quirette(1).\n"
     "\n"
-    "Exit status: 0 printed (or quit), 2 a refused command line, 3 a refused\n"
+    "Exit status: 0 printed (or quit), 1 an editor error or --printers without\n"
+    "a server, 2 a refused command line, 3 a refused\n"
     "job (nothing printed), 4 the text changed while it printed, 5 a job a\n"
     "print command or CUPS queue had taken stopped by Esc, 130 stopped by\n"
     "Ctrl-C in batch, 150 + code a printer fault given up (159 out of paper),\n"
@@ -126,6 +128,11 @@ bool AnswerBeforeScreen(const std::vector<std::string>& args, EarlyAnswer* answe
   }
   if (run.batch && (line.operands.empty() || line.operands[0].empty())) {
     *answer = Refused("a batch run needs the file to print (or - for standard input)");
+    return true;
+  }
+  // A preview needs someone at the screen.
+  if (run.batch && run.preview) {
+    *answer = Refused("--preview shows the sheets on the screen: it cannot go with --batch");
     return true;
   }
   return false;

@@ -15,6 +15,7 @@ class UsageTest : public ProgramTest {};
 constexpr const char* kSynopsis =
     "Usage: quirette [OPTIONS] [FILE [/SWITCHES] [TITLE WORDS...]]\n"
     "       quirette --batch [OPTIONS] FILE|- [TITLE WORDS...]\n"
+    "       quirette --preview [OPTIONS] FILE [/SWITCHES] [TITLE WORDS...]\n"
     "       quirette --help | --version | --printers\n";
 
 std::string Refusal(const std::string& why) {
@@ -60,6 +61,11 @@ TEST_F(UsageTest, OptionsAnswerBeforeTheScreen) {
        2,
        "",
        Refusal("a batch run needs the file to print (or - for standard input)")},
+      {{"-b", "--preview", "story.txt"},
+       true,
+       2,
+       "",
+       Refusal("--preview shows the sheets on the screen: it cannot go with --batch")},
       // The rest goes on to the run.
       {{}, false, 0, "", ""},
       {{"-c2", "story.txt"}, false, 0, "", ""},

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 # The build test.sh makes as well: whatever it has set (the tests on) stays.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target quirette
+cmake --build build --target quirette quirette-pdf
 prefix="$HOME/.local"
 cmake --install build --prefix "$prefix" >/dev/null
 status=0

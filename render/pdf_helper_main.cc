@@ -3,12 +3,16 @@
 // by the program only (render/pdf_helper.h), as
 //   quirette-pdf --build ID --paper letter|a4
 // it reads frames of PCL on its standard input and writes frames of PDF on
-// its standard output (render/pdf_frames.h). For the preview it draws a
-// job's sides, or one side's picture (render/preview_drawings.h).
+// its standard output (render/pdf_frames.h). For the preview it reads a
+// job's sides and hands them over one by one, or draws one side's picture
+// (render/preview_drawings.h).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/helper_process.h"
 #include "platform/paper_size.h"
@@ -53,13 +57,28 @@ std::string Ended(bool ok, const render::PclToPdf& pdf) {
   return reply + pdf.error() + '\0' + Notes(pdf);
 }
 
-// Every side the job's PCL prints, as drawing texts, and where their text
-// begins.
-void PutSides(const std::string& pcl, paper::Size paper) {
-  render::JobSides sides(pcl, paper);
-  for (int i = 0; i < sides.Count(); ++i)
-    Put(frames::kSide, render::SideDrawingText(sides.Side(i)));
-  Put(frames::kSidesEnd, render::NumbersText({sides.TextEdge(true), sides.TextEdge(false)}));
+// The job the preview looks at: kSides counts its sides, kSide asks for one.
+std::unique_ptr<render::JobSides>& PreviewSides() {
+  static std::unique_ptr<render::JobSides> sides;
+  return sides;
+}
+
+void PutCount(std::string pcl, paper::Size paper) {
+  auto& sides = PreviewSides();
+  sides = std::make_unique<render::JobSides>(std::move(pcl), paper);
+  Put(frames::kSidesEnd,
+      render::NumbersText({double(sides->Count()), sides->TextEdge(true), sides->TextEdge(false)}));
+  Flush();
+}
+
+void PutSide(const std::string& payload) {
+  const auto& sides = PreviewSides();
+  std::vector<double> index;
+  if (!sides || !render::NumbersFromText(payload, &index) || index.size() != 1 || index[0] < 0 ||
+      index[0] >= sides->Count() || index[0] != std::floor(index[0])) {
+    Refuse("no such side of the job");
+  }
+  Put(frames::kSide, render::SideDrawingText(sides->Side(int(index[0]))));
   Flush();
 }
 
@@ -121,7 +140,10 @@ void Handle(char kind, const std::string& payload, paper::Size paper, render::Pc
       return;
     }
     case frames::kSides:
-      PutSides(payload, paper);
+      PutCount(payload, paper);
+      return;
+    case frames::kSide:
+      PutSide(payload);
       return;
     case frames::kPicture:
       PutPicture(payload);

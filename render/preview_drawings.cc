@@ -1,8 +1,7 @@
 #include "render/preview_drawings.h"
 
-#include <functional>
+#include <cmath>
 
-#include "platform/helper_process.h"
 #include "render/pdf_frames.h"
 #include "render/side_drawing_text.h"
 
@@ -10,56 +9,9 @@ namespace render {
 namespace {
 
 constexpr std::size_t kKeptSides = 4;
-
-// What the caller makes of one frame of the helper's answer.
-enum class Took { kMore, kWhole, kUnknown };
-using TakeFrame = std::function<Took(char kind, const std::string& payload)>;
-
-// Runs a helper, hands it one request, and gives take each frame of the
-// answer until take has it whole. False with *why.
-bool Ask(const std::string& program, paper::Size paper, char kind, std::string_view request,
-         const TakeFrame& take, std::string* why) {
-  HelperProcess process;
-  std::string real;
-  if (!StartPdfHelper(&process, program, paper, &real, why)) return false;
-  std::string incoming;
-  bool going = process.Send(frames::Frame(kind, request), &incoming, why);
-  bool hello = false;
-  for (;;) {
-    if (!hello) {
-      if (const std::string problem = HelloProblem(real, incoming); !problem.empty()) {
-        *why = problem;
-        return false;
-      }
-    }
-    char got;
-    std::string payload;
-    while (frames::TakeFrame(&incoming, &got, &payload)) {
-      if (got == frames::kRefused) {
-        *why = real + ": " + payload;
-        return false;
-      }
-      if (got == frames::kHello) {
-        *why = ForeignBuild(real, payload);
-        if (!why->empty()) return false;
-        hello = true;
-        continue;
-      }
-      switch (hello ? take(got, payload) : Took::kUnknown) {
-        case Took::kWhole:
-          return true;
-        case Took::kMore:
-          continue;
-        case Took::kUnknown:
-          *why = real + " sent what quirette does not know";
-          return false;
-      }
-    }
-    // What came before the helper went is handled first: a refusal says more.
-    if (!going) return false;
-    going = process.Receive(&incoming, true, why);
-  }
-}
+// More than the sheets of the largest booklet have sides.
+constexpr double kMostSides = 1 << 20;
+using Took = HelperSession::Took;
 
 // A PNG begins with these bytes.
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
@@ -83,41 +35,102 @@ bool ReadPixels(const std::string& payload, int max_width, int max_height, Pictu
 
 }  // namespace
 
-HelperSides::HelperSides(const std::string& pcl, paper::Size paper, const std::string& program) {
-  std::string why;
-  const bool drawn = Ask(
-      program, paper, frames::kSides, pcl,
-      [this](char kind, const std::string& payload) {
-        if (kind == frames::kSide) {
-          texts_.push_back(payload);
-          return Took::kMore;
-        }
-        std::vector<double> edges;
-        if (kind != frames::kSidesEnd || !NumbersFromText(payload, &edges) || edges.size() != 2)
-          return Took::kUnknown;
-        leftEdge_ = edges[0];
-        rightEdge_ = edges[1];
-        return Took::kWhole;
-      },
-      &why);
-  if (!drawn) {
-    texts_.clear();
-    error_ = why.empty() ? "the PDF helper did not draw the sides" : why;
+bool HelperSession::Start(const std::string& program, paper::Size paper, std::string* why) {
+  going_ = StartPdfHelper(&process_, program, paper, &real_, why);
+  return going_;
+}
+
+bool HelperSession::Ask(char kind, std::string_view request, const Take& take, std::string* why) {
+  if (!going_) {
+    *why = real_ + " has stopped";
+    return false;
   }
+  going_ = process_.Send(frames::Frame(kind, request), &incoming_, why);
+  bool wentOn = going_;
+  for (;;) {
+    if (!hello_) {
+      if (const std::string problem = HelloProblem(real_, incoming_); !problem.empty()) {
+        *why = problem;
+        return going_ = false;
+      }
+    }
+    char got;
+    std::string payload;
+    while (frames::TakeFrame(&incoming_, &got, &payload)) {
+      if (got == frames::kRefused) {
+        *why = real_ + ": " + payload;
+        return going_ = false;
+      }
+      if (got == frames::kHello) {
+        *why = ForeignBuild(real_, payload);
+        if (!why->empty()) return going_ = false;
+        hello_ = true;
+        continue;
+      }
+      switch (hello_ ? take(got, payload) : Took::kUnknown) {
+        case Took::kWhole:
+          return going_ = wentOn;
+        case Took::kMore:
+          continue;
+        case Took::kUnknown:
+          *why = real_ + " sent what quirette does not know";
+          return going_ = false;
+      }
+    }
+    // What came before the helper went is handled first: a refusal says more.
+    if (!wentOn) return going_ = false;
+    wentOn = process_.Receive(&incoming_, true, why);
+  }
+}
+
+HelperSides::HelperSides(std::string pcl, paper::Size paper, const std::string& program) {
+  std::string why;
+  const bool counted =
+      helper_.Start(program, paper, &why) &&
+      helper_.Ask(
+          frames::kSides, pcl,
+          [this](char kind, const std::string& payload) {
+            std::vector<double> end;
+            if (kind != frames::kSidesEnd || !NumbersFromText(payload, &end) || end.size() != 3 ||
+                end[0] < 0 || end[0] > kMostSides || end[0] != std::floor(end[0]))
+              return Took::kUnknown;
+            count_ = static_cast<int>(end[0]);
+            leftEdge_ = end[1];
+            rightEdge_ = end[2];
+            return Took::kWhole;
+          },
+          &why);
+  if (!counted) Fail(why);
+}
+
+void HelperSides::Fail(const std::string& why) {
+  if (failed()) return;
+  error_ = why.empty() ? "the PDF helper did not draw the sides" : why;
+  count_ = 0;
+  kept_.clear();
 }
 
 const SideDrawing& HelperSides::Side(int index) {
   for (const auto& [at, side] : kept_)
     if (at == index) return side;
-  SideDrawing side;
-  if (index >= 0 && index < Count() && SideDrawingFromText(texts_[index], &side)) {
-    // A side that was read is not read again until it falls out.
-    kept_.emplace_back(index, std::move(side));
-    if (kept_.size() > kKeptSides) kept_.pop_front();
-    return kept_.back().second;
-  }
   static const SideDrawing kNone;
-  return kNone;
+  if (index < 0 || index >= Count()) return kNone;
+  SideDrawing side;
+  std::string why;
+  const bool drawn = helper_.Ask(
+      frames::kSide, NumbersText({double(index)}),
+      [&side](char kind, const std::string& payload) {
+        return kind == frames::kSide && SideDrawingFromText(payload, &side) ? Took::kWhole
+                                                                            : Took::kUnknown;
+      },
+      &why);
+  if (!drawn) {
+    Fail(why);
+    return kNone;
+  }
+  kept_.emplace_back(index, std::move(side));
+  if (kept_.size() > kKeptSides) kept_.pop_front();
+  return kept_.back().second;
 }
 
 bool HelperPicture(const SideDrawing& side, int max_width, int max_height, std::string* png,
@@ -126,14 +139,16 @@ bool HelperPicture(const SideDrawing& side, int max_width, int max_height, std::
                               NumbersText({double(max_width), double(max_height)}) + "\n" +
                               SideDrawingText(side);
   std::string answer;
-  const bool drawn = Ask(
-      program, paper::Size::kLetter, frames::kPicture, request,
-      [&answer](char kind, const std::string& payload) {
-        if (kind != frames::kPictured) return Took::kUnknown;
-        answer = payload;
-        return Took::kWhole;
-      },
-      why);
+  HelperSession helper;
+  const bool drawn = helper.Start(program, paper::Size::kLetter, why) &&
+                     helper.Ask(
+                         frames::kPicture, request,
+                         [&answer](char kind, const std::string& payload) {
+                           if (kind != frames::kPictured) return Took::kUnknown;
+                           answer = payload;
+                           return Took::kWhole;
+                         },
+                         why);
   if (!drawn) return false;
   if (png) {
     if (!answer.empty() && answer.compare(0, kPngSignature.size(), kPngSignature) != 0) {

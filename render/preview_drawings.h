@@ -1,16 +1,19 @@
 // What the preview shows, drawn by the PDF helper (render/pdf_helper.h) so
 // that the program itself never loads cairo, pango or fontconfig: the sides
-// of a whole job as the helper's interpreter reads its PCL, and a side's
-// picture, each asked of a helper run for it alone. A helper that cannot be
-// run, refuses or fails leaves a failure with its reason, never half an
-// answer.
+// of a whole job as the helper's interpreter reads its PCL, from a helper
+// that runs while they are looked at, and a side's picture, from a helper
+// run for it alone. A helper that cannot be run, refuses or fails leaves a
+// failure with its reason, never half an answer.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/helper_process.h"
 #include "platform/paper_size.h"
 #include "platform/picture.h"
 #include "render/pdf_helper.h"
@@ -18,26 +21,50 @@
 
 namespace render {
 
+// What one helper is asked and answers, in turn.
+class HelperSession {
+ public:
+  // What the caller makes of one frame of an answer.
+  enum class Took { kMore, kWhole, kUnknown };
+  using Take = std::function<Took(char kind, const std::string& payload)>;
+
+  // Runs the helper at program. False with *why.
+  bool Start(const std::string& program, paper::Size paper, std::string* why);
+  // Hands the helper one request, and take each frame of its answer until
+  // take has it whole. False with *why.
+  bool Ask(char kind, std::string_view request, const Take& take, std::string* why);
+
+ private:
+  HelperProcess process_;
+  std::string real_;      // where the helper was run from
+  std::string incoming_;  // what it wrote that is not handled yet
+  bool hello_ = false;    // it said it comes from this build
+  bool going_ = false;
+};
+
 // The sheet sides a job's PCL prints, in that order (render::JobSides, in
-// the helper). Each is kept as the helper wrote it and read when asked for.
+// the helper, which keeps the PCL and reads it again for a side behind it).
 class HelperSides {
  public:
-  // paper: the sheets in the tray until the stream chooses a size.
-  HelperSides(const std::string& pcl, paper::Size paper,
-              const std::string& program = PdfHelperPath());
+  // paper: the sheets in the tray until the stream chooses a size. The PCL
+  // goes to the helper: the program keeps none of it.
+  HelperSides(std::string pcl, paper::Size paper, const std::string& program = PdfHelperPath());
 
-  // The helper could not draw the sides: error() says why.
+  // The helper could not draw the sides, or stopped: error() says why.
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
-  int Count() const { return static_cast<int>(texts_.size()); }
-  // Side index (from 0, below Count()); the reference lasts until a few
-  // other sides have been asked for.
+  int Count() const { return count_; }
+  // Side index (from 0, below Count()); an empty side once the helper has
+  // failed. The reference lasts until a few other sides have been asked for.
   const SideDrawing& Side(int index);
   // As JobSides::TextEdge.
   double TextEdge(bool leftHalf) const { return leftHalf ? leftEdge_ : rightEdge_; }
 
  private:
-  std::vector<std::string> texts_;
+  void Fail(const std::string& why);
+
+  HelperSession helper_;
+  int count_ = 0;
   std::deque<std::pair<int, SideDrawing>> kept_;  // index, side; the latest last
   double leftEdge_ = -1, rightEdge_ = -1;
   std::string error_;

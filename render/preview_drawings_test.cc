@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <string>
 
 #include "render/job_sides.h"
@@ -142,21 +143,49 @@ TEST_F(PreviewDrawingsTest, AnAnswerThatIsNotWhatWasAskedForIsAFailure) {
     EXPECT_NE(why.find(c.error), std::string::npos) << why;
     EXPECT_TRUE(pixels.Empty());
   }
-  // Sides that end without their edges, or with edges that are no numbers.
-  const std::string side = hello + frames::Frame(frames::kSide, "side 1 2\n");
-  FakeHelper(side);
-  WriteFile("fake-pdf", "#!/bin/sh\ncat answer\n");
-  HelperSides ended(kPcl, paper::Size::kLetter, (dir_ / "fake-pdf").string());
-  EXPECT_TRUE(ended.failed());
-  EXPECT_NE(ended.error().find("ended before its work was done"), std::string::npos)
-      << ended.error();
-  EXPECT_EQ(ended.Count(), 0);
-  HelperSides nonsense(kPcl, paper::Size::kLetter,
-                       FakeHelper(side + frames::Frame(frames::kSidesEnd, "x y")));
-  EXPECT_TRUE(nonsense.failed());
-  EXPECT_NE(nonsense.error().find("sent what quirette does not know"), std::string::npos)
-      << nonsense.error();
-  EXPECT_EQ(nonsense.Count(), 0);
+}
+
+// The sides are asked of the helper one by one: a helper that stops, or
+// answers nonsense, is a failure when it does, with no sides after it.
+TEST_F(PreviewDrawingsTest, AHelperThatFailsWhileTheSidesAreLookedAtLeavesNone) {
+  // As the program's terminal does from its start: a helper gone is an
+  // error of the write, not the end of the process.
+  auto* const sigpipe = std::signal(SIGPIPE, SIG_IGN);
+  const std::string counted = Hello() + frames::Frame(frames::kSidesEnd, "2 -1 -1");
+  struct Case {
+    std::string answer;
+    bool stays;  // the helper reads on after its answer
+    std::string error;
+  } cases[] = {
+      {counted, false, "ended before its work was done"},
+      {counted + frames::Frame(frames::kSide, "side 1"), true, "sent what quirette does not know"},
+      {counted + frames::Frame(frames::kSidesEnd, "2 -1 -1"), true,
+       "sent what quirette does not know"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const std::string program = FakeHelper(c.answer);
+    if (!c.stays) WriteFile("fake-pdf", "#!/bin/sh\ncat answer\n");
+    HelperSides sides(kPcl, paper::Size::kLetter, program);
+    ASSERT_FALSE(sides.failed()) << sides.error();
+    EXPECT_EQ(sides.Count(), 2);
+    EXPECT_EQ(sides.Side(0).width, 0);
+    EXPECT_TRUE(sides.failed());
+    EXPECT_NE(sides.error().find(c.error), std::string::npos) << sides.error();
+    EXPECT_EQ(sides.Count(), 0);
+    EXPECT_EQ(sides.Side(1).width, 0);
+  }
+  // A count that is no count.
+  for (const char* end : {"x y z", "2 -1", "-3 -1 -1", "1.5 -1 -1"}) {
+    SCOPED_TRACE(end);
+    HelperSides sides(kPcl, paper::Size::kLetter,
+                      FakeHelper(Hello() + frames::Frame(frames::kSidesEnd, end)));
+    EXPECT_TRUE(sides.failed());
+    EXPECT_NE(sides.error().find("sent what quirette does not know"), std::string::npos)
+        << sides.error();
+    EXPECT_EQ(sides.Count(), 0);
+  }
+  std::signal(SIGPIPE, sigpipe);
 }
 
 }  // namespace

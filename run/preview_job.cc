@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/charset.h"
 #include "platform/console.h"
@@ -92,7 +93,7 @@ PreviewResult PreviewTheJob() {
   if (PrepareJob() == Prepared::kReady) {
     std::string pcl;
     if (PrintIntoMemory(&pcl)) {
-      render::HelperSides drawings(pcl, derived.paperSize);
+      render::HelperSides drawings(std::move(pcl), derived.paperSize);
       PreviewJob job = SidesOfTheJob();
       job.drawings = &drawings;
       // A side the stream did not print is not offered.

@@ -101,7 +101,8 @@ class Preview {
   PreviewEnd Run();
 
  private:
-  // False when the picture cannot be drawn (job_.failure says why).
+  // False when the side or its picture cannot be drawn (job_.failure says
+  // why).
   bool Draw();
   void ToggleOrder();
   bool Move(int to);
@@ -133,6 +134,10 @@ bool Preview::Draw() {
     const render::SideDrawing* right =
         view.rightFrom >= 0 ? &job_.drawings->Side(view.rightFrom) : nullptr;
     drawing = render::Spread(view.leftFrom >= 0 ? &left : nullptr, right);
+  }
+  if (job_.drawings->failed()) {
+    job_.failure = job_.drawings->error();
+    return false;
   }
   if (graphics_ == Graphics::kCells) {
     DrawSideInCells(drawing, LabelOf(job_, view.leftFrom, true),

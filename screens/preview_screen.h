@@ -23,13 +23,13 @@ struct PreviewJob {
   int pageCount = 0;        // pages of the booklet, blank ones too
   std::vector<bool> blank;  // by booklet page: lies beyond the text
   render::HelperSides* drawings = nullptr;
-  std::string failure;  // why a picture could not be drawn (kFailed)
+  std::string failure;  // why a side could not be drawn (kFailed)
 };
 
 enum class PreviewEnd { kBack, kPrint, kFailed };
 
-// Shows the job until Esc (kBack) or F2 (kPrint), or until a picture cannot
-// be drawn (kFailed, with job.failure). The screen it leaves is the
+// Shows the job until Esc (kBack) or F2 (kPrint), or until a side cannot be
+// drawn (kFailed, with job.failure). The screen it leaves is the
 // preview's; the caller gives back what was beneath.
 PreviewEnd ShowPreview(PreviewJob& job);
 

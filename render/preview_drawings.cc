@@ -42,7 +42,7 @@ bool HelperSession::Start(const std::string& program, paper::Size paper, std::st
 
 bool HelperSession::Ask(char kind, std::string_view request, const Take& take, std::string* why) {
   if (!going_) {
-    *why = real_ + " has stopped";
+    *why = stopped_.empty() ? real_ + " has stopped" : stopped_;
     return false;
   }
   going_ = process_.Send(frames::Frame(kind, request), &incoming_, why);
@@ -62,14 +62,21 @@ bool HelperSession::Ask(char kind, std::string_view request, const Take& take, s
         return going_ = false;
       }
       if (got == frames::kHello) {
-        *why = ForeignBuild(real_, payload);
-        if (!why->empty()) return going_ = false;
+        if (std::string foreign = ForeignBuild(real_, payload); !foreign.empty()) {
+          *why = std::move(foreign);
+          return going_ = false;
+        }
         hello_ = true;
         continue;
       }
       switch (hello_ ? take(got, payload) : Took::kUnknown) {
         case Took::kWhole:
-          return going_ = wentOn;
+          // A helper that has gone since answered all the same.
+          if (!wentOn) {
+            going_ = false;
+            stopped_ = *why;
+          }
+          return true;
         case Took::kMore:
           continue;
         case Took::kUnknown:

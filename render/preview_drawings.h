@@ -40,6 +40,7 @@ class HelperSession {
   std::string incoming_;  // what it wrote that is not handled yet
   bool hello_ = false;    // it said it comes from this build
   bool going_ = false;
+  std::string stopped_;  // why it has gone, when it went after an answer
 };
 
 // The sheet sides a job's PCL prints, in that order (render::JobSides, in

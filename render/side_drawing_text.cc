@@ -1,7 +1,10 @@
 #include "render/side_drawing_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace render {
 namespace {
@@ -15,16 +18,14 @@ void Put(std::string* out, double value) {
   out->append(digits, ec == std::errc() ? end : digits);
 }
 
-char FamilyLetter(Family family) {
-  switch (family) {
-    case Family::kSans:
-      return 's';
-    case Family::kSerif:
-      return 'r';
-    case Family::kMono:
-      break;
-  }
-  return 'm';
+// Each face's family as the text names it.
+constexpr std::pair<Family, std::string_view> kFamilies[] = {
+    {Family::kMono, "m"}, {Family::kSans, "s"}, {Family::kSerif, "r"}};
+
+std::string_view FamilyWord(Family family) {
+  for (const auto& [f, word] : kFamilies)
+    if (f == family) return word;
+  return "m";
 }
 
 // The words of one line, read in turn.
@@ -60,15 +61,10 @@ class Words {
 
 bool ReadRun(Words& words, TextRun* run) {
   const std::string_view family = words.Next();
-  if (family == "m") {
-    run->face.family = Family::kMono;
-  } else if (family == "s") {
-    run->face.family = Family::kSans;
-  } else if (family == "r") {
-    run->face.family = Family::kSerif;
-  } else {
-    return false;
-  }
+  const auto* named = std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                                   [&](const auto& f) { return f.second == family; });
+  if (named == std::end(kFamilies)) return false;
+  run->face.family = named->first;
   if (!words.Flag(&run->face.bold) || !words.Flag(&run->face.italic) || !words.Number(&run->size) ||
       !words.Number(&run->baseline) || !words.Number(&run->stretch))
     return false;
@@ -115,7 +111,7 @@ std::string SideDrawingText(const SideDrawing& side) {
   out += '\n';
   for (const TextRun& run : side.runs) {
     out += "run ";
-    out += FamilyLetter(run.face.family);
+    out += FamilyWord(run.face.family);
     out += run.face.bold ? " 1" : " 0";
     out += run.face.italic ? " 1" : " 0";
     Put(&out, run.size);

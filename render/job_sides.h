@@ -54,9 +54,4 @@ class JobSides {
   std::deque<std::pair<int, SideDrawing>> kept_;  // index, side; the latest last
 };
 
-// The half left of the fold from one side and the half right of it from
-// another, as the pages face each other in the folded booklet; either may
-// be missing (the front cover stands alone, and the back).
-SideDrawing Spread(const SideDrawing* left, const SideDrawing* right);
-
 }  // namespace render

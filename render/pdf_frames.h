@@ -15,6 +15,11 @@ constexpr char kFeed = 'F';   // PCL
 constexpr char kTitle = 'T';  // the open document's title
 constexpr char kEnd = 'E';    // the document ends: the helper answers kEnded
 constexpr char kSync = 'Q';   // the helper answers kSynced once all before it is drawn
+// For the preview, of a helper of its own: a whole job's PCL, answered by
+// kSidesEnd, then kSide with a side's index (a number), answered by kSide;
+// or a picture: "png|rgb WIDTH HEIGHT", a newline, a side's drawing text.
+constexpr char kSides = 'P';
+constexpr char kPicture = 'G';
 // From the helper.
 constexpr char kHello = 'H';  // its build, sent first
 constexpr char kPdf = 'D';    // PDF bytes of the open document
@@ -22,6 +27,13 @@ constexpr char kEnded =
     'R';  // 1 or 0 (written), four bytes of pages, the error and the notes, each ended by 0
 constexpr char kSynced = 'A';   // the notes so far, each ended by 0
 constexpr char kRefused = 'X';  // why it cannot go on; it ends after this
+// For the preview: the side asked for, as its drawing text; the job's
+// number of sides and its text edges left and right of the fold, as
+// numbers; the picture as PNG, or as "WIDTH HEIGHT", a newline and its RGB
+// bytes.
+constexpr char kSide = 'V';
+constexpr char kSidesEnd = 'W';
+constexpr char kPictured = 'I';
 
 constexpr std::size_t kHeaderSize = 5;
 

@@ -24,14 +24,30 @@ std::string PdfHelperPath() {
   return own + kPdfHelperName;
 }
 
+bool StartPdfHelper(HelperProcess* process, const std::string& program, paper::Size paper,
+                    std::string* real, std::string* why) {
+  if (!TrustedProgram(program, real, why)) {
+    *why = "the PDF helper is not run: " + *why;
+    return false;
+  }
+  return process->Start(*real, {"--build", QUIRETTE_BUILD_ID, "--paper", PaperName(paper)}, why);
+}
+
+std::string HelloProblem(const std::string& real, std::string_view incoming) {
+  if (incoming.empty() || incoming[0] == frames::kHello || incoming[0] == frames::kRefused)
+    return {};
+  return real + " does not speak as quirette's PDF helper";
+}
+
+std::string ForeignBuild(const std::string& real, const std::string& build) {
+  if (build == QUIRETTE_BUILD_ID) return {};
+  return real + " comes from another build of quirette (" + build + ", not " + QUIRETTE_BUILD_ID +
+         "): install the program and its PDF helper together";
+}
+
 PdfHelper::PdfHelper(paper::Size paper, const std::string& program) {
   std::string why;
-  if (!TrustedProgram(program, &program_, &why)) {
-    Fail("the PDF helper is not run: " + why);
-    return;
-  }
-  if (!process_.Start(program_, {"--build", QUIRETTE_BUILD_ID, "--paper", PaperName(paper)},
-                      &why)) {
+  if (!StartPdfHelper(&process_, program, paper, &program_, &why)) {
     Fail(why);
     return;
   }
@@ -60,10 +76,8 @@ void PdfHelper::Fail(const std::string& why) {
 void PdfHelper::Handle(char kind, const std::string& payload) {
   switch (kind) {
     case frames::kHello:
-      if (payload != QUIRETTE_BUILD_ID) {
-        Fail(program_ + " comes from another build of quirette (" + payload + ", not " +
-             QUIRETTE_BUILD_ID + "): install the program and its PDF helper together");
-      }
+      if (const std::string foreign = ForeignBuild(program_, payload); !foreign.empty())
+        Fail(foreign);
       hello_ = true;
       return;
     case frames::kPdf:
@@ -97,9 +111,9 @@ void PdfHelper::Handle(char kind, const std::string& payload) {
 }
 
 bool PdfHelper::HandleFrames() {
-  if (!hello_ && !incoming_.empty() && incoming_[0] != frames::kHello &&
-      incoming_[0] != frames::kRefused) {
-    Fail(program_ + " does not speak as quirette's PDF helper");
+  if (!hello_) {
+    if (const std::string problem = HelloProblem(program_, incoming_); !problem.empty())
+      Fail(problem);
   }
   char kind;
   std::string payload;

@@ -23,6 +23,16 @@ inline constexpr char kPdfHelperName[] = "quirette-pdf";
 // directory (installed), else beside the program (the build tree).
 std::string PdfHelperPath();
 
+// Runs the helper at program, if TrustedProgram accepts it, with the paper
+// in the tray; *real is where it was run from. False with *why.
+bool StartPdfHelper(HelperProcess* process, const std::string& program, paper::Size paper,
+                    std::string* real, std::string* why);
+// Why the helper at real may not go on after its first bytes, which must
+// be the hello of this build or a refusal; empty while they are.
+std::string HelloProblem(const std::string& real, std::string_view incoming);
+// Why a helper whose hello names build may not go on; empty for this build.
+std::string ForeignBuild(const std::string& real, const std::string& build);
+
 class PdfHelper {
  public:
   // paper: the sheets in the tray until the stream chooses a size.

@@ -3,20 +3,31 @@
 // by the program only (render/pdf_helper.h), as
 //   quirette-pdf --build ID --paper letter|a4
 // it reads frames of PCL on its standard input and writes frames of PDF on
-// its standard output (render/pdf_frames.h).
+// its standard output (render/pdf_frames.h). For the preview it reads a
+// job's sides and hands them over one by one, or draws one side's picture
+// (render/preview_drawings.h).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/helper_process.h"
 #include "platform/paper_size.h"
+#include "render/job_sides.h"
 #include "render/pcl_to_pdf.h"
 #include "render/pdf_frames.h"
+#include "render/side_drawing_text.h"
+#include "render/side_picture.h"
 
 namespace {
 
 namespace frames = render::frames;
+
+// Pixels across or down: many times a terminal's, far from what memory bears.
+constexpr double kLargestPicture = 8192;
 
 void Put(char kind, std::string_view payload) {
   const std::string frame = frames::Frame(kind, payload);
@@ -46,7 +57,57 @@ std::string Ended(bool ok, const render::PclToPdf& pdf) {
   return reply + pdf.error() + '\0' + Notes(pdf);
 }
 
-void Handle(char kind, const std::string& payload, render::PclToPdf* pdf) {
+// The job the preview looks at: kSides counts its sides, kSide asks for one.
+std::unique_ptr<render::JobSides>& PreviewSides() {
+  static std::unique_ptr<render::JobSides> sides;
+  return sides;
+}
+
+void PutCount(std::string pcl, paper::Size paper) {
+  auto& sides = PreviewSides();
+  sides = std::make_unique<render::JobSides>(std::move(pcl), paper);
+  Put(frames::kSidesEnd,
+      render::NumbersText({double(sides->Count()), sides->TextEdge(true), sides->TextEdge(false)}));
+  Flush();
+}
+
+void PutSide(const std::string& payload) {
+  const auto& sides = PreviewSides();
+  std::vector<double> index;
+  if (!sides || !render::NumbersFromText(payload, &index) || index.size() != 1 || index[0] < 0 ||
+      index[0] >= sides->Count() || index[0] != std::floor(index[0])) {
+    Refuse("no such side of the job");
+  }
+  Put(frames::kSide, render::SideDrawingText(sides->Side(int(index[0]))));
+  Flush();
+}
+
+void PutPicture(const std::string& payload) {
+  const std::size_t line = payload.find('\n');
+  std::vector<double> size;
+  render::SideDrawing side;
+  const std::string_view request(payload);
+  const std::string_view form = request.substr(0, 4);
+  if (line == std::string::npos || (form != "png " && form != "rgb ") ||
+      !render::NumbersFromText(request.substr(4, line - 4), &size) || size.size() != 2 ||
+      size[0] > kLargestPicture || size[1] > kLargestPicture ||
+      !render::SideDrawingFromText(request.substr(line + 1), &side)) {
+    Refuse("the picture asked for is not understood");
+  }
+  render::FontLibrary fonts;
+  const Picture picture = render::DrawSidePicture(side, fonts, int(size[0]), int(size[1]));
+  if (form == "png ") {
+    Put(frames::kPictured, render::PngOf(picture));
+  } else {
+    std::string pixels = render::NumbersText({double(picture.width), double(picture.height)});
+    pixels += '\n';
+    pixels.append(picture.rgb.begin(), picture.rgb.end());
+    Put(frames::kPictured, pixels);
+  }
+  Flush();
+}
+
+void Handle(char kind, const std::string& payload, paper::Size paper, render::PclToPdf* pdf) {
   switch (kind) {
     case frames::kStart: {
       std::size_t at = 0;
@@ -78,6 +139,15 @@ void Handle(char kind, const std::string& payload, render::PclToPdf* pdf) {
       Flush();
       return;
     }
+    case frames::kSides:
+      PutCount(payload, paper);
+      return;
+    case frames::kSide:
+      PutSide(payload);
+      return;
+    case frames::kPicture:
+      PutPicture(payload);
+      return;
     default:
       Refuse(std::string("unknown frame '") + kind + "'");
   }
@@ -108,7 +178,7 @@ int main(int argc, char** argv) {
     buffer.append(block, n);
     char kind;
     std::string payload;
-    while (frames::TakeFrame(&buffer, &kind, &payload)) Handle(kind, payload, &pdf);
+    while (frames::TakeFrame(&buffer, &kind, &payload)) Handle(kind, payload, paper, &pdf);
     Flush();
   }
   // The program has gone or let the helper go: what is drawn goes with it.

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/memory_sink.h"
 #include "platform/printer.h"
@@ -11,7 +13,7 @@
 #include "print/sheet_order.h"
 #include "print/text_file.h"
 #include "print/title_page.h"
-#include "render/job_sides.h"
+#include "render/preview_drawings.h"
 #include "run/print_sequence.h"
 #include "screens/preview_screen.h"
 #include "settings/settings.h"
@@ -77,6 +79,12 @@ void ForgetTheRun() {
   console::Window(1, 1, 80, 25);
 }
 
+// The helper that draws the sides could not: the notice, then the form.
+void CannotPreview(const std::string& why) {
+  console::Window(1, 1, 80, 25);
+  RefuseWithNotice("The preview cannot be drawn", charset::NameToCells(why));
+}
+
 }  // namespace
 
 PreviewResult PreviewTheJob() {
@@ -85,13 +93,22 @@ PreviewResult PreviewTheJob() {
   if (PrepareJob() == Prepared::kReady) {
     std::string pcl;
     if (PrintIntoMemory(&pcl)) {
-      render::JobSides drawings(std::move(pcl), derived.paperSize);
+      render::HelperSides drawings(std::move(pcl), derived.paperSize);
       PreviewJob job = SidesOfTheJob();
       job.drawings = &drawings;
       // A side the stream did not print is not offered.
       if (static_cast<int>(job.sides.size()) > drawings.Count()) job.sides.resize(drawings.Count());
-      result =
-          ShowPreview(job) == PreviewEnd::kPrint ? PreviewResult::kPrint : PreviewResult::kBack;
+      switch (drawings.failed() ? PreviewEnd::kFailed : ShowPreview(job)) {
+        case PreviewEnd::kPrint:
+          result = PreviewResult::kPrint;
+          break;
+        case PreviewEnd::kBack:
+          result = PreviewResult::kBack;
+          break;
+        case PreviewEnd::kFailed:
+          CannotPreview(drawings.failed() ? drawings.error() : job.failure);
+          break;
+      }
     }
   }
   ForgetTheRun();

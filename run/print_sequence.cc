@@ -35,7 +35,8 @@ void WaitForEsc() {
   }
 }
 
-// A notice that stops the run before anything is printed.
+}  // namespace
+
 void RefuseWithNotice(const std::string& first_line, const std::string& second_line) {
   if (Questions().refuse) return Questions().refuse(first_line, second_line);
   console::ClrScr();
@@ -46,6 +47,8 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
   console::WriteLn("Use ESC to continue");
   WaitForEsc();
 }
+
+namespace {
 
 // The notice's second line: what is wrong with the name in the file field,
 // as screen cells (the name and the system's words may be UTF-8).

@@ -25,6 +25,9 @@ struct JobQuestions {
   bool (*printerNotReady)() = nullptr;
 };
 void SetJobQuestions(const JobQuestions& questions);
+// A notice that stops the run before anything is printed: two lines, then
+// Esc (or the run's own refuse).
+void RefuseWithNotice(const std::string& first_line, const std::string& second_line);
 
 // How the preparation ended: ready to print, stopped (a refusal notice, the
 // printer not ready, Esc, too many pages), or back to the job form.

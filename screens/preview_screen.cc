@@ -7,7 +7,7 @@
 #include "platform/keys.h"
 #include "platform/picture_sequences.h"
 #include "platform/terminal_graphics.h"
-#include "render/side_picture.h"
+#include "render/side_spread.h"
 #include "screens/preview_cells.h"
 #include "ui/cursor_shape.h"
 #include "ui/field_editor.h"
@@ -48,29 +48,49 @@ HalfLabel LabelOf(const PreviewJob& job, int from, bool leftHalf) {
   return {PageLabel(job, leftHalf ? side.leftPage : side.rightPage)};
 }
 
-// The picture of a view over the cells of rows 2 to 24, centred.
-void ShowPicture(const render::SideDrawing& drawing, render::FontLibrary& fonts,
-                 Graphics graphics) {
+// The picture of a view over the cells of rows 2 to 24, centred, drawn by
+// the helper for the terminal's cell size (again when that changes). False
+// with *why when the helper cannot draw it.
+bool ShowPicture(const render::SideDrawing& drawing, Graphics graphics, std::string* why) {
   int cellWidth = 0, cellHeight = 0;
   CellPixels(&cellWidth, &cellHeight);
   const double across = drawing.width / cellWidth, down = drawing.height / cellHeight;
   const double scale = std::min(kScreenCols / across, kPictureRows / down);
   const int cols = std::clamp(int(across * scale + 0.5), 1, kScreenCols);
   const int rows = std::clamp(int(down * scale + 0.5), 1, kPictureRows);
-  auto side = std::make_shared<render::SideDrawing>(drawing);
+  struct Shown {
+    int cellWidth = 0, cellHeight = 0;
+    std::string bytes;
+  };
+  auto side = std::make_shared<const render::SideDrawing>(drawing);
+  auto shown = std::make_shared<Shown>();
+  auto draw = [side, shown, graphics, cols, rows](int cell_width, int cell_height,
+                                                  std::string* why) {
+    if (shown->cellWidth == cell_width && shown->cellHeight == cell_height) return true;
+    std::string png;
+    Picture pixels;
+    if (!render::HelperPicture(*side, cols * cell_width, rows * cell_height,
+                               graphics == Graphics::kKitty ? &png : nullptr, &pixels, why))
+      return false;
+    shown->bytes = graphics == Graphics::kKitty ? KittyShow(png, cols, rows) : SixelShow(pixels);
+    shown->cellWidth = cell_width;
+    shown->cellHeight = cell_height;
+    return true;
+  };
+  if (!draw(cellWidth, cellHeight, why)) return false;
   PictureOverlay overlay;
   overlay.col = 1 + (kScreenCols - cols) / 2;
   overlay.row = kPictureTop + (kPictureRows - rows) / 2;
   overlay.cols = cols;
   overlay.rows = rows;
-  overlay.show = [side, &fonts, graphics, cols, rows](int cell_width, int cell_height) {
-    const Picture picture =
-        render::DrawSidePicture(*side, fonts, cols * cell_width, rows * cell_height);
-    if (graphics == Graphics::kKitty) return KittyShow(render::PngOf(picture), cols, rows);
-    return SixelShow(picture);
+  // A picture the helper fails to draw after a resize is left out.
+  overlay.show = [draw, shown](int cell_width, int cell_height) {
+    std::string ignored;
+    return draw(cell_width, cell_height, &ignored) ? shown->bytes : std::string();
   };
   if (graphics == Graphics::kKitty) overlay.remove = KittyRemove();
   console::Backend()->SetPicture(&overlay);
+  return true;
 }
 
 class Preview {
@@ -81,7 +101,9 @@ class Preview {
   PreviewEnd Run();
 
  private:
-  void Draw();
+  // False when the side or its picture cannot be drawn (job_.failure says
+  // why).
+  bool Draw();
   void ToggleOrder();
   bool Move(int to);
 
@@ -92,7 +114,7 @@ class Preview {
   int at_ = 0;
 };
 
-void Preview::Draw() {
+bool Preview::Draw() {
   const PreviewView& view = views_[at_];
   console::Window(1, 1, 80, 25);
   console::TextColor(kFormForeground);
@@ -113,14 +135,19 @@ void Preview::Draw() {
         view.rightFrom >= 0 ? &job_.drawings->Side(view.rightFrom) : nullptr;
     drawing = render::Spread(view.leftFrom >= 0 ? &left : nullptr, right);
   }
+  if (job_.drawings->failed()) {
+    job_.failure = job_.drawings->error();
+    return false;
+  }
   if (graphics_ == Graphics::kCells) {
     DrawSideInCells(drawing, LabelOf(job_, view.leftFrom, true),
                     LabelOf(job_, view.rightFrom, false), job_.drawings->TextEdge(true),
                     job_.drawings->TextEdge(false));
-  } else {
-    ShowPicture(drawing, job_.drawings->fonts(), graphics_);
+  } else if (!ShowPicture(drawing, graphics_, &job_.failure)) {
+    return false;
   }
   console::GotoXY(1, 25);
+  return true;
 }
 
 // The other order, at the view that shows the page (or the cover) shown now.
@@ -152,7 +179,10 @@ PreviewEnd Preview::Run() {
   PreviewEnd end = PreviewEnd::kBack;
   bool redraw = true;
   for (;;) {
-    if (redraw) Draw();
+    if (redraw && !Draw()) {
+      end = PreviewEnd::kFailed;
+      break;
+    }
     const KeyPress key = ReadKeyPress();
     redraw = false;
     if (key.Is(KeyEsc)) break;

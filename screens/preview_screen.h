@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/job_sides.h"
+#include "render/preview_drawings.h"
 
 // One side as the job prints it, in the order of the job's sides.
 struct PreviewSide {
@@ -22,13 +22,15 @@ struct PreviewJob {
   int sheetCount = 0;
   int pageCount = 0;        // pages of the booklet, blank ones too
   std::vector<bool> blank;  // by booklet page: lies beyond the text
-  render::JobSides* drawings = nullptr;
+  render::HelperSides* drawings = nullptr;
+  std::string failure;  // why a side could not be drawn (kFailed)
 };
 
-enum class PreviewEnd { kBack, kPrint };
+enum class PreviewEnd { kBack, kPrint, kFailed };
 
-// Shows the job until Esc (kBack) or F2 (kPrint). The screen it leaves is
-// the preview's; the caller gives back what was beneath.
+// Shows the job until Esc (kBack) or F2 (kPrint), or until a side cannot be
+// drawn (kFailed, with job.failure). The screen it leaves is the
+// preview's; the caller gives back what was beneath.
 PreviewEnd ShowPreview(PreviewJob& job);
 
 // The views of the job in one order: the top line's words and which side

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# What the program loads at start: not libcups (it comes when a CUPS
-# destination is used; the PDF libraries come with the preview, which draws
-# in the program); and a libcups that cannot be loaded is a message, not a
-# crash.
+# What the program loads at start: neither the PDF libraries (they are the
+# helper's) nor libcups (it comes when a CUPS destination is used); and a
+# libcups that cannot be loaded is a message, not a crash.
 # Usage: e2e_libraries.sh PATH/TO/quirette
 set -euo pipefail
 bin=$(realpath "$1")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-for lib in libcups; do
+for lib in libcairo libpango libfontconfig libcups; do
   ! grep -q "^$lib" <<<"$needed" || fail "the program loads $lib at every start"
 done
 readelf -d "$(dirname "$bin")/quirette-pdf" | grep -q 'NEEDED.*libcairo' || fail "the PDF helper has no cairo"

@@ -9,7 +9,7 @@ batch_ctrl_c() {
   shift
   env -u TERM setsid "$bin" "$@" </dev/null 2>err &
   pid=$!
-  for _ in $(seq $((E2E_TIMEOUT * 10))); do grep -qF -- "$text" err && break; sleep 0.1; done
+  e2e_until grep -qF -- "$text" err || true
   kill -INT "$pid"
   rc=0
   wait "$pid" || rc=$?

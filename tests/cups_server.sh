@@ -294,3 +294,6 @@ cups_fail() { touch "$CUPS_DIR/fail/$1"; }
 # A script that freezes the server thaws it before cups_server_stop.
 cups_server_freeze() { [ -n "$CUPSD_PID" ] && kill -STOP "$CUPSD_PID"; }
 cups_server_thaw() { [ -z "$CUPSD_PID" ] || kill -CONT "$CUPSD_PID" 2>/dev/null || true; }
+
+# cups_queue_empty QUEUE: true when QUEUE holds no job (for e2e_until).
+cups_queue_empty() { [ -z "$(lpstat -o "$1")" ]; }

@@ -120,6 +120,8 @@ CONF
 
 # driverless_jobs: the documents the printer kept, in the order it got them.
 driverless_jobs() { find "$DRIVERLESS_SPOOL" -type f -name '*.pdf' | sort -V; }
+# driverless_jobs_at_least N: true once the printer has kept N documents.
+driverless_jobs_at_least() { [ "$(driverless_jobs | wc -l)" -ge "$1" ]; }
 
 # driverless_job_attributes: every attribute of every completed job, as
 # ipptool shows them.

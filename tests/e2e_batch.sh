@@ -150,11 +150,8 @@ e2e_wait "Fix the printer, then press the space bar to try again, or A to stop"
 e2e_shows "quirette: Check the printer. (LPT1) Problem is Write fault (exit status 3)" ||
   e2e_fail "the fault is not named"
 e2e_keys Space
-for _ in $(seq 100); do
-  [ "$(e2e_screen | grep -c "press the space bar to try again")" = 2 ] && break
-  sleep 0.1
-done
-[ "$(e2e_screen | grep -c "press the space bar to try again")" = 2 ] || e2e_fail "no retry"
+asked_twice() { [ "$(e2e_screen | grep -c "press the space bar to try again")" = 2 ]; }
+e2e_until asked_twice || e2e_fail "no retry"
 e2e_keys a
 e2e_expect_exit "$work" 160 "A at the fault"
 

@@ -41,7 +41,7 @@ grep -qF "a two-pass booklet needs someone to turn the paper" err || e2e_fail "n
 cups_slow office
 batch_ctrl_c "both sides:" -b --duplex -o cups:office story.txt
 [ "$rc" = 130 ] || { cat err >&2; e2e_fail "Ctrl-C: exit code $rc, expected 130"; }
-for _ in $(seq 100); do [ -z "$(lpstat -o office)" ] && break; sleep 0.1; done
+e2e_until cups_queue_empty office || true
 [ -z "$(lpstat -o office)" ] || e2e_fail "the stopped job is still queued: $(lpstat -o office)"
 cups_release office
 cups_wait_jobs office 0 || true
@@ -55,7 +55,7 @@ env -u TERM setsid -w "$bin" -b --duplex --wait=2 -o cups:office story.txt </dev
 [ "$rc" = 159 ] || { cat err >&2; e2e_fail "out of paper: exit code $rc, expected 159"; }
 grep -qF "quirette: Printer (office) is out of paper." err || { cat err >&2; e2e_fail "no fault line"; }
 grep -qE "given up after [0-9]+ seconds" err || { cat err >&2; e2e_fail "not given up"; }
-for _ in $(seq 100); do [ -z "$(lpstat -o office)" ] && break; sleep 0.1; done
+e2e_until cups_queue_empty office || true
 [ -z "$(lpstat -o office)" ] || e2e_fail "the given-up job is still queued: $(lpstat -o office)"
 cups_release office
 [ "$(cups_jobs_count office)" = "$before" ] || e2e_fail "the given-up job printed"

@@ -53,7 +53,7 @@ pages_of() {
 
 # --- /B: one two-sided job --------------------------------------------------
 print_run /B
-for _ in $(seq 100); do [ "$(driverless_jobs | wc -l)" -ge 1 ] && break; sleep 0.1; done
+e2e_until driverless_jobs_at_least 1 || true
 mapfile -t docs < <(driverless_jobs)
 [ ${#docs[@]} -eq 1 ] || e2e_fail "the printer got ${#docs[@]} documents for a /B booklet, not one"
 attributes=$(driverless_job_attributes)
@@ -70,7 +70,7 @@ echo "driverless: /B is one job, two-sided on the short edge, the outer sheet fi
 
 # --- Two passes: two one-sided jobs -----------------------------------------
 print_run
-for _ in $(seq 100); do [ "$(driverless_jobs | wc -l)" -ge 3 ] && break; sleep 0.1; done
+e2e_until driverless_jobs_at_least 3 || true
 mapfile -t docs < <(driverless_jobs)
 [ ${#docs[@]} -eq 3 ] || e2e_fail "the printer got $((${#docs[@]} - 1)) more documents for two passes, not two"
 attributes=$(driverless_job_attributes)

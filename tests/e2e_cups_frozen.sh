@@ -97,7 +97,7 @@ e2e_keys Escape
 e2e_expect_exit "$work" 5 "Esc while the server is silent"
 cups_server_thaw
 cups_release raw
-for _ in $(seq 100); do [ -z "$(lpstat -o raw)" ] && break; sleep 0.1; done
+e2e_until cups_queue_empty raw || true
 echo "cups frozen: Esc ends the run while a request is outstanding"
 
 # --- A Create-Job without an answer is cancelled once the server answers -----

@@ -73,9 +73,10 @@ e2e_record "$work/resize.out"
 touch "$work/go"
 e2e_wait "Sheet 1 of 3, front"
 pictures() { grep -ao $'\e_Ga=T' "$work/resize.out" | wc -l; }
-for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do [ "$(pictures)" -ge 1 ] && break; sleep 0.1; done
+pictures_at_least() { [ "$(pictures)" -ge "$1" ]; }
+e2e_until pictures_at_least 1 || true
 e2e_tmux resize-window -t main -x 100 -y 30
-for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do [ "$(pictures)" -ge 2 ] && break; sleep 0.1; done
+e2e_until pictures_at_least 2 || true
 [ "$(pictures)" -ge 2 ] || e2e_fail "no picture after the resize"
 e2e_keys Escape
 e2e_expect_exit "$work" 0 "the resized preview"

@@ -12,19 +12,7 @@
 
 #include <cstdio>
 
-namespace {
-
-double Seconds(const timeval& t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-double WallSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-}  // namespace
+#include "bench/process_figures.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -51,9 +39,5 @@ int main(int argc, char** argv) {
   // shell pipeline counts as a whole.
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
-  double user = Seconds(usage.ru_utime), sys = Seconds(usage.ru_stime);
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("status=%d cpu=%.6f user=%.6f sys=%.6f wall=%.6f maxrss_kib=%ld\n", code, user + sys,
-              user, sys, wall, usage.ru_maxrss);
-  return code;
+  return PrintProcessFigures(status, usage, wall);
 }

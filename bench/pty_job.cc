@@ -21,17 +21,9 @@
 #include <string>
 #include <string_view>
 
+#include "bench/process_figures.h"
+
 namespace {
-
-double Seconds(const timeval& t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-double WallSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 struct Answer {
   std::string_view words;  // written when the screen asks
@@ -105,11 +97,8 @@ int main(int argc, char** argv) {
   while (wait4(pid, &status, 0, &usage) < 0) {
   }
   double wall = WallSeconds() - wall0;
-  double user = Seconds(usage.ru_utime), sys = Seconds(usage.ru_stime);
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   int answered = 0;
   for (const Answer& a : answers) answered += a.sent;
-  std::printf("answered=%d status=%d cpu=%.6f user=%.6f sys=%.6f wall=%.6f maxrss_kib=%ld\n",
-              answered, code, user + sys, user, sys, wall, usage.ru_maxrss);
-  return code;
+  std::printf("answered=%d ", answered);
+  return PrintProcessFigures(status, usage, wall);
 }

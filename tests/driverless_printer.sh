@@ -46,13 +46,7 @@ driverless_have() {
 
 # driverless_wait_for TEST WHAT: waits until the command TEST succeeds;
 # skips naming WHAT when it never does.
-driverless_wait_for() {
-  for _ in $(seq 100); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  cups_skip "$2"
-}
+driverless_wait_for() { e2e_until eval "$1" || cups_skip "$2"; }
 
 # driverless_start DIR: the bus, avahi-daemon and the printer, all in DIR.
 driverless_start() {

@@ -22,19 +22,17 @@ for page in $(seq 6); do
   printf '\f'
 done >"$work/report.txt"
 
-# wait_for_unread_request: waits until a request lies unread at the server,
-# so that the program waits for its answer.
-wait_for_unread_request() {
+# request_unread: true while a request lies unread at the server.
+request_unread() {
   local port
   port=$(printf '%04X' "${CUPS_SERVER##*:}")
-  for _ in $(seq 100); do
-    awk -v port="$port" 'NR > 1 { split($2, local, ":"); split($5, queue, ":")
-        if (local[2] == port && queue[2] != "00000000") found = 1 }
-      END { exit !found }' /proc/net/tcp && return 0
-    sleep 0.1
-  done
-  return 1
+  awk -v port="$port" 'NR > 1 { split($2, local, ":"); split($5, queue, ":")
+      if (local[2] == port && queue[2] != "00000000") found = 1 }
+    END { exit !found }' /proc/net/tcp
 }
+# wait_for_unread_request: waits until a request lies unread at the server,
+# so that the program waits for its answer.
+wait_for_unread_request() { e2e_until request_unread; }
 
 start_with() {
   e2e_restart

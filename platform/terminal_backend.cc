@@ -178,7 +178,13 @@ void TerminalBackend::Present(const Screen& screen, uint16_t cursor_shape) {
   if (full_redraw_) picture_drawn_ = false;
   if (changed) {
     if (full_redraw_) erase();
-    for (int row = 1; row <= Screen::kRows; ++row)
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      // Most updates change a few cells of one row: the others are passed
+      // over whole.
+      static_assert(sizeof(Cell) == 2, "a row of cells compares as bytes");
+      if (!full_redraw_ &&
+          std::memcmp(&screen.At(1, row), drawn_[row - 1], sizeof drawn_[row - 1]) == 0)
+        continue;
       for (int col = 1; col <= Screen::kCols; ++col) {
         const Cell& cell = screen.At(col, row);
         Cell& old = drawn_[row - 1][col - 1];
@@ -186,6 +192,7 @@ void TerminalBackend::Present(const Screen& screen, uint16_t cursor_shape) {
         Draw(col, row, cell);
         old = cell;
       }
+    }
     drawn_version_ = screen.Version();
   }
   int visible = cursor_shape == 0x2000 ? 0 : 1;

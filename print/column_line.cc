@@ -73,6 +73,7 @@ void ColumnLine::BlankLast() {
 
 std::string ColumnLine::Bytes() const {
   std::string bytes;
+  bytes.reserve(columns_.size());
   for (const std::string& column : columns_) bytes += column;
   return bytes;
 }

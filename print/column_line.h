@@ -13,7 +13,7 @@
 
 class ColumnLine {
  public:
-  explicit ColumnLine(bool utf8) : utf8_(utf8) {}
+  explicit ColumnLine(bool utf8) : utf8_(utf8) { columns_.reserve(80); }
 
   // Code page 437 cells, one a column.
   void AppendCells(std::string_view cells);

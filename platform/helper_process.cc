@@ -73,14 +73,19 @@ bool HelperProcess::Start(const std::string& program, const std::vector<std::str
 
 bool HelperProcess::ReadAvailable(std::string* out, std::string* why) {
   char block[64 * 1024];
+  bool got = false;
   for (;;) {
     ssize_t n = ::read(out_, block, sizeof block);
     if (n > 0) {
       out->append(block, static_cast<std::size_t>(n));
+      got = true;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return true;
+    // What the helper wrote before it ended is read first: its last words
+    // may say why. The end shows at the next read.
+    if (n == 0 && got) return true;
     *why = n == 0 ? HowItEnded() : program_ + ": " + std::strerror(errno);
     return false;
   }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/headless_backend.h"
@@ -37,12 +38,6 @@ namespace {
 double CpuSeconds() {
   timespec ts;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 

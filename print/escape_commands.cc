@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/ascii.h"
+#include "platform/program_state.h"
 #include "print/line_reader.h"
 #include "print/pcl.h"
 #include "print/text_file.h"
@@ -145,12 +146,15 @@ std::string FontSequence(const PrinterFont& font) {
 namespace {
 
 // A text switches among a few fonts again and again: each selection is
-// formatted once and then copied. The memo holds only what formatting gives
-// (the same bytes for the same symbol set and font), so it outlives jobs.
+// formatted once and then copied.
 struct FormattedSelection {
   std::string_view symbolSet;
   PrinterFont font;
   Selection bytes;
+};
+struct SelectionMemo {
+  FormattedSelection kept[8];
+  unsigned next = 0;  // the entry the next new selection takes
 };
 
 bool SameFont(const PrinterFont& a, const PrinterFont& b) {
@@ -159,13 +163,12 @@ bool SameFont(const PrinterFont& a, const PrinterFont& b) {
 }
 
 const Selection& FormattedFontSelection(const PrinterFont& font) {
-  static FormattedSelection memo[8];
-  static unsigned next = 0;
+  SelectionMemo& memo = ModuleState<SelectionMemo>();
   const std::string_view symbolSet = SymbolSet();
-  for (const FormattedSelection& m : memo)
+  for (const FormattedSelection& m : memo.kept)
     if (!m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font))
       return m.bytes;
-  FormattedSelection& m = memo[next++ % std::size(memo)];
+  FormattedSelection& m = memo.kept[memo.next++ % std::size(memo.kept)];
   m.symbolSet = symbolSet;
   m.font = font;
   m.bytes = symbolSet;

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzCheck(OpenTextFile(kFile), "the text opens");
   CheckEncoding(text, static_cast<uint8_t>(text.size() * 7 + (text.empty() ? 0 : text[0])));
   try {
-    ScanPageStarts();
+    ScanPageStarts(nullptr);
   } catch (const ProgramExit&) {
     FuzzCheck(false, "the scan never ends the program");
   }
@@ -137,13 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The pages again, each from its record as the scan left it, counting
   // their lines: each must end where the scan put the next page's start,
   // in the state recorded for it.
-  run.endOfText = false;
   TextFile.Seek(0);
+  LineReader reader(TextFile);
   std::vector<int> lines(1);
   int textPages = 0;
   // As the scan: the first page is read whatever is left, a later one only
   // when more than the closing Ctrl-Z is left.
-  while (!run.endOfText && !(textPages > 0 ? TextFileAtEnd() : TextFile.Eof()) &&
+  while (!(textPages > 0 ? TextFileAtEnd() : TextFile.Eof()) &&
          textPages < kMaxTextPages) {
     ++textPages;
     FuzzCheck(run.pageStart[textPages] == TextFile.Position(), "a page begins where the scan says");
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int counter = 2; counter < derived.linesPerPage && !TextFile.Eof();) {
       run.lineCounter = static_cast<int16_t>(++counter);
       Text<255> line;
-      ReadOutputLine(line);
+      if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = derived.linesPerPage;
       FuzzCheck(!run.utf8Output || charset::IsValidUtf8(line.view()),
                 "a line in UTF-8 holds whole characters");
       ++n;
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int page : order) {
       printed.clear();
       TextFile.Seek(run.pageStart[page]);
-      RenderPage(page, page % 2 == 1);
+      RenderPage(page, page % 2 == 1, reader, nullptr);
       int textLines = CountLineEnds(printed) - 2;
       if (page <= textPages) {
         if (textLines != lines[page])

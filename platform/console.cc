@@ -17,8 +17,8 @@ constinit unsigned quietPolls = 0;
 namespace {
 
 // Calls of KeyPressedInLoop answered between two looks at the clock while
-// polls are throttled. The line reader asks once per byte and a byte takes
-// nanoseconds, so this many still keep an Esc prompt.
+// polls are throttled. The print engine asks once per line of text and a
+// line takes well under a microsecond, so this many still keep an Esc prompt.
 constexpr unsigned kInLoopPollsPerClockLook = 4096;
 
 struct ConsoleState {
@@ -93,7 +93,7 @@ bool KeyPressed() {
   if (!s.backend) return false;
   // Asking the terminal costs a system call, so ask it every 20 ms: an Esc
   // still stops a job at once, as a person sees it. The print engine asks
-  // once per byte (KeyPressedInLoop), so it looks at the clock only now and
+  // once per line (KeyPressedInLoop), so it looks at the clock only now and
   // then; other callers ask seldom and look every time.
   if (s.backend->ThrottlePolls()) {
     int64_t now = MonotonicMs();

@@ -34,9 +34,9 @@ void WriteChar(uint8_t c);
 void WriteLn(std::string_view s = {});
 
 // True when a key press is waiting. Cheap: it asks the backend only every
-// few milliseconds, so the print engine may call it once per byte.
+// few milliseconds, so the print engine may call it once per line.
 bool KeyPressed();
-// KeyPressed for loops that ask once per byte: the same answers, with the
+// KeyPressed for loops that ask once per line: the same answers, with the
 // calls that need no look at the keyboard answered inline.
 namespace detail {
 // How many coming calls may answer false without looking: above 0 only while

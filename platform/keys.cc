@@ -14,3 +14,5 @@ bool EscWaiting() {
   }
   return false;
 }
+
+bool EscWaitingInLoop() { return console::KeyPressedInLoop() && EscWaiting(); }

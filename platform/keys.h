@@ -104,3 +104,6 @@ KeyPress ReadKeyPress();
 // True when Esc is among the key presses waiting; the others before it are
 // read and dropped. Never waits.
 bool EscWaiting();
+// EscWaiting for a loop that asks once per line of text: the calls that need
+// no look at the keyboard are answered inline (console::KeyPressedInLoop).
+bool EscWaitingInLoop();

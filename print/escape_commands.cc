@@ -7,7 +7,6 @@
 #include "platform/program_state.h"
 #include "print/line_reader.h"
 #include "print/pcl.h"
-#include "print/text_file.h"
 #include "settings/settings.h"
 
 namespace {
@@ -69,13 +68,13 @@ void AppendSequence(Text<255>& line, int& allowance, const Selection& selection)
 
 }  // namespace
 
-int HandleEscapeCommand(Text<255>& line, int& allowance) {
+int HandleEscapeCommand(ByteFile& text, Text<255>& line, int& allowance) {
   PrinterFont font = fontOptions.Font();
   bool fontChanged = false, formFeed = false;
   Text<40> command;  // bytes beyond the 40th are read and dropped
   int c;
   for (;;) {
-    c = TextFile.ReadByte();
+    c = text.ReadByte();
     if (c < 0) break;
     if (c == printRun.escapeByte) return c;  // a doubled escape prints one
     command.append(static_cast<char>(c));
@@ -114,15 +113,15 @@ int HandleEscapeCommand(Text<255>& line, int& allowance) {
     }
   }
 
-  if (c == ' ') c = TextFile.ReadByte();  // -1 when the blank was the last byte
+  if (c == ' ') c = text.ReadByte();  // -1 when the blank was the last byte
   if (fontChanged) AppendFontSelection(line, allowance, font);
   if (formFeed) {
     // The form feed takes the place of this line end; its LF goes with it.
     // Any other byte it takes the place of goes whole, as one character.
     if (c == kCR)
-      ConsumeLineFeedAfterCr();
+      ConsumeLineFeedAfterCr(text);
     else
-      DropRestOfCharacter(c);
+      DropRestOfCharacter(text, c);
     return kFormFeed;
   }
   return c;

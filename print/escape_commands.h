@@ -9,14 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_file.h"
 #include "platform/text.h"
 #include "settings/settings.h"
 
-// Called just after the escape byte was read: reads and carries out the rest
-// of the command, appending PCL sequences to line and counting their bytes in
+// Called just after the escape byte was read from text: reads and carries
+// out the rest of the command, appending PCL sequences to line and counting their bytes in
 // allowance. Returns the byte to treat as if read in place of the escape
 // byte, or -1 when the file ended inside the command.
-int HandleEscapeCommand(Text<255>& line, int& allowance);
+int HandleEscapeCommand(ByteFile& text, Text<255>& line, int& allowance);
 
 // The digits after command[index] as a 16-bit number (wrapping as a 16-bit
 // integer does), 0 without digits; index is left on the last digit.

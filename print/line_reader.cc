@@ -7,11 +7,8 @@
 #endif
 
 #include "platform/charset.h"
-#include "platform/console.h"
-#include "platform/keys.h"
 #include "platform/unicode_text.h"
 #include "print/escape_commands.h"
-#include "print/text_file.h"
 #include "settings/settings.h"
 
 namespace {
@@ -19,16 +16,15 @@ namespace {
 constexpr int kCR = 13, kLF = 10, kFormFeed = 12, kTab = 9;
 
 // Wrap off: the rest of the source line is dropped, up to its line end.
-void SkipRestOfLine() {
+void SkipRestOfLine(ByteFile& text) {
   for (;;) {
-    int c = TextFile.ReadByte();
+    int c = text.ReadByte();
     if (c < 0 || c == kLF) break;
     if (c == kCR) {
-      ConsumeLineFeedAfterCr();
+      ConsumeLineFeedAfterCr(text);
       break;
     }
   }
-  printRun.endOfText = TextFile.Eof();
 }
 
 // The line being built and what its length counts.
@@ -53,15 +49,15 @@ struct LineBuild {
 // one character; a byte that starts none stands for one of its own, which
 // no code page prints: kNotACharacter.
 constexpr char32_t kNotACharacter = 0xFFFD;
-char32_t ReadCharacter(int lead) {
+char32_t ReadCharacter(ByteFile& text, int lead) {
   uint8_t bytes[4] = {static_cast<uint8_t>(lead)};
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   std::size_t got = 1;
-  while (got < length && !TextFile.Eof()) {
+  while (got < length && !text.Eof()) {
     std::size_t buffered;
-    const uint8_t next = *TextFile.Buffered(&buffered);
+    const uint8_t next = *text.Buffered(&buffered);
     if ((next & 0xC0) != 0x80) break;  // not part of this character: left for the next read
-    bytes[got++] = static_cast<uint8_t>(TextFile.ReadByte());
+    bytes[got++] = static_cast<uint8_t>(text.ReadByte());
   }
   char32_t ch;
   return charset::DecodeUtf8(bytes, got, &ch) == got ? ch : kNotACharacter;
@@ -135,36 +131,33 @@ Fit PutCharacter(LineBuild& b, char32_t ch) {
 
 // Marks that follow the character a line ends with join it there, so that
 // a line cut at its limit does not part a letter from its accent.
-void JoinFollowingMarks(LineBuild& b) {
-  while (b.lastAt >= 0 && !TextFile.Eof()) {
-    const int64_t at = TextFile.Position();
-    const int lead = TextFile.ReadByte();
-    const char32_t ch = lead >= 0x80 ? ReadCharacter(lead) : 0;
+void JoinFollowingMarks(ByteFile& text, LineBuild& b) {
+  while (b.lastAt >= 0 && !text.Eof()) {
+    const int64_t at = text.Position();
+    const int lead = text.ReadByte();
+    const char32_t ch = lead >= 0x80 ? ReadCharacter(text, lead) : 0;
     const bool joins = ch != 0 && (charset::Compose(b.last, ch) != 0 ||
                                    (printRun.utf8Output && charset::ColumnsOf(ch) == 0));
     if (!joins || PutCharacter(b, ch) == Fit::kEndsBefore) {
-      TextFile.Seek(at);
+      text.Seek(at);
       break;
     }
   }
-  printRun.endOfText = TextFile.Eof();
 }
 
 // Past the limit the line ends: with wrap on the rest of the source line
 // follows after the prefix, with wrap off it is dropped.
-void EndLine(LineBuild& b, bool wrap) {
-  if (printRun.utf8Text) JoinFollowingMarks(b);
-  if (wrap)
+LineEnd EndLine(ByteFile& text, LineBuild& b, bool wrap) {
+  if (printRun.utf8Text) JoinFollowingMarks(text, b);
+  if (wrap) {
     printRun.continuationPending = true;
-  else
-    SkipRestOfLine();
+    return LineEnd::kWrapped;
+  }
+  SkipRestOfLine(text);
+  return LineEnd::kCut;
 }
 
-bool EndAtLimit(LineBuild& b, bool wrap) {
-  if (static_cast<int>(b.line.size()) <= b.Limit()) return false;
-  EndLine(b, wrap);
-  return true;
-}
+bool PastLimit(const LineBuild& b) { return static_cast<int>(b.line.size()) > b.Limit(); }
 
 // Blanks to the next stop, every 5 columns of the line's length (printer
 // codes counted as they are stored).
@@ -178,13 +171,6 @@ void AppendTab(LineBuild& b) {
   b.lastAt = -1;
 }
 
-// Reads a waiting key press; true for Esc. Other keys (both bytes of an
-// extended key) are dropped, so typing ahead loses no text.
-bool EscPressed() {
-  if (!console::KeyPressedInLoop()) return false;
-  return ReadKeyPress().Is(KeyEsc);
-}
-
 // Copied into the line as it stands: not a control byte, not the escape,
 // not a byte of a UTF-8 character, which the code page's bytes replace.
 bool IsPlain(int b) {
@@ -192,12 +178,10 @@ bool IsPlain(int b) {
 }
 
 // The bytes of a run of plain ones that can be taken at once: those already
-// buffered, each of which the poll would answer without looking at the
-// keyboard, up to the one that takes the line past its limit (at least one).
+// buffered, up to the one that takes the line past its limit (at least one).
 std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& line, int limit) {
-  std::size_t most = std::min<std::size_t>(count, console::QuietPolls());
   const int room = limit + 1 - static_cast<int>(line.size());
-  most = std::min<std::size_t>(most, room > 1 ? static_cast<std::size_t>(room) : 1);
+  const std::size_t most = std::min<std::size_t>(count, room > 1 ? static_cast<std::size_t>(room) : 1);
   std::size_t n = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a byte ends the run when it is 1 to 31 or the
@@ -226,12 +210,12 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
 // command, which is read again to begin the next line (a command carried
 // out twice leaves the state it left once). Returns the byte to go on with,
 // or -1 when the line ends here.
-int CarryOutCommand(LineBuild& b, int64_t start) {
+int CarryOutCommand(ByteFile& text, LineBuild& b, int64_t start) {
   Text<255> codes;
   int added = 0;
-  const int next = HandleEscapeCommand(codes, added);
+  const int next = HandleEscapeCommand(text, codes, added);
   if (!b.line.empty() && codes.size() > Text<255>::kCapacity - b.line.size()) {
-    TextFile.Seek(start);
+    text.Seek(start);
     return -1;
   }
   b.line.append(codes.view());
@@ -243,13 +227,13 @@ int CarryOutCommand(LineBuild& b, int64_t start) {
 
 }  // namespace
 
-void ConsumeLineFeedAfterCr() {
-  if (TextFile.Eof()) return;
-  if (TextFile.ReadByte() != kLF) TextFile.Seek(TextFile.Position() - 1);
-  printRun.endOfText = TextFile.Eof();
+void ConsumeLineFeedAfterCr(ByteFile& text) {
+  if (text.Eof()) return;
+  if (text.ReadByte() != kLF) text.Seek(text.Position() - 1);
 }
 
-void ReadOutputLine(Text<255>& line) {
+LineEnd LineReader::Read(Text<255>& line) {
+  ByteFile& text = text_;
   line.clear();
   LineBuild b{line};
   if (printRun.continuationPending) {
@@ -261,72 +245,57 @@ void ReadOutputLine(Text<255>& line) {
     // Most bytes are plain text: take them many at a time, with the same
     // result as one by one below.
     std::size_t buffered;
-    const uint8_t* bytes = TextFile.Buffered(&buffered);
+    const uint8_t* bytes = text.Buffered(&buffered);
     if (std::size_t n = PlainRun(bytes, buffered, line, b.Limit()); n > 0) {
       line.append(std::string_view(reinterpret_cast<const char*>(bytes), n));
       b.taken = true;
       b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
       b.lastReplaced = false, b.lastExcess = 0;
-      TextFile.Skip(n);
-      console::SpendQuietPolls(static_cast<unsigned>(n));
-      printRun.endOfText = n == buffered && TextFile.Eof();
-      if (EndAtLimit(b, wrap) || printRun.endOfText) return;
+      text.Skip(n);
+      if (PastLimit(b)) return EndLine(text, b, wrap);
+      if (n == buffered && text.Eof()) return LineEnd::kTextEnd;
       continue;
     }
 
     // A character of a UTF-8 text whole in the buffer is taken as the byte
     // by byte path below takes it, in one step: such texts hold many.
-    if (buffered > 0 && bytes[0] >= 0x80 && printRun.utf8Text && printRun.escapeByte < 0x80 &&
-        console::QuietPolls() > 0) {
+    if (buffered > 0 && bytes[0] >= 0x80 && printRun.utf8Text && printRun.escapeByte < 0x80) {
       char32_t ch;
       if (const std::size_t n = charset::DecodeUtf8(bytes, buffered, &ch); n > 0) {
-        const int64_t at = TextFile.Position();
-        TextFile.Skip(n);
-        console::SpendQuietPolls(1);  // the one poll of the character's first byte
-        printRun.endOfText = n == buffered && TextFile.Eof();
+        const int64_t at = text.Position();
+        text.Skip(n);
         if (PutCharacter(b, ch) == Fit::kEndsBefore) {
-          TextFile.Seek(at);
-          EndLine(b, wrap);
-          return;
+          text.Seek(at);
+          return EndLine(text, b, wrap);
         }
-        if (EndAtLimit(b, wrap) || printRun.endOfText) return;
+        if (PastLimit(b)) return EndLine(text, b, wrap);
+        if (n == buffered && text.Eof()) return LineEnd::kTextEnd;
         continue;
       }
     }
 
-    const int64_t start = TextFile.Position();
-    int c = TextFile.ReadByte();
-    if (c < 0) {  // only when called at the end, against the contract
-      printRun.endOfText = true;
-      return;
-    }
-    printRun.endOfText = TextFile.Eof();
-    if (EscPressed()) {
-      printRun.abortRequested = true;
-      return;
-    }
+    const int64_t start = text.Position();
+    int c = text.ReadByte();
+    if (c < 0) return LineEnd::kTextEnd;  // only when called at the end, against the contract
     // The character of a UTF-8 text that c begins; 0 for a byte of its own.
-    char32_t ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(c) : 0;
+    char32_t ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(text, c) : 0;
     // In a UTF-8 text an escape character beyond ASCII is its code page 437 cell.
     int64_t at = start;
     if (ch != 0 ? printRun.escapeByte >= 0x80 && charset::UnicodeToCp437(ch) == printRun.escapeByte
                 : c == printRun.escapeByte) {
-      c = CarryOutCommand(b, start);
-      printRun.endOfText = TextFile.Eof();
-      if (c < 0) return;
-      at = TextFile.Position() - 1;
-      ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(c) : 0;
+      c = CarryOutCommand(text, b, start);
+      if (c < 0) return text.Eof() ? LineEnd::kTextEnd : LineEnd::kFull;
+      at = text.Position() - 1;
+      ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(text, c) : 0;
     }
-    printRun.endOfText = TextFile.Eof();
     switch (c) {
       case kCR:
-        ConsumeLineFeedAfterCr();
-        return;
+        ConsumeLineFeedAfterCr(text);
+        return LineEnd::kBreak;
       case kLF:
-        return;
+        return LineEnd::kBreak;
       case kFormFeed:
-        printRun.lineCounter = derived.linesPerPage;
-        return;
+        return LineEnd::kFormFeed;
       case kTab:
         AppendTab(b);
         break;
@@ -334,9 +303,8 @@ void ReadOutputLine(Text<255>& line) {
         if (ch != 0) {
           if (PutCharacter(b, ch) == Fit::kEndsBefore) {
             // Read again to begin the next line, or dropped with the rest.
-            TextFile.Seek(at);
-            EndLine(b, wrap);
-            return;
+            text.Seek(at);
+            return EndLine(text, b, wrap);
           }
         } else if (c == 0 || c >= 32) {
           line.append(static_cast<char>(c));
@@ -346,12 +314,13 @@ void ReadOutputLine(Text<255>& line) {
         }
     }
     // The escape command may have changed both the limit and the allowance.
-    if (EndAtLimit(b, wrap) || printRun.endOfText) return;
+    if (PastLimit(b)) return EndLine(text, b, wrap);
+    if (text.Eof()) return LineEnd::kTextEnd;
   }
 }
 
-void DropRestOfCharacter(int lead) {
-  if (lead >= 0x80 && printRun.utf8Text) ReadCharacter(lead);
+void DropRestOfCharacter(ByteFile& text, int lead) {
+  if (lead >= 0x80 && printRun.utf8Text) ReadCharacter(text, lead);
 }
 
 std::string CenterText(std::string_view text, int width) {

@@ -4,29 +4,50 @@
 // (print/escape_commands.h) switch the printer font in the middle of a line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/byte_file.h"
 #include "platform/text.h"
 
 // Begins the line that follows a wrapped line.
 inline constexpr std::string_view kContinuationPrefix = " ----> ";
 
-// Builds the next output line from the current position of TextFile: tabs
-// expanded, control bytes dropped, long lines wrapped or cut, escape commands
-// carried out. CR LF, a lone CR and a lone LF each end one line; a form feed
-// ends the line and makes it the last of its page. Call only while TextFile
-// is not at its end. A key pressed meanwhile is read and dropped; Esc sets
-// printRun.abortRequested and returns at once with the line built so far.
-void ReadOutputLine(Text<255>& line);
+// How an output line ended.
+enum class LineEnd : uint8_t {
+  kBreak,     // CR LF, a lone CR or a lone LF
+  kFormFeed,  // a form feed (or the escape command for one): the last line of its page
+  kWrapped,   // at the line length; the rest follows after the continuation prefix
+  kCut,       // at the line length; the rest of the source line was dropped
+  kFull,      // an escape command's codes had no room; it begins the next line
+  kTextEnd,   // the text ended without a line end
+};
+
+// Reads output lines from a text, from wherever it stands: tabs expanded,
+// control bytes dropped, long lines wrapped or cut, escape commands carried
+// out. It never looks at the keyboard: whoever reads many lines asks its
+// cancel check between them.
+class LineReader {
+ public:
+  explicit LineReader(ByteFile& text) : text_(text) {}
+
+  // The next output line. Call only while the text is not at its end.
+  LineEnd Read(Text<255>& line);
+  // Whether the whole text has been read.
+  bool AtEnd() { return text_.Eof(); }
+
+ private:
+  ByteFile& text_;
+};
 
 // Called just after a CR was read: reads the LF that follows it, since the LF
 // of a CR LF belongs to the line the CR ended.
-void ConsumeLineFeedAfterCr();
+void ConsumeLineFeedAfterCr(ByteFile& text);
 
 // Called just after a byte of the text was read to be dropped: in a UTF-8
 // text, drops the rest of the character that byte begins as well.
-void DropRestOfCharacter(int lead);
+void DropRestOfCharacter(ByteFile& text, int lead);
 
 // (width - length) / 2 blanks, then text (cut to 80), the whole cut to 80.
 std::string CenterText(std::string_view text, int width);

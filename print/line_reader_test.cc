@@ -1,5 +1,6 @@
 #include "print/line_reader.h"
 
+#include "platform/keys.h"
 #include "tests/print_fixture.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(LineReaderTest, BuildsLinesFromTheText) {
     fontOptions.Wrap = c.wrap;
     UseText(c.text);
     EXPECT_EQ(AllLines(), c.lines);
-    EXPECT_TRUE(printRun.endOfText);
+    EXPECT_TRUE(reader.AtEnd());
   }
 }
 
@@ -162,47 +163,51 @@ TEST_F(LineReaderTest, FormFeedEndsTheLineAndThePage) {
   derived.linesPerPage = 68;
   UseText("a\fb\r\n\fc\\F\r\nd\\F xe\\F \r\nf\r");
   Text<255> line;
-  std::vector<std::pair<std::string, int>> got;
-  while (!TextFile.Eof()) {
-    printRun.lineCounter = 3;
-    ReadOutputLine(line);
-    got.push_back({line.str(), printRun.lineCounter});
+  std::vector<std::pair<std::string, bool>> got;
+  while (!reader.AtEnd()) {
+    const bool formFeed = reader.Read(line) == LineEnd::kFormFeed;
+    got.push_back({line.str(), formFeed});
   }
   // F followed by a blank drops the byte after the blank; a CR LF ending the
   // command's line is taken whole.
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
-                     {"a", 68}, {"b", 3}, {"", 68}, {"c", 68}, {"d", 68}, {"e", 68}, {"f", 3}}));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"a", true},
+                                                            {"b", false},
+                                                            {"", true},
+                                                            {"c", true},
+                                                            {"d", true},
+                                                            {"e", true},
+                                                            {"f", false}}));
 }
 
 TEST_F(LineReaderTest, EscapeCommandsChangeTheLastingFontOnlyWithM) {
   UseText("\\P12 a\r\\P12H14M b\r\\L9 abcdefghijk\r\\T4 x\r");
   Text<255> line;
-  ReadOutputLine(line);
+  reader.Read(line);
   EXPECT_EQ(fontOptions.Pitch, 17);
-  ReadOutputLine(line);
+  reader.Read(line);
   EXPECT_EQ(fontOptions.Pitch, 12);
   EXPECT_EQ(fontOptions.Height, 14);
-  ReadOutputLine(line);  // the new length applies to this very line
+  reader.Read(line);  // the new length applies to this very line
   EXPECT_EQ(fontOptions.MaxCharsPerLine, 9);
   EXPECT_EQ(line.str(), "abcdefghij");
-  ReadOutputLine(line);  // continuation of the wrapped line
-  ReadOutputLine(line);  // typeface 4: the ASCII symbol set; the lasting font is kept
+  reader.Read(line);  // continuation of the wrapped line
+  reader.Read(line);  // typeface 4: the ASCII symbol set; the lasting font is kept
   EXPECT_EQ(line.str(), kEsc + "(10U" + kEsc + "(s0p12h14v0s0b4T" + "x");
   // The symbol set follows the lasting typeface, not the command's.
   UseText("\\T4M x\r\\P10 y\r");
-  ReadOutputLine(line);
+  reader.Read(line);
   EXPECT_EQ(line.str(), kEsc + "(0U" + kEsc + "(s0p12h14v0s0b4T" + "x");
-  ReadOutputLine(line);
+  reader.Read(line);
   EXPECT_EQ(line.str(), kEsc + "(0U" + kEsc + "(s0p10h14v0s0b4T" + "y");
 }
 
 TEST_F(LineReaderTest, UnderlineStateFollowsTheCommands) {
   UseText("\\U1 a\\R b\r");
   Text<255> line;
-  ReadOutputLine(line);
+  reader.Read(line);
   EXPECT_FALSE(printRun.underlineOn);
   UseText("\\U1 a\r");
-  ReadOutputLine(line);
+  reader.Read(line);
   EXPECT_TRUE(printRun.underlineOn);
 }
 
@@ -212,34 +217,30 @@ TEST_F(LineReaderTest, NoEscapeCharacterMeansPlainText) {
   EXPECT_EQ(AllLines(), std::vector<std::string>{"a\\P12 b"});
 }
 
-TEST_F(LineReaderTest, KeysOtherThanEscAreDroppedWithoutLosingText) {
+TEST_F(LineReaderTest, SaysHowEachLineEnded) {
+  fontOptions.MaxCharsPerLine = 10;
+  UseText("ab\r\nabcdefghijklm\n\fxy");
+  std::vector<LineEnd> ends;
+  Text<255> line;
+  while (!reader.AtEnd()) ends.push_back(reader.Read(line));
+  EXPECT_EQ(ends, (std::vector<LineEnd>{LineEnd::kBreak, LineEnd::kWrapped, LineEnd::kBreak,
+                                         LineEnd::kFormFeed, LineEnd::kTextEnd}));
+  fontOptions.Wrap = "N";
+  UseText("abcdefghijklm\nz");
+  EXPECT_EQ(reader.Read(line), LineEnd::kCut);
+  EXPECT_EQ(line.str(), "abcdefghijk");
+  EXPECT_EQ(reader.Read(line), LineEnd::kTextEnd);
+  EXPECT_EQ(line.str(), "z");
+}
+
+TEST_F(LineReaderTest, LeavesTheKeyboardToWhoeverReadsTheLines) {
   UseText("abcdef\r\n");
-  keys.PressAfterPolls(2, 'x');
-  keys.PressAfterPolls(4, 0);  // an extended key: 0, then its scan code
-  keys.PressAfterPolls(4, 59);
+  keys.Press(KeyEsc);
   Text<255> line;
-  ReadOutputLine(line);
+  reader.Read(line);
   EXPECT_EQ(line.str(), "abcdef");
-  EXPECT_FALSE(printRun.abortRequested);
-  EXPECT_FALSE(keys.KeysLeft());
-  EXPECT_FALSE(console::KeyPressed());
+  EXPECT_TRUE(keys.KeysLeft());
 }
-
-TEST_F(LineReaderTest, EscStopsTheLineAtOnce) {
-  UseText("abcdef\r");
-  keys.PressAfterPolls(3, 27);
-  Text<255> line;
-  ReadOutputLine(line);
-  EXPECT_EQ(line.str(), "ab");
-  EXPECT_TRUE(printRun.abortRequested);
-}
-
-// Polls like the terminal: the console answers most of them without a look,
-// so the reader takes runs of plain bytes at a time.
-class ThrottledBackend : public HeadlessBackend {
- public:
-  bool ThrottlePolls() const override { return true; }
-};
 
 // Every kind of byte the reader treats apart, at random, over more than one
 // read-ahead block, with lines short, long and longer than a line holds.
@@ -262,7 +263,9 @@ std::string MixedText() {
   return text;
 }
 
-TEST_F(LineReaderTest, ThrottledPollsGiveTheSameLines) {
+// The reader takes runs of bytes and whole characters from its buffer at a
+// time: wherever the buffer ends, the lines are those of a byte by byte read.
+TEST_F(LineReaderTest, LinesDoNotDependOnWhereTheBufferEnds) {
   const std::string text = MixedText();
   struct Setting {
     int maxChars;
@@ -274,46 +277,27 @@ TEST_F(LineReaderTest, ThrottledPollsGiveTheSameLines) {
                           Setting{70, "Y", 0xC8}}) {
     SCOPED_TRACE(std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape));
     std::vector<std::string> results[2];
-    for (int throttled = 0; throttled < 2; ++throttled) {
+    for (int shortReads = 0; shortReads < 2; ++shortReads) {
       ResetAllRecords();
-      console::Reset();
-      ThrottledBackend slow;
-      if (throttled) console::SetBackend(&slow);
       printRun.escapeByte = setting.escape;
       fontOptions.MaxCharsPerLine = static_cast<int16_t>(setting.maxChars);
       fontOptions.Wrap = setting.wrap;
-      derived.linesPerPage = 68;
       UseText(text);
       Text<255> line;
-      while (!TextFile.Eof()) {
-        printRun.lineCounter = 3;
-        ReadOutputLine(line);
-        results[throttled].push_back(
-            line.str() + "|" + std::to_string(printRun.lineCounter) +
-            (printRun.endOfText ? "E" : "") + (printRun.continuationPending ? "C" : "") +
-            (printRun.underlineOn ? "U" : "") + "@" + std::to_string(TextFile.Position()) + "/" +
-            std::to_string(fontOptions.MaxCharsPerLine));
+      unsigned lineNumber = 0;
+      while (!reader.AtEnd()) {
+        // A read of a few bytes ends the buffer somewhere inside the line.
+        if (shortReads) TextFile.Seek(TextFile.Position(), ++lineNumber % 13);
+        const LineEnd end = reader.Read(line);
+        results[shortReads].push_back(
+            line.str() + "|" + std::to_string(static_cast<int>(end)) +
+            (printRun.continuationPending ? "C" : "") + (printRun.underlineOn ? "U" : "") + "@" +
+            std::to_string(TextFile.Position()) + "/" + std::to_string(fontOptions.MaxCharsPerLine));
       }
-      console::SetBackend(&keys);
     }
     EXPECT_GT(results[0].size(), 1000u);
     EXPECT_EQ(results[0], results[1]);
   }
-}
-
-TEST_F(LineReaderTest, ThrottledPollsSeeAQueuedEscAtOnce) {
-  ThrottledBackend slow;
-  console::SetBackend(&slow);
-  UseText(std::string(50, 'a') + "\r" + std::string(50, 'b') + "\r");
-  Text<255> line;
-  ReadOutputLine(line);  // leaves polls to be answered without a look
-  ASSERT_GT(console::QuietPolls(), 0u);
-  slow.Press(27);
-  ASSERT_TRUE(console::WaitForKey(1));
-  ReadOutputLine(line);
-  EXPECT_TRUE(printRun.abortRequested);
-  EXPECT_EQ(line.str(), "");
-  console::SetBackend(&keys);
 }
 
 TEST(CenterTextTest, CentresInTheWidth) {

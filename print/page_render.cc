@@ -244,8 +244,8 @@ void WriteBlankPageNote() {
   printRun.lineCounter = derived.linesPerPage;
 }
 
-void RenderPage(int page, bool leftHalf) {
-  if (page < 1 || page > kMaxPages) return;
+Stop RenderPage(int page, bool leftHalf, LineReader& reader, const CancelCheck& cancel) {
+  if (page < 1 || page > kMaxPages) return Stop::kDone;
   SendPageDefaults();
   if (!leftHalf) DrawCenterRule();
 
@@ -261,18 +261,19 @@ void RenderPage(int page, bool leftHalf) {
   if (page != 1 && printRun.pageStart[page] == 0) {
     SendPageDefaults();
     WriteBlankPageNote();
-    return;
+    return Stop::kDone;
   }
 
   Text<255> lineBuffer;
-  while (printRun.lineCounter < derived.linesPerPage && !TextFile.Eof()) {
+  while (printRun.lineCounter < derived.linesPerPage && !reader.AtEnd()) {
+    if (cancel && cancel()) return Stop::kEsc;
     ++printRun.lineCounter;
-    ReadOutputLine(lineBuffer);
-    if (printRun.abortRequested) return;
+    if (reader.Read(lineBuffer) == LineEnd::kFormFeed) printRun.lineCounter = derived.linesPerPage;
     printer::Write(lineBuffer.view());
     printer::Write(pcl::kLineEnd);
     printer::Flush();
   }
+  return Stop::kDone;
 }
 
 void EjectPage() { SendGroup(pcl::kFormFeed); }

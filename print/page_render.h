@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "platform/number_text.h"  // FormatOneDecimal, used for margins and rules
+#include "print/line_reader.h"
+#include "print/stop.h"
 #include "settings/settings.h"
 
-// Writes page (1..600) on the left or right half. TextFile must stand at the
-// page's pageStart entry. Returns early, writing nothing more, when Esc is
-// pressed while a line is read.
-void RenderPage(int page, bool leftHalf);
+// Writes page (1..600) on the left or right half, its lines from reader,
+// whose text must stand at the page's pageStart entry. cancel is asked
+// before each line: true returns kEsc at once, writing nothing more.
+Stop RenderPage(int page, bool leftHalf, LineReader& reader, const CancelCheck& cancel);
 // The form feed that prints a sheet side.
 void EjectPage();
 // The rule along the fold, when JobOptions.CenterLine is "Y".

@@ -18,7 +18,7 @@ class PageRenderTest : public PrintTest {
   void Prepare(std::string_view text) {
     DeriveJobFlags();
     UseText(text);
-    ScanPageStarts();
+    ScanPageStarts(nullptr);
     TextFile.Seek(0);
     out.clear();
   }
@@ -34,7 +34,7 @@ TEST_F(PageRenderTest, LeftPageBytes) {
   SetJob("Y", "Y", "N", "N");
   jobOptions.FileToPrint = "REPORT.TXT";
   Prepare("one\r\ntwo\r\n");
-  RenderPage(1, true);
+  RenderPage(1, true, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + "  1" + std::string(15, ' ') +
                      "File: REPORT.TXT" + std::string(14, ' ') + "\r\n\r\n" + kDefaultFont +
                      "one\r\ntwo\r\n");
@@ -46,7 +46,7 @@ TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
   jobOptions.CenterLine = "Y";
   printRun.dateStampText = "Monday";
   Prepare("one\r\n");
-  RenderPage(1, false);
+  RenderPage(1, false, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "9" + E +
                      "&ar101.0l171.0M\r" + std::string(27, ' ') + "Monday" + std::string(26, ' ') +
                      "\r\n\r\n" + kDefaultFont + "one\r\n");
@@ -54,7 +54,7 @@ TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
   out.clear();
   TextFile.Seek(0);
   jobOptions.CenterLine = "N";
-  RenderPage(1, true);
+  RenderPage(1, true, reader, nullptr);
   const std::string margins = E + "9" + E + "&ar5.0l75.0M\r";
   EXPECT_EQ(out.substr(kDefaults.size(), margins.size()), margins);
 }
@@ -97,13 +97,13 @@ TEST_F(PageRenderTest, CreepMovesTheHalvesOfInnerSheetsTowardTheFold) {
     bookletOptions.SignatureSheets = static_cast<int16_t>(c.signatureSheets);
     printRun.currentSheet = static_cast<int16_t>(c.sheet);
     Prepare("one\r\n");
-    RenderPage(1, true);
+    RenderPage(1, true, reader, nullptr);
     EXPECT_EQ(out.substr(kDefaults.size(), c.left.size()), c.left);
     EXPECT_EQ(out.substr(kDefaults.size() + c.left.size()),
               std::string(48, ' ') + "\r\n\r\n" + kDefaultFont + "one\r\n");
     out.clear();
     TextFile.Seek(0);
-    RenderPage(1, false);
+    RenderPage(1, false, reader, nullptr);
     EXPECT_EQ(out.substr(kDefaults.size(), c.right.size()), c.right);
   }
 }
@@ -235,7 +235,7 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
   jobOptions.FileToPrint = "REPORT.TXT";
   SetJob("Y", "Y", "Y", "Y");
   Prepare("one\r\n");
-  RenderPage(1, true);
+  RenderPage(1, true, reader, nullptr);
   testprinter::Job job = testprinter::Read(out);
   ASSERT_EQ(job.sides.size(), 1u);
   EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), sp(5) + "  1" + sp(15) + f + sp(11) + d);
@@ -274,7 +274,7 @@ TEST_F(PageRenderTest, NeitherHalfsHeaderPassesItsColumns) {
 
 TEST_F(PageRenderTest, PagesBeyondTheTextCarryTheNote) {
   Prepare("one\r\n");
-  RenderPage(2, true);
+  RenderPage(2, true, reader, nullptr);
   const std::string note = std::string(22, ' ') + "This page intentionally left blank.\r\n";
   std::string tail = kDefaultFont + kDefaults;
   for (int i = 0; i < 30; ++i) tail += "\r\n";
@@ -285,7 +285,7 @@ TEST_F(PageRenderTest, PagesBeyondTheTextCarryTheNote) {
 
   jobOptions.BlankPageNote = "N";
   out.clear();
-  RenderPage(2, true);
+  RenderPage(2, true, reader, nullptr);
   EXPECT_EQ(out.substr(out.size() - kDefaultFont.size() - kDefaults.size()),
             kDefaultFont + kDefaults);
 }
@@ -296,7 +296,7 @@ TEST_F(PageRenderTest, EachPageStartsWithItsOwnFontAndContinuation) {
   Prepare("\\P12MU1 one\r\ntwo\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
   // Rendered out of order, as the booklet does: page 3 first.
   TextFile.Seek(printRun.pageStart[3]);
-  RenderPage(3, true);
+  RenderPage(3, true, reader, nullptr);
   const std::string tail = E + "&dD" + E + "&l5.22C" + E + "(0U" + E + "(s0p12h10v0s0b0T" + E +
                            "(10U" + " ----> PQRS\r\n ----> TUVW\r\n";
   ASSERT_GE(out.size(), tail.size());
@@ -310,23 +310,25 @@ TEST_F(PageRenderTest, APageBeginningWithSelectionsMovedPastTheLineEndPrintsThem
   Prepare("\\L255 " + std::string(244, 'x') + "\\P12 yy\r\n");
   EXPECT_EQ(printRun.pageStart[2], 250);  // the escape character of \P12
   TextFile.Seek(printRun.pageStart[2]);
-  RenderPage(2, true);
+  RenderPage(2, true, reader, nullptr);
   const std::string tail = E + "(10U" + E + "(s0p12h10v0s0b0T" + "yy\r\n";
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 
   out.clear();
   TextFile.Seek(printRun.pageStart[1]);
-  RenderPage(1, true);
+  RenderPage(1, true, reader, nullptr);
   EXPECT_EQ(out.substr(out.size() - 246), std::string(244, 'x') + "\r\n");
 }
 
-TEST_F(PageRenderTest, EscWhileCopyingStopsThePageAtOnce) {
+TEST_F(PageRenderTest, ACancelBetweenLinesStopsThePageAtOnce) {
   Prepare("one\r\ntwo\r\n");
-  keys.PressAfterPolls(5, 27);
-  RenderPage(1, true);
-  EXPECT_TRUE(printRun.abortRequested);
+  int asked = 0;
+  EXPECT_EQ(RenderPage(1, true, reader, [&asked] { return ++asked == 2; }), Stop::kEsc);
   EXPECT_EQ(out.substr(out.size() - 5 - kDefaultFont.size()), kDefaultFont + "one\r\n");
+  Text<255> line;
+  EXPECT_EQ(reader.Read(line), LineEnd::kBreak);  // the line after it is left unread
+  EXPECT_EQ(line.str(), "two");
 }
 
 TEST_F(PageRenderTest, NumberTexts) {
@@ -373,13 +375,13 @@ TEST_F(PageRenderTest, AUtf8PageSelectsWindowsLatin1AndStampsTheNameInPc8) {
   jobOptions.FileToPrint = "R\xC3\xA9sum\xC3\xA9.txt";
   fontOptions.Typeface = 5;
   Prepare("caf\xC3\xA9\r\n");
-  RenderPage(1, true);
+  RenderPage(1, true, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + std::string(18, ' ') +
                      "File: R\x82sum\x82.txt" + std::string(14, ' ') + "\r\n\r\n" + E + "&d@" + E +
                      "&l5.22C" + E + "(19U" + E + "(s0p17h10v0s0b5T" + "caf\xE9\r\n");
 
   Prepare("caf\x82\r\n");
-  RenderPage(1, true);
+  RenderPage(1, true, reader, nullptr);
   EXPECT_NE(out.find(E + "(0U" + E + "(s0p17h10v0s0b5Tcaf\x82\r\n"), std::string::npos);
 }
 

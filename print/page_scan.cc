@@ -33,7 +33,7 @@ PageFontState CurrentPageState() {
   return s;
 }
 
-void ScanOnePage() {
+Stop ScanOnePage(LineReader& reader, const CancelCheck& cancel) {
   PrintRunState& run = printRun;
   ++run.pageCounter;
   run.pageStart[run.pageCounter] = static_cast<int32_t>(TextFile.Position());
@@ -42,35 +42,39 @@ void ScanOnePage() {
     ApplyFontRecord(run.pageFont[1]);
   }
   run.lineCounter = 2;
+  Stop stop = Stop::kDone;
   Text<255> line;
-  while (run.lineCounter < derived.linesPerPage && !TextFile.Eof()) {
+  while (run.lineCounter < derived.linesPerPage && !reader.AtEnd()) {
+    if (stop == Stop::kDone && cancel && cancel()) stop = Stop::kEsc;
     ++run.lineCounter;
-    ReadOutputLine(line);
+    if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = derived.linesPerPage;
   }
   run.pageFont[run.pageCounter + 1] = CurrentPageState();
   ApplyFontRecord(run.pageFont[run.pageCounter + 1]);
+  return stop;
 }
 
-void ScanPageStarts() {
+Stop ScanPageStarts(const CancelCheck& cancel) {
   PrintRunState& run = printRun;
-  run.endOfText = false;
   run.pageCounter = 0;
   run.continuationPending = false;
   console::Write("Checking Page: ");
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
+  LineReader reader(TextFile);
+  Stop stop = Stop::kDone;
   do {
-    if (run.endOfText) break;
     // Page offsets are kept in 32 bits; a text beyond that is too long as well.
     if (run.pageCounter == kMaxTextPages || TextFile.Position() > INT32_MAX) {
       run.tooManyPages = true;
       break;
     }
     ShowPageNumber(run.pageCounter + 1);
-    ScanOnePage();
-  } while (!run.endOfText && !run.abortRequested && !TextFileAtEnd());
+    stop = ScanOnePage(reader, cancel);
+  } while (stop == Stop::kDone && !TextFileAtEnd());
   while (run.pageCounter % 4 != 0) ++run.pageCounter;
   FillSheetTable();
+  return stop;
 }
 
 void FillSheetTable() {

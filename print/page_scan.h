@@ -3,6 +3,8 @@
 // state it begins in; then fills the sheet table of the booklet.
 #pragma once
 
+#include "print/line_reader.h"
+#include "print/stop.h"
 #include "settings/settings.h"
 
 // The most pages a text may have. The tables hold 600 pages, and the state
@@ -12,15 +14,18 @@ inline constexpr int kMaxTextPages = 599;
 // Precondition: TextFile open at offset 0, pageStart and pageFont zeroed, the
 // console window set for the progress text. Afterwards pageCounter is a
 // multiple of 4 (at least 4), sheetCount = pageCounter / 4 and sheetPages is
-// filled, also after an abort. A text longer than kMaxTextPages sets
-// printRun.tooManyPages and is scanned no further.
-void ScanPageStarts();
+// filled, also after Esc. cancel is asked between lines: once it answers
+// true the page is read to its end and the scan stops there with kEsc. A
+// text longer than kMaxTextPages sets printRun.tooManyPages and is scanned
+// no further.
+Stop ScanPageStarts(const CancelCheck& cancel);
 
 // The state a page begins in, as it is recorded for it: the font fields and
 // the line length each in a byte, underline and the continuation state.
 PageFontState CurrentPageState();
-// Records the start of the next page and reads its lines.
-void ScanOnePage();
+// Records the start of the next page and reads its lines; kEsc when cancel
+// answered true for one of them.
+Stop ScanOnePage(LineReader& reader, const CancelCheck& cancel);
 
 // Fills sheetPages[1..sheetCount] for a booklet of pageCounter pages, in
 // the signatures the booklet options ask for, and sets signatureCount.

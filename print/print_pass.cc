@@ -4,7 +4,9 @@
 #include <deque>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
+#include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/printer_output.h"
 #include "print/sheet_order.h"
@@ -42,7 +44,8 @@ void ShowTakenPages(PassProgress& progress) {
   if (shown >= 0) ShowPageNumber(shown);
 }
 
-void PrintHalf(PassProgress& progress, int page, bool leftHalf) {
+Stop PrintHalf(PassProgress& progress, LineReader& reader, const CancelCheck& cancel, int page,
+              bool leftHalf) {
   const PrintRunState& run = printRun;
   // A page ends where the next one begins: its bytes come in one read.
   if (page >= 1 && page < kMaxPages && run.pageStart[page + 1] > run.pageStart[page])
@@ -52,8 +55,9 @@ void PrintHalf(PassProgress& progress, int page, bool leftHalf) {
     TextFile.Seek(run.pageStart[page]);
   progress.marks.push_back({printer::BytesWritten(), page});
   ShowTakenPages(progress);
-  RenderPage(page, leftHalf);
+  const Stop stop = RenderPage(page, leftHalf, reader, cancel);
   ShowTakenPages(progress);
+  return stop;
 }
 
 PrintedSides ThisPass() {
@@ -63,10 +67,11 @@ PrintedSides ThisPass() {
 
 // What has not reached the printer of a side mixed from two texts is
 // dropped with the job, as after Esc.
-void StopForChangedText() { printRun.abortRequested = true; }
-
-void PrintSides(PassProgress& progress) {
+Stop PrintSides(PassProgress& progress, const WhileWaitingForThePrinter& waiting) {
   PrintRunState& run = printRun;
+  // Esc read between lines, or one that stopped a wait for the printer.
+  const CancelCheck cancel = [&waiting] { return waiting.EscPressed() || EscWaitingInLoop(); };
+  LineReader reader(TextFile);
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
   bool firstSide = true;
   for (const SideToPrint& side : PassSides(ThisPass(), count, derived.seriesIIOn)) {
@@ -76,24 +81,27 @@ void PrintSides(PassProgress& progress) {
     // changed since (cut short, rewritten) stops the pass before the page
     // that would mix the two. The bytes are compared once a pass; each
     // side's check before its ejection covers the start of the next.
-    if (firstSide && !TextStillAsCounted(true)) return StopForChangedText();
+    if (firstSide && !TextStillAsCounted(true)) return Stop::kTextChanged;
     firstSide = false;
-    PrintHalf(progress, side.front ? sheet.frontLeft : sheet.backLeft, true);
-    if (run.abortRequested) return;
-    if (!TextStillAsCounted(false)) return StopForChangedText();
-    PrintHalf(progress, side.front ? sheet.frontRight : sheet.backRight, false);
-    if (!TextStillAsCounted(false)) return StopForChangedText();
+    const int left = side.front ? sheet.frontLeft : sheet.backLeft;
+    if (PrintHalf(progress, reader, cancel, left, true) != Stop::kDone || waiting.EscPressed())
+      return Stop::kEsc;
+    if (!TextStillAsCounted(false)) return Stop::kTextChanged;
+    const int right = side.front ? sheet.frontRight : sheet.backRight;
+    const Stop rightStop = PrintHalf(progress, reader, cancel, right, false);
+    if (!TextStillAsCounted(false)) return Stop::kTextChanged;
+    // A side stopped in its right half is ejected with what it holds.
     EjectPage();
-    if (run.abortRequested) return;
+    if (rightStop != Stop::kDone || waiting.EscPressed()) return Stop::kEsc;
   }
+  return Stop::kDone;
 }
 
 }  // namespace
 
-void PrintPass() {
+Stop PrintPass() {
   PrintRunState& run = printRun;
   run.continuationPending = false;
-  run.endOfText = false;
   console::Write("Printing Page: ");
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
@@ -103,9 +111,10 @@ void PrintPass() {
   // The scan counted the characters the symbol set lacks, each once; the
   // pass reads them again and counts none.
   const int32_t replaced = run.replacedChars;
-  PrintSides(progress);
+  const Stop stop = PrintSides(progress, waiting);
   run.replacedChars = replaced;
   // The pass is over once the printer has taken it all.
-  if (!run.abortRequested) printer::Drain();
+  if (stop == Stop::kDone) printer::Drain();
   ShowTakenPages(progress);
+  return stop;
 }

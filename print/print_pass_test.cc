@@ -3,6 +3,7 @@
 #include <memory>
 #include <regex>
 
+#include "platform/keys.h"
 #include "platform/printer.h"
 
 #include "print/page_render.h"
@@ -22,7 +23,7 @@ class PrintPassTest : public PrintTest {
     std::string text = "p1";
     for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
     UseText(text);
-    ScanPageStarts();
+    ScanPageStarts(nullptr);
     out.clear();
   }
   // The pages printed, by the numbers in their headers, and "|" for each
@@ -90,9 +91,8 @@ TEST_F(PrintPassTest, ShowsTheBookletPageNumberInOnePlace) {
 TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
   // Front of sheet 1: page 8 (blank, reads no text) left, page 1 right.
   ScanPages(6);
-  keys.PressAfterPolls(1, 27);
-  PrintPass();
-  EXPECT_TRUE(printRun.abortRequested);
+  keys.PressAfterPolls(1, KeyEsc);
+  EXPECT_EQ(PrintPass(), Stop::kEsc);
   EXPECT_EQ(PagesPrinted(), "8 1 |");
 
   // Back of sheet 1: page 2 left, page 7 right.
@@ -100,9 +100,8 @@ TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
   printRun.escapeByte = '\\';
   ScanPages(6);
   printRun.frontPass = false;
-  keys.PressAfterPolls(1, 27);
-  PrintPass();
-  EXPECT_TRUE(printRun.abortRequested);
+  keys.PressAfterPolls(1, KeyEsc);
+  EXPECT_EQ(PrintPass(), Stop::kEsc);
   EXPECT_EQ(PagesPrinted(), "2 ");
   EXPECT_EQ(out.find('\f'), std::string::npos);
 }
@@ -147,7 +146,7 @@ class PacedPassTest : public PrintPassTest {
       text += "\f";
     }
     UseText(text);
-    ScanPageStarts();
+    ScanPageStarts(nullptr);
     auto sink = std::make_unique<SlowSink>(perCall);
     SlowSink* raw = sink.get();
     printer::Install(std::move(sink));
@@ -159,8 +158,7 @@ class PacedPassTest : public PrintPassTest {
 
 TEST_F(PacedPassTest, NeverRunsMoreThanABlockAheadAndShowsThePageHandedOver) {
   SlowSink* sink = UseSlowPrinter(200, 40);
-  PrintPass();
-  EXPECT_FALSE(printRun.abortRequested);
+  EXPECT_EQ(PrintPass(), Stop::kDone);
   EXPECT_LE(sink->outstanding, kPaceBound);
   EXPECT_EQ(printer::BytesTaken(), printer::BytesWritten());
   // Every page's last line goes out while the screen shows that page.
@@ -181,9 +179,8 @@ TEST_F(PacedPassTest, NeverRunsMoreThanABlockAheadAndShowsThePageHandedOver) {
 
 TEST_F(PacedPassTest, EscStopsAPassWhoseBytesThePrinterDoesNotTake) {
   SlowSink* sink = UseSlowPrinter(0, 40);
-  keys.PressAfterPolls(50, 27);
-  PrintPass();
-  EXPECT_TRUE(printRun.abortRequested);
+  keys.PressAfterPolls(50, KeyEsc);
+  EXPECT_EQ(PrintPass(), Stop::kEsc);
   EXPECT_LE(printer::BytesWritten(), kPaceBound + 8 * 1024);  // at most the page under way more
   EXPECT_TRUE(sink->taken.empty());
 }

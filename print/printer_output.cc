@@ -31,14 +31,14 @@ printer::JobInfo JobFor(printer::Pass pass) {
 }
 
 WhileWaitingForThePrinter::WhileWaitingForThePrinter(std::function<void()> progress) {
-  printer::SetWaitHook([progress = std::move(progress), looks = 0]() mutable {
+  printer::SetWaitHook([this, progress = std::move(progress), looks = 0]() mutable {
     if (progress) progress();
     if (printer::WaitingForJobEnd() && ++looks == kLooksBeforeTelling) {
       console::WriteLn("Waiting for " + printer::JobEndWaitsFor() +
                        " to finish the job.  \"Esc\" stops it.");
     }
     if (!EscWaiting()) return false;
-    printRun.abortRequested = true;
+    escPressed_ = true;
     return true;
   });
 }
@@ -56,7 +56,7 @@ void FinishPrinting() {
   printer::FinishRun();
 }
 
-bool HandOverJob() {
+Stop HandOverJob() {
   WhileWaitingForThePrinter waiting;
-  return printer::EndJob() && !printRun.abortRequested;
+  return printer::EndJob() && !waiting.EscPressed() ? Stop::kDone : Stop::kEsc;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/printer_sink.h"
+#include "print/stop.h"
 
 // Sends a group of printer commands that is complete: the printer gets it
 // in order with everything before it, at its own pace.
@@ -16,16 +17,22 @@ void SendGroup(std::string_view bytes);
 printer::JobInfo JobFor(printer::Pass pass);
 
 // While one lives, every wait for the printer looks at the keyboard: Esc
-// sets printRun.abortRequested and stops the wait (the pass then stops as
-// after an Esc read between lines); other keys are dropped. A wait for a
-// spooler command to finish its job says so on the screen. progress runs
-// at every look, to show how far the printer has come.
+// stops the wait and is kept (the pass then stops as after an Esc read
+// between lines); other keys are dropped. A wait for a spooler command to
+// finish its job says so on the screen. progress runs at every look, to
+// show how far the printer has come.
 class WhileWaitingForThePrinter {
  public:
   explicit WhileWaitingForThePrinter(std::function<void()> progress = nullptr);
   ~WhileWaitingForThePrinter();
   WhileWaitingForThePrinter(const WhileWaitingForThePrinter&) = delete;
   WhileWaitingForThePrinter& operator=(const WhileWaitingForThePrinter&) = delete;
+
+  // Whether Esc stopped a wait since this began.
+  bool EscPressed() const { return escPressed_; }
+
+ private:
+  bool escPressed_ = false;
 };
 
 // Ends the run: the last job handed over and the output put in place
@@ -33,5 +40,5 @@ class WhileWaitingForThePrinter {
 void FinishPrinting();
 
 // Ends the job of a pass and waits while the printer takes it, Esc
-// stopping the wait. False when the user stopped it (abortRequested is set).
-bool HandOverJob();
+// stopping the wait: kEsc then.
+Stop HandOverJob();

@@ -44,8 +44,7 @@ TEST_F(PrinterOutputTest, EscEndsTheWaitForAPrintCommandAndTheCommand) {
   console::ClrScr();
   keys.PressAfterPolls(15, KeyEsc);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(HandOverJob());
-  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_EQ(HandOverJob(), Stop::kEsc);
   EXPECT_EQ(console::screen().RowText(1).substr(0, 48), "Waiting for the print command to finish the job.");
   EXPECT_TRUE(printer::AbandonJob());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -87,7 +86,7 @@ TEST_F(PrinterOutputTest, AWaitForAPrinterThatTakesNothingAtTheEndSaysSo) {
   console::ClrScr();
   keys.PressAfterPolls(40, KeyEsc);
   FinishPrinting();
-  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_FALSE(keys.KeysLeft());  // the Esc that ended the wait
   const std::string told = "Waiting for the printer to take the end of the output.  \"Esc\" stops it.";
   EXPECT_EQ(console::screen().RowText(1).substr(0, told.size()), told);
 }

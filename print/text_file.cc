@@ -29,7 +29,6 @@ bool WrittenJustNow(const FileStamp& stamp) {
 bool OpenTextFile(std::string_view name, std::string* why) {
   bool opened = !name.empty() && TextFile.Open(name, why);
   printRun.textFileOpen = opened;
-  printRun.textChanged = false;
   // One read of the whole text gives its encoding and, where it is needed,
   // its digest.
   charset::Utf8Detector detector;
@@ -46,10 +45,7 @@ bool OpenTextFile(std::string_view name, std::string* why) {
 
 bool TextStillAsCounted(bool digest) {
   digest = digest && printRun.textCounted.digest != 0;
-  if (printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted))
-    return true;
-  printRun.textChanged = true;
-  return false;
+  return printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted);
 }
 
 bool TextFileAtEnd() {

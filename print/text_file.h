@@ -18,8 +18,7 @@ extern ByteFile TextFile;
 bool OpenTextFile(std::string_view name, std::string* why = nullptr);
 // Whether the open text is still the version that was opened and counted
 // (the same file, size and time of change; with digest, the same bytes). A
-// renamed or deleted file is still the open one. False sets
-// printRun.textChanged.
+// renamed or deleted file is still the open one.
 bool TextStillAsCounted(bool digest);
 // Whether TextFile is at the end of the text: at the end of the file, or
 // before nothing but the Ctrl-Z that closes it, which is then read.

@@ -122,10 +122,11 @@ TEST_F(PdfSinkRunTest, TheRunsPaperChoiceWinsOverTheSystems) {
 TEST_F(PdfSinkRunTest, AStoppedRunKeepsTheSidesPrintedSoFarTitledByTheFileName) {
   WriteText(5);
   keys.PressExtended(ScanF2);
-  // The keyboard is polled as the text is read: the scan reads it all, the
-  // fronts pages 1 and 3; Esc then comes in page 4, the first back's left
-  // half, which gets no form feed.
-  keys.PressAfterPolls(static_cast<long>(ReadFile("BOOK.TXT").size() * 125 / 100), KeyEsc);
+  // The keyboard is polled once by the form, then before each line read:
+  // the scan reads all 5 pages of 66 lines, the first front page 1; Esc
+  // then comes halfway through page 3, the second front's right half, which
+  // is printed with what it holds.
+  keys.PressAfterPolls(1 + 5 * 66 + 66 + 33, KeyEsc);
   ASSERT_EQ(RunIntoPdf({"BOOK.TXT"}), 0);
   EXPECT_FALSE(keys.KeysLeft());
   EXPECT_EQ(Info(pdf_, "Pages"), "2");

@@ -46,10 +46,11 @@ bool PrinterNotReady() {
   return false;
 }
 
-// The exit code of a job that stopped: Ctrl-C's, else the stage's.
-[[noreturn]] void Stopped() {
+// The exit code of a job that stopped (stop says why; kDone: refused before
+// anything printed): Ctrl-C's, else the stage's.
+[[noreturn]] void Stopped(Stop stop = Stop::kDone) {
   if (Interrupted()) BatchSay("stopped by Ctrl-C");
-  EndSteps(Interrupted() ? kExitInterrupted : State().stopCode);
+  EndSteps(stop, Interrupted() ? kExitInterrupted : State().stopCode);
 }
 
 // "-": the text is what standard input holds, kept where the passes can
@@ -71,25 +72,24 @@ void TakeStandardInput() {
 
 // Turning the stack over needs a person, who is asked on the terminal; a
 // file or a PDF takes both passes straight on.
-bool TurnTheStack() {
-  if (!printer::PaperMoves()) return true;
-  if (!HandOverJob()) return false;
+Stop TurnTheStack() {
+  if (!printer::PaperMoves()) return Stop::kDone;
+  if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
   EndProgressLine();
   TtyPrompt tty;
   const char* question = derived.seriesIIOn
                              ? "Put the stack back as it lies, then press Enter "
                              : "Turn the stack end for end and put it back, then press Enter ";
-  if (tty.WaitForEnter(question)) return true;
+  if (tty.WaitForEnter(question)) return Stop::kDone;
   if (!Interrupted()) BatchSay("no answer from the terminal: the back sides were not printed");
-  printRun.abortRequested = true;
-  return false;
+  return Stop::kEsc;
 }
 
-bool Pass(bool (*print)()) {
+Stop Pass(Stop (*print)()) {
   BeginPassReport();
-  const bool printed = print();
-  if (printed) EndPassReport();
-  return printed;
+  const Stop stop = print();
+  if (stop == Stop::kDone) EndPassReport();
+  return stop;
 }
 
 // "story.txt: 3 sheets": the text's name in screen cells, as notices show it.
@@ -116,22 +116,28 @@ void SayWhereItWent() {
         "a two-pass booklet needs someone to turn the paper: use --duplex, or --output=FILE.pdf");
     Stopped();
   }
-  if (PrepareJob() != Prepared::kReady) Stopped();
+  switch (PrepareJob()) {
+    case Prepared::kReady:
+      break;
+    case Prepared::kEsc:
+      Stopped(Stop::kEsc);
+    default:
+      Stopped();
+  }
   BatchSay(TextAndSheets());
   if (const std::string note = ReplacedCharactersNote(); !note.empty()) BatchSay(note);
   // FinishJob's title question and completion screen read no key here (the
   // batch console answers every wait with Esc): a cover comes only with a
   // title given.
-  if (Pass(PrintFrontPass) && (bookletOptions.Duplex || (TurnTheStack() && Pass(PrintBackPass))))
-    FinishJob();
+  const Stop stop = PrintTheJob(TurnTheStack, Pass);
   EndProgressLine();
-  if (printRun.textChanged) {
+  if (stop == Stop::kTextChanged) {
     BatchSay("The text changed after its pages were counted and must be printed again.");
     BatchSay("Nothing more of it was printed.");
   }
-  if (printRun.abortRequested) Stopped();
+  if (stop != Stop::kDone) Stopped(stop);
   SayWhereItWent();
-  EndSteps(0);
+  EndSteps(Stop::kDone);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ bool PrintIntoMemory(std::string* pcl) {
   bool whole = false;
   {
     printer::Diversion diversion(std::make_unique<printer::MemorySink>(pcl));
-    whole = PrintFrontPass() && (bookletOptions.Duplex || PrintBackPass());
+    whole = PrintFrontPass() == Stop::kDone &&
+            (bookletOptions.Duplex || PrintBackPass() == Stop::kDone);
     // Without a title the question comes when printing; the preview has no cover.
     if (whole && !jobOptions.Title.empty()) {
       PrintTitlePage();
@@ -73,8 +74,6 @@ PreviewJob SidesOfTheJob() {
 // What the scan and the passes leave in the run's state, taken back: the
 // run goes on from the form as if the preview had not been.
 void ForgetTheRun() {
-  printRun.abortRequested = false;
-  printRun.textChanged = false;
   CloseTextFile();
   console::Window(1, 1, 80, 25);
 }

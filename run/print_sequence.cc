@@ -155,8 +155,7 @@ Prepared PrepareJob() {
   console::WriteLn("Enter \"Esc\" to abort at any time.");
   console::WriteLn();
   console::WriteLn("Finding page start points");
-  ScanPageStarts();
-  if (printRun.abortRequested) return Prepared::kStopped;
+  if (ScanPageStarts(EscWaitingInLoop) != Stop::kDone) return Prepared::kEsc;
   if (printRun.tooManyPages) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
@@ -178,65 +177,70 @@ Prepared PrepareJob() {
   return Prepared::kReady;
 }
 
-bool PrintFrontPass() {
+Stop PrintFrontPass() {
   printRun.frontPass = true;
   printer::BeginJob(JobFor(printer::Pass::kFront));
   SendJobHeader();
-  PrintPass();
-  return !printRun.abortRequested;
+  return PrintPass();
 }
 
-bool WaitForRefeed() {
-  if (!HandOverJob()) return false;
+Stop WaitForRefeed() {
+  if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
   // A file only holds the passes: no sheets to put back, no one to wait for.
-  if (!printer::PaperMoves()) return true;
+  if (!printer::PaperMoves()) return Stop::kDone;
   ShowRefeedInstructions();
   for (;;) {
     const KeyPress key = ReadKeyPress();
-    if (key.Is(KeyEnter)) return true;
-    if (key.Is(KeyEsc)) {
-      printRun.abortRequested = true;
-      return false;
-    }
+    if (key.Is(KeyEnter)) return Stop::kDone;
+    if (key.Is(KeyEsc)) return Stop::kEsc;
   }
 }
 
-bool PrintBackPass() {
+Stop PrintBackPass() {
   printRun.frontPass = false;
   console::ClrScr();
   printer::BeginJob(JobFor(printer::Pass::kBack));
-  PrintPass();
-  return !printRun.abortRequested;
+  return PrintPass();
 }
 
-void FinishJob() {
+Stop FinishJob() {
   // The title question waits for the user, but the cover belongs to the last
   // pass's spooler job: it carries on with the font that pass left.
   printer::KeepJobAcrossWaits(true);
   PrintTitlePage();
   SendGroup(pcl::kReset);
   printer::KeepJobAcrossWaits(false);
-  if (!HandOverJob()) return;
+  if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
   ShowCompletionScreen();
+  return Stop::kDone;
+}
+
+Stop PrintTheJob(Stop (*turnTheStack)(), Stop (*pass)(Stop (*)())) {
+  Stop stop = pass(PrintFrontPass);
+  // The duplex unit printed the backs with the fronts.
+  if (stop == Stop::kDone && !bookletOptions.Duplex) {
+    stop = turnTheStack();
+    if (stop == Stop::kDone) stop = pass(PrintBackPass);
+  }
+  return stop == Stop::kDone ? FinishJob() : stop;
 }
 
 JobEnd PrintSequence() {
   switch (PrepareJob()) {
     case Prepared::kBackToForm:
-      return JobEnd::kBackToForm;
+      return {.backToForm = true};
     case Prepared::kStopped:
-      return JobEnd::kOver;
+      return {};
+    case Prepared::kEsc:
+      return {.stop = Stop::kEsc};
     case Prepared::kReady:
       break;
   }
-  if (PrintFrontPass() &&
-      // The duplex unit printed the backs with the fronts.
-      (bookletOptions.Duplex || (WaitForRefeed() && PrintBackPass())))
-    FinishJob();
-  if (printRun.textChanged) {
+  const Stop stop = PrintTheJob(WaitForRefeed, [](Stop (*print)()) { return print(); });
+  if (stop == Stop::kTextChanged) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text changed after its pages were counted and must be printed again.",
                      "Nothing more of it was printed.");
   }
-  return JobEnd::kOver;
+  return {.stop = stop};
 }

@@ -5,10 +5,16 @@
 
 #include <string>
 
-// How a print sequence ended: the run is over, or the text to print could
+#include "print/stop.h"
+
+// How a print sequence ended: the run is over, for the reason stop gives
+// (kDone: printed, or refused before printing), or the text to print could
 // not be opened and the user went back to the job form, whose screen is back
 // as it was.
-enum class JobEnd { kOver, kBackToForm };
+struct JobEnd {
+  bool backToForm = false;
+  Stop stop = Stop::kDone;
+};
 
 // The whole sequence; each stage runs only when the one before it went on.
 JobEnd PrintSequence();
@@ -29,13 +35,19 @@ void SetJobQuestions(const JobQuestions& questions);
 // Esc (or the run's own refuse).
 void RefuseWithNotice(const std::string& first_line, const std::string& second_line);
 
-// How the preparation ended: ready to print, stopped (a refusal notice, the
-// printer not ready, Esc, too many pages), or back to the job form.
-enum class Prepared { kReady, kStopped, kBackToForm };
+// How the preparation ended: ready to print, refused (a refusal notice, the
+// printer not ready, too many pages), Esc during the page scan, or back to
+// the job form.
+enum class Prepared { kReady, kStopped, kEsc, kBackToForm };
 Prepared PrepareJob();
 
-// The stages after it, each false when the job stops there (Esc).
-bool PrintFrontPass();
-bool WaitForRefeed();
-bool PrintBackPass();
-void FinishJob();
+// The stages after it, each saying why it stopped (kDone: the next goes on).
+Stop PrintFrontPass();
+Stop WaitForRefeed();
+Stop PrintBackPass();
+Stop FinishJob();
+// The stages from the front pass on, as F2 and a batch run print: the front
+// pass, turnTheStack and the back pass (unless the duplex unit printed the
+// backs), then FinishJob; pass runs each pass it is given (and may report
+// on it). Why the first that stopped stopped, else kDone.
+Stop PrintTheJob(Stop (*turnTheStack)(), Stop (*pass)(Stop (*print)()));

@@ -78,9 +78,9 @@ TEST_F(PrinterFileRunTest, ARunThatPrintsReplacesTheFile) {
   WriteFile("lpt1.pcl", "the last booklet");
   PrintInto("lpt1.pcl");
   keys.PressExtended(ScanF2);
-  // Polled once per byte read: after the scan (21 bytes) and the front (page
-  // 1), on the back's left half (page 2).
-  keys.PressAfterPolls(31, KeyEsc);
+  // Polled once by the form, then before each line read: after the scan (3
+  // lines) and the front (page 1), on the back's left half (page 2).
+  keys.PressAfterPolls(6, KeyEsc);
   EXPECT_EQ(Run({"report.txt"}), 0);
   EXPECT_FALSE(keys.KeysLeft());
   const std::string printed = ReadFile("lpt1.pcl");

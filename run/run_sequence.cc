@@ -35,12 +35,11 @@ void SetUpRun() {
   printRun.dateStampText = DateTimeText();
   console::TextColor(7);
   console::ClrScr();
-  printRun.abortRequested = false;
   ClearJobTexts();
   ParseCommandLine();
 }
 
-void StartUp() {
+Stop StartUp() {
   SetUpRun();
   DrawFrame(1, 2, 80, 24, 15, "");
   DrawJobScreen();
@@ -50,21 +49,20 @@ void StartUp() {
     // could not be shown leaves the form to put the job right.
     switch (PreviewTheJob()) {
       case PreviewResult::kPrint:
-        return;
+        return Stop::kDone;
       case PreviewResult::kBack:
-        printRun.abortRequested = true;
-        return;
+        return Stop::kQuit;
       case PreviewResult::kNotShown:
         break;
     }
   }
-  RunJobScreen();
+  return RunJobScreen();
 }
 
-void EndSteps(int exitCode) {
+void EndSteps(Stop stop, int exitCode) {
   CloseTextFile();
   bool cancelled = false;
-  if (printRun.abortRequested) {
+  if (stop != Stop::kDone) {
     // What the printer has not taken of a stopped job is not sent. A
     // spooled job given up was never printed: there is nothing to reset.
     cancelled = printer::AbandonJob() && printer::JobsStartFresh();
@@ -73,7 +71,7 @@ void EndSteps(int exitCode) {
   FinishPrinting();
   console::ClrScr();
   // A code the caller gives (Ctrl-C in batch) says more than a stopped job.
-  Halt(printRun.textChanged ? kExitTextChanged
+  Halt(stop == Stop::kTextChanged ? kExitTextChanged
        : exitCode != 0      ? exitCode
        : cancelled          ? kExitJobStopped
                             : 0);
@@ -82,10 +80,15 @@ void EndSteps(int exitCode) {
 int RunProgram() {
   try {
     try {
-      StartUp();
-      while (!printRun.abortRequested && PrintSequence() == JobEnd::kBackToForm) RunJobScreen();
-      if (printRun.abortRequested) console::ClrScr();
-      EndSteps();
+      Stop stop = StartUp();
+      while (stop == Stop::kDone) {
+        const JobEnd job = PrintSequence();
+        stop = job.stop;
+        if (!job.backToForm) break;
+        stop = RunJobScreen();
+      }
+      if (stop != Stop::kDone) console::ClrScr();
+      EndSteps(stop);
     } catch (const std::bad_alloc&) {
       RunTimeError(kErrHeapOverflow, "allocating memory");
     }

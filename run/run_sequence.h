@@ -19,6 +19,9 @@ int RunProgram();
 // The stages, for tests that start part-way. SetUpRun is the start-up up
 // to the job form (printer, settings, command line); StartUp adds the form.
 void SetUpRun();
-void StartUp();
-// exitCode: the code of a run whose text did not change.
-[[noreturn]] void EndSteps(int exitCode = 0);
+// kDone: the form (or the preview at start) asked to print; kQuit: quit.
+Stop StartUp();
+// stop: why the run's job stopped (anything but kDone drops what the
+// printer has not taken); exitCode: the code of a run whose text did not
+// change.
+[[noreturn]] void EndSteps(Stop stop, int exitCode = 0);

@@ -170,7 +170,7 @@ bool PrintAnywayNotice(const std::string& notice) {
   }
 }
 
-void RunJobScreen() {
+Stop RunJobScreen() {
   int current = 1;
   for (;;) {
     uint8_t key = EditFormField(JobFields()[current - 1], JobExitKeys);
@@ -205,9 +205,7 @@ void RunJobScreen() {
       if (!valid) --current;
     }
     current = MoveField(current, key, kFieldCount);
-    if (key == KeyF2 || key == KeyEsc) {
-      if (key == KeyEsc) printRun.abortRequested = true;
-      return;
-    }
+    if (key == KeyF2) return Stop::kDone;
+    if (key == KeyEsc) return Stop::kQuit;
   }
 }

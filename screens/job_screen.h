@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "print/stop.h"
+
 // The labels, the field values and the key hints over the frame's inside.
 void DrawJobScreen();
 // The help page over the form, until Esc.
@@ -15,8 +17,8 @@ void ShowFieldNote(std::string_view text);
 // prints it anyway (true), Esc goes back to the form (false); other keys
 // are ignored.
 bool PrintAnywayNotice(const std::string& notice);
-// The editing loop, until F2 (print) or Esc (quit, sets abortRequested).
-void RunJobScreen();
+// The editing loop, until F2 (print: kDone) or Esc (quit: kQuit).
+Stop RunJobScreen();
 
 // What F6 runs: the preview of the job; true when the user asked there to
 // print, which then ends the form as F2 does. Set at start-up from above.

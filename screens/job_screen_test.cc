@@ -100,8 +100,7 @@ TEST_F(JobScreenTest, F5OpensTheBookletOptionsAndEscGivesTheFormBackCellForCell)
   EXPECT_EQ(bookletOptions.Paper, PaperChoice::kA4);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   ExpectCursor(32, 10);
-  EXPECT_EQ(ScreenDepth(), 0);
-  EXPECT_FALSE(printRun.abortRequested);
+  EXPECT_EQ(ScreenDepth(), 0);  // the form still runs: its Esc left only the booklet options
 }
 
 TEST_F(JobScreenTest, StartsInTheFileNameAndMovesRoundBothEnds) {
@@ -210,10 +209,9 @@ TEST_F(JobScreenTest, TitleKeepsItsCaseAndTheFileNameIsUpperCased) {
   Down(4);
   keys.Type("Annual Report");
   keys.PressExtended(ScanF2);
-  RunJobScreen();
+  EXPECT_EQ(RunJobScreen(), Stop::kDone);
   EXPECT_EQ(jobOptions.FileToPrint.view(), "REPORT.TXT");
   EXPECT_EQ(jobOptions.Title.view(), "Annual Report");
-  EXPECT_FALSE(printRun.abortRequested);
 }
 
 TEST_F(JobScreenTest, EscQuitsEvenOnAWrongAnswerAndF9IsRefused) {
@@ -222,8 +220,7 @@ TEST_F(JobScreenTest, EscQuitsEvenOnAWrongAnswerAndF9IsRefused) {
   keys.Type("X");
   keys.PressExtended(ScanF9);
   keys.Press(KeyEsc);
-  RunJobScreen();
-  EXPECT_TRUE(printRun.abortRequested);
+  EXPECT_EQ(RunJobScreen(), Stop::kQuit);
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(keys.bells, 1);
   EXPECT_EQ(Cells(36, 8, 10), "\"Y\" or \"N\"");

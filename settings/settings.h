@@ -152,8 +152,6 @@ struct PrintRunState {
   int16_t currentSheet = 0;
   int statusColumn = 1, statusRow = 1;
   bool continuationPending = false;
-  bool endOfText = false;
-  bool abortRequested = false;
   bool tooManyPages = false;   // the scan found more pages than the tables hold
   int16_t signatureCount = 1;  // signatures the sheets are folded in; 1: one booklet
   bool coverPrinted = false;  // the title page went to the printer
@@ -165,7 +163,6 @@ struct PrintRunState {
   // The text as it was when it was opened and its pages counted; a pass
   // prints only while the open file is still that version.
   FileStamp textCounted;
-  bool textChanged = false;  // a pass found the text changed since then, and stopped
 };
 
 extern JobOptions jobOptions;

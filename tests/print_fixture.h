@@ -41,14 +41,15 @@ class PrintTest : public ProgramTest {
   std::vector<std::string> AllLines() {
     std::vector<std::string> lines;
     Text<255> line;
-    while (!TextFile.Eof() && lines.size() < 100000) {
-      ReadOutputLine(line);
+    while (!reader.AtEnd() && lines.size() < 100000) {
+      reader.Read(line);
       lines.push_back(line.str());
     }
     return lines;
   }
 
   HeadlessBackend keys;
+  LineReader reader{TextFile};
   std::string out;
   std::string path_;
 };

@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   FuzzConsole keys;
   StartFuzzRun(keys, nullptr);
-  SetFontScreenActionsForTest(WriteConfigStandIn, LoadFontsStandIn);
   // Font options as a settings file may leave them.
   if (in.Byte() & 1) {
     fontOptions.Typeface = in.Int16();
@@ -49,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   keys.LoadKeys(in.Rest());
   keys.on_wait = [] { FuzzCheck(ScreenDepth() <= MaxScreenDepth, "at most five saved screens"); };
   try {
-    ShowFontOptionsScreen();
+    FormActions standIns;
+    standIns.writeConfig = WriteConfigStandIn;
+    standIns.loadSoftFonts = LoadFontsStandIn;
+    ShowFontOptionsScreen(standIns);
     const Screen& after = console::screen();
     FuzzCheck(after.SaveCells() == before.SaveCells(), "the screen beneath comes back exactly");
     FuzzCheck(after.CursorColumn() == before.CursorColumn() && after.CursorRow() == before.CursorRow(),
@@ -61,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const ProgramExit&) {
     FuzzCheck(false, "the font options screen never ends the program");
   }
-  SetFontScreenActionsForTest(nullptr, nullptr);
   EndFuzzRun();
   return 0;
 }

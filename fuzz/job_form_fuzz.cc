@@ -28,15 +28,14 @@ void EditStandIn(std::string_view) {}
 void WriteConfigStandIn() {}
 void LoadFontsStandIn(std::string_view) {}
 
+constexpr FormActions kStandIns{PickStandIn, EditStandIn, WriteConfigStandIn, LoadFontsStandIn};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   FuzzConsole keys;
   StartFuzzRun(keys, nullptr);
-  SetJobFileActionsForTest(PickStandIn, EditStandIn);
-  SetFontScreenActionsForTest(WriteConfigStandIn, LoadFontsStandIn);
-  SetBookletScreenActionsForTest(WriteConfigStandIn);
   // Start values as the command line may leave them: any text of any length.
   jobOptions.FileToPrint = in.Text();
   jobOptions.Title = in.Text();
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     DrawFrame(1, 2, 80, 24, 15, "");
     DrawJobScreen();
-    RunJobScreen();
+    RunJobScreen(kStandIns);
     returned = true;
   } catch (const KeyScriptExhausted&) {
   } catch (const ProgramExit&) {
@@ -58,9 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzCheck(bookletOptions.SignatureSheets >= 0 &&
                 bookletOptions.SignatureSheets <= kMaxSignatureSheets,
             "the sheets per signature stay from 0 to 40");
-  SetJobFileActionsForTest(nullptr, nullptr);
-  SetFontScreenActionsForTest(nullptr, nullptr);
-  SetBookletScreenActionsForTest(nullptr);
   EndFuzzRun();
   return 0;
 }

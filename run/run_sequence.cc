@@ -39,11 +39,21 @@ void SetUpRun() {
   ParseCommandLine();
 }
 
+namespace {
+
+// The forms of a run do what they say; F6 shows the preview.
+FormActions RunsFormActions() {
+  FormActions actions;
+  actions.preview = [] { return PreviewTheJob() == PreviewResult::kPrint; };
+  return actions;
+}
+
+}  // namespace
+
 Stop StartUp() {
   SetUpRun();
   DrawFrame(1, 2, 80, 24, 15, "");
   DrawJobScreen();
-  SetJobPreview([] { return PreviewTheJob() == PreviewResult::kPrint; });
   if (PreviewAtStart()) {
     // Straight into the preview: Esc there quits, F2 prints; a preview that
     // could not be shown leaves the form to put the job right.
@@ -56,7 +66,7 @@ Stop StartUp() {
         break;
     }
   }
-  return RunJobScreen();
+  return RunJobScreen(RunsFormActions());
 }
 
 void EndSteps(Stop stop, int exitCode) {
@@ -85,7 +95,7 @@ int RunProgram() {
         const JobEnd job = PrintSequence();
         stop = job.stop;
         if (!job.backToForm) break;
-        stop = RunJobScreen();
+        stop = RunJobScreen(RunsFormActions());
       }
       if (stop != Stop::kDone) console::ClrScr();
       EndSteps(stop);

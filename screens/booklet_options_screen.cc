@@ -22,7 +22,6 @@ const KeySet BookletExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF4};
 
 struct BookletScreenState {
   BookletOptionTexts texts;
-  WriteBookletConfigFn writeConfig = nullptr;  // a test's stand-in; nullptr: the real one
 };
 
 BookletScreenState& State() { return ModuleState<BookletScreenState>(); }
@@ -121,22 +120,20 @@ void ShowPanel(int current) {
   console::Window(1, 1, 80, 24);
 }
 
-void RunBookletOptionsForm() {
+void RunBookletOptionsForm(const FormActions& actions) {
   int current = 1;
   DrawFrame(30, 4, 70, 20, 7, "Valid Selections");
   for (;;) {
     ShowPanel(current);
     const uint8_t key = EditFormField(BookletFields()[current - 1], BookletExitKeys);
     const bool valid = LeaveField(current);
-    if (key == KeyF4) (State().writeConfig ? State().writeConfig : WriteConfigFile)();
+    if (key == KeyF4) actions.writeConfig();
     if (key == KeyEsc) return;
     if (valid) current = MoveField(current, key, kFieldCount);
   }
 }
 
 }  // namespace
-
-void SetBookletScreenActionsForTest(WriteBookletConfigFn write) { State().writeConfig = write; }
 
 void DrawBookletOptionsScreen() {
   console::TextColor(kFormForeground);
@@ -156,12 +153,12 @@ void DrawBookletOptionsScreen() {
   WriteAt(15, 23, "(font and booklet options), ESC Exit.");
 }
 
-void ShowBookletOptionsScreen() {
+void ShowBookletOptionsScreen(const FormActions& actions) {
   PushScreen();
   console::ClrScr();
   DrawFrame(1, 2, 80, 24, 7, "");
   OptionsToTexts();
   DrawBookletOptionsScreen();
-  RunBookletOptionsForm();
+  RunBookletOptionsForm(actions);
   PopScreen();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/text.h"
+#include "screens/form_actions.h"
 
 // The booklet options as the form edits them.
 struct BookletOptionTexts {
@@ -14,11 +15,9 @@ struct BookletOptionTexts {
 };
 
 // The whole screen from opening to closing; the screen beneath comes back.
-// Every value left in a field that is valid is kept, Esc included.
-void ShowBookletOptionsScreen();
+// Every value left in a field that is valid is kept, Esc included. F4 does
+// what actions say.
+void ShowBookletOptionsScreen(const FormActions& actions);
 // Title, labels, field texts, the system's paper and the key hints.
 void DrawBookletOptionsScreen();
 
-// Tests put a stand-in for saving the options; nullptr puts the real one back.
-using WriteBookletConfigFn = void (*)();
-void SetBookletScreenActionsForTest(WriteBookletConfigFn write);

@@ -22,12 +22,13 @@ class BookletOptionsScreenTest : public UiTest {
     UiTest::SetUp();
     configWrites = 0;
     optionsWritten = {};
-    SetBookletScreenActionsForTest(FakeWriteConfig);
+    actions.writeConfig = FakeWriteConfig;
     ::setenv("PAPERSIZE", "a4", 1);
   }
+  FormActions actions;  // the stand-ins the fixture passes the form
   void RunUntilKeysRunOut() {
     InitScreenStack();
-    EXPECT_THROW(ShowBookletOptionsScreen(), KeyScriptExhausted);
+    EXPECT_THROW(ShowBookletOptionsScreen(actions), KeyScriptExhausted);
   }
   // Empties the current field and types text, then the key.
   void Answer(const char* text, uint8_t key = KeyEnter) {
@@ -168,7 +169,7 @@ TEST_F(BookletOptionsScreenTest, EscKeepsTheChangesAndGivesTheJobFormBackExactly
   const auto before = console::screen().SaveCells();
   keys.PressExtended(ScanDown);
   Answer("y", KeyEsc);
-  ShowBookletOptionsScreen();
+  ShowBookletOptionsScreen(actions);
   EXPECT_TRUE(bookletOptions.Duplex);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   ExpectCursor(32, 18);

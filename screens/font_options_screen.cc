@@ -3,8 +3,6 @@
 #include <array>
 
 #include "platform/console.h"
-#include "platform/program_state.h"
-#include "printer/soft_font.h"
 #include "screens/font_options_panels.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
@@ -56,14 +54,6 @@ constexpr Preset kLinePrinter{"0", "0", "17", nullptr, "9.2", 68, "70"};
 constexpr Preset kTimesRoman{"5", "1", nullptr, "10", "7.2", 53, "63"};
 constexpr Preset kHelvetica{"4", "1", nullptr, "10", "7.2", 53, "58"};
 
-// The stand-ins a test put for saving and loading; nullptr: the real ones.
-struct FontScreenState {
-  WriteConfigFn writeConfig = nullptr;
-  LoadSoftFontsFn loadSoftFonts = nullptr;
-};
-
-FontScreenState& State() { return ModuleState<FontScreenState>(); }
-
 void ApplyPreset(const Preset& p) {
   FontOptionTexts& t = fontOptionTexts;
   t.TypefaceText = p.typeface;
@@ -84,10 +74,10 @@ void ShowLinesPerPage() {
   WriteAt(5, 12, text);
 }
 
-void LoadFonts() {
+void LoadFonts(const FormActions& actions) {
   PushScreen();
   DrawFrame(1, 1, 80, 23, 7, "SOFT FONTS");
-  (State().loadSoftFonts ? State().loadSoftFonts : LoadSoftFonts)(fontOptions.SoftFontMask.view());
+  actions.loadSoftFonts(fontOptions.SoftFontMask.view());
   PopScreen();
 }
 
@@ -107,11 +97,6 @@ void LinesPerInchLeft() {
 
 }  // namespace
 
-void SetFontScreenActionsForTest(WriteConfigFn write, LoadSoftFontsFn load) {
-  State().writeConfig = write;
-  State().loadSoftFonts = load;
-}
-
 void DrawFontOptionsScreen() {
   console::TextColor(kFormForeground);
   console::TextBackground(kFormBackground);
@@ -125,7 +110,7 @@ void DrawFontOptionsScreen() {
   WriteAt(15, 23, "soft fonts, F4 to save default options, ESC Exit.");
 }
 
-void RunFontOptionsForm() {
+void RunFontOptionsForm(const FormActions& actions) {
   int current = 1;
   DrawFrame(30, 4, 70, 20, 7, "Valid Selections");
   for (;;) {
@@ -137,11 +122,11 @@ void RunFontOptionsForm() {
         ShowFontFunctionKeys();
         break;
       case KeyF3:
-        LoadFonts();
+        LoadFonts(actions);
         break;
       case KeyF4:
         TextsToFontOptions();
-        (State().writeConfig ? State().writeConfig : WriteConfigFile)();
+        actions.writeConfig();
         break;
       case KeyF5:
       case KeyF6:
@@ -157,13 +142,13 @@ void RunFontOptionsForm() {
   }
 }
 
-void ShowFontOptionsScreen() {
+void ShowFontOptionsScreen(const FormActions& actions) {
   PushScreen();
   console::ClrScr();
   DrawFrame(1, 2, 80, 24, 7, "");
   FontOptionsToTexts();
   DrawFontOptionsScreen();
-  RunFontOptionsForm();
+  RunFontOptionsForm(actions);
   TextsToFontOptions();
   PopScreen();
 }

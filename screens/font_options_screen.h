@@ -6,16 +6,12 @@
 #include <string_view>
 
 #include "screens/font_option_texts.h"
+#include "screens/form_actions.h"
 
 // The whole screen from opening to closing; the screen beneath comes back.
-void ShowFontOptionsScreen();
+// F3 and F4 do what actions say.
+void ShowFontOptionsScreen(const FormActions& actions);
 // Title, labels, field texts, the lines per page and the key hints.
 void DrawFontOptionsScreen();
 // The editing loop with its panel of valid selections, until Esc.
-void RunFontOptionsForm();
-
-// Tests put stand-ins for saving the options and loading soft fonts;
-// nullptr puts the real ones back.
-using WriteConfigFn = void (*)();
-using LoadSoftFontsFn = void (*)(std::string_view mask);
-void SetFontScreenActionsForTest(WriteConfigFn write, LoadSoftFontsFn load);
+void RunFontOptionsForm(const FormActions& actions);

@@ -29,12 +29,14 @@ class FontOptionsScreenTest : public UiTest {
     configWrites = 0;
     typefaceWritten = -1;
     masksLoaded.clear();
-    SetFontScreenActionsForTest(FakeWriteConfig, FakeLoadSoftFonts);
+    actions.writeConfig = FakeWriteConfig;
+    actions.loadSoftFonts = FakeLoadSoftFonts;
   }
+  FormActions actions;  // the stand-ins the fixture passes the form
   // Runs the screen until the script runs out; the level it took stays saved.
   void RunUntilKeysRunOut() {
     InitScreenStack();
-    EXPECT_THROW(ShowFontOptionsScreen(), KeyScriptExhausted);
+    EXPECT_THROW(ShowFontOptionsScreen(actions), KeyScriptExhausted);
   }
   void Down(int n) {
     for (int i = 0; i < n; ++i) keys.PressExtended(ScanDown);
@@ -170,7 +172,7 @@ TEST_F(FontOptionsScreenTest, PresetsSetTheirItemsAndKeepTheRest) {
     fontOptions.StartingPageNum = 5;
     keys.PressExtended(c.scan);
     keys.Press(KeyEsc);
-    ShowFontOptionsScreen();
+    ShowFontOptionsScreen(actions);
     EXPECT_EQ(fontOptions.Pitch, c.pitch);
     EXPECT_EQ(fontOptions.Height, c.height);
     EXPECT_EQ(fontOptions.MaxCharsPerLine, c.maxChars);
@@ -190,7 +192,7 @@ TEST_F(FontOptionsScreenTest, KeysThatAreNotExitKeysBeepAndChangeNothing) {
   for (uint8_t scan : {ScanF2, ScanF8, ScanF9, ScanF10, ScanPgUp, ScanPgDn})
     keys.PressExtended(scan);
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen();
+  ShowFontOptionsScreen(actions);
   EXPECT_EQ(Beeps(), 6);
   EXPECT_EQ(fontOptions.Typeface, 0);
   EXPECT_DOUBLE_EQ(fontOptions.LinesPerInch, 9.2);
@@ -228,7 +230,7 @@ TEST_F(FontOptionsScreenTest, EscapeCharacterAndWrapAreUpperCased) {
   keys.Press(KeyEnter);
   keys.Type("e");
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen();
+  ShowFontOptionsScreen(actions);
   EXPECT_EQ(fontOptions.Wrap.view(), "Y");
   EXPECT_EQ(fontOptions.EscapeChar.view(), "E");
 }
@@ -259,7 +261,7 @@ TEST_F(FontOptionsScreenTest, EscKeepsTheChangesAndGivesTheJobFormBackExactly) {
   keys.Press(25);
   keys.Type("4");
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen();
+  ShowFontOptionsScreen(actions);
   EXPECT_EQ(fontOptions.Typeface, 4);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   EXPECT_EQ(console::screen().CursorColumn(), 33);
@@ -273,7 +275,7 @@ TEST_F(FontOptionsScreenTest, F4SavesWhatTheTextsSayAndF3LoadsFromTheMask) {
   keys.PressExtended(ScanF4);
   keys.PressExtended(ScanF3);
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen();
+  ShowFontOptionsScreen(actions);
   EXPECT_EQ(configWrites, 1);
   EXPECT_EQ(typefaceWritten, 5);
   EXPECT_EQ(masksLoaded, std::vector<std::string>{"C:\\FONTS\\*.??L"});

@@ -2,15 +2,12 @@
 
 #include <array>
 
-#include "editor/editor_front_end.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/program_state.h"
 #include "screens/booklet_options_screen.h"
 #include "screens/font_options_screen.h"
 #include "settings/settings.h"
 #include "ui/field_editor.h"
-#include "ui/file_picker.h"
 #include "ui/form.h"
 #include "ui/screen_stack.h"
 
@@ -52,22 +49,13 @@ bool ValidAnswer(const FormField& field) {
   return !text.empty() && (text[0] == 'Y' || text[0] == 'N');
 }
 
-// The stand-ins a test put for the picker and the editor; nullptr: the real ones.
-struct JobScreenState {
-  PreviewFn preview = nullptr;
-  PickFileFn pickFile = nullptr;
-  EditFileFn editFile = nullptr;
-};
-
-JobScreenState& State() { return ModuleState<JobScreenState>(); }
-
 // F4: the text in the editor, after the picker when the name is a mask.
-void EditTheText() {
+void EditTheText(const FormActions& actions) {
   PushScreen();
   auto& name = jobOptions.FileToPrint;
   if (name.empty()) name = "*.*";
   if (name.view().find_first_of("*?") != std::string_view::npos) {
-    std::string chosen = (State().pickFile ? State().pickFile : PickFile)(name.view());
+    std::string chosen = actions.pickFile(name.view());
     // A name the field cannot hold is refused: cut short, it would name
     // another file, which the editor would open or create and F2 would print.
     if (chosen.size() > name.kCapacity) {
@@ -76,7 +64,7 @@ void EditTheText() {
     }
     name = chosen;
   }
-  if (!name.empty()) (State().editFile ? State().editFile : EditFile)(name.view());
+  if (!name.empty()) actions.editFile(name.view());
   PopScreen();
   DrawJobScreen();
 }
@@ -103,13 +91,6 @@ void CheckAnswer(int current) {
 }
 
 }  // namespace
-
-void SetJobPreview(PreviewFn preview) { State().preview = preview; }
-
-void SetJobFileActionsForTest(PickFileFn pick, EditFileFn edit) {
-  State().pickFile = pick;
-  State().editFile = edit;
-}
 
 void DrawJobScreen() {
   console::TextColor(kFormForeground);
@@ -170,7 +151,7 @@ bool PrintAnywayNotice(const std::string& notice) {
   }
 }
 
-Stop RunJobScreen() {
+Stop RunJobScreen(const FormActions& actions) {
   int current = 1;
   for (;;) {
     uint8_t key = EditFormField(JobFields()[current - 1], JobExitKeys);
@@ -183,18 +164,18 @@ Stop RunJobScreen() {
         break;
       case KeyF5:
         // It restores the form beneath itself, as the font options do.
-        ShowBookletOptionsScreen();
+        ShowBookletOptionsScreen(actions);
         break;
       case KeyF3:
-        ShowFontOptionsScreen();
+        ShowFontOptionsScreen(actions);
         break;
       case KeyF4:
-        EditTheText();
+        EditTheText(actions);
         current = 1;
         break;
       case KeyF6:
         // The preview gives the form back as it was; F2 there prints.
-        if (State().preview && State().preview()) key = KeyF2;
+        if (actions.preview && actions.preview()) key = KeyF2;
         break;
       default:
         break;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "print/stop.h"
+#include "screens/form_actions.h"
 
 // The labels, the field values and the key hints over the frame's inside.
 void DrawJobScreen();
@@ -17,16 +18,7 @@ void ShowFieldNote(std::string_view text);
 // prints it anyway (true), Esc goes back to the form (false); other keys
 // are ignored.
 bool PrintAnywayNotice(const std::string& notice);
-// The editing loop, until F2 (print: kDone) or Esc (quit: kQuit).
-Stop RunJobScreen();
-
-// What F6 runs: the preview of the job; true when the user asked there to
-// print, which then ends the form as F2 does. Set at start-up from above.
-using PreviewFn = bool (*)();
-void SetJobPreview(PreviewFn preview);
-
-// Tests put stand-ins for the file picker and the editor behind F4; nullptr
-// puts the real ones back.
-using PickFileFn = std::string (*)(std::string_view mask);
-using EditFileFn = void (*)(std::string_view name);
-void SetJobFileActionsForTest(PickFileFn pick, EditFileFn edit);
+// The editing loop, until F2 (print: kDone) or Esc (quit: kQuit). F4, F3,
+// F5 and F6 do what actions say (F6's preview ends the form as F2 does
+// when the user asks there to print).
+Stop RunJobScreen(const FormActions& actions);

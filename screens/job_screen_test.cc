@@ -45,7 +45,8 @@ class JobScreenTest : public UiTest {
     picked.clear();
     edited.clear();
     pickResult.clear();
-    SetJobFileActionsForTest(FakePick, FakeEdit);
+    actions.pickFile = FakePick;
+    actions.editFile = FakeEdit;
   }
   // The screen as the run sequence sets it up before the loop.
   void Open() {
@@ -54,7 +55,8 @@ class JobScreenTest : public UiTest {
     DrawJobScreen();
   }
   // Runs the loop until the script runs out, inside some field's editor.
-  void RunUntilKeysRunOut() { EXPECT_THROW(RunJobScreen(), KeyScriptExhausted); }
+  void RunUntilKeysRunOut() { EXPECT_THROW(RunJobScreen(actions), KeyScriptExhausted); }
+  FormActions actions;  // the stand-ins the fixture passes the form
   void Down(int n) {
     for (int i = 0; i < n; ++i) keys.PressExtended(ScanDown);
   }
@@ -209,7 +211,7 @@ TEST_F(JobScreenTest, TitleKeepsItsCaseAndTheFileNameIsUpperCased) {
   Down(4);
   keys.Type("Annual Report");
   keys.PressExtended(ScanF2);
-  EXPECT_EQ(RunJobScreen(), Stop::kDone);
+  EXPECT_EQ(RunJobScreen(actions), Stop::kDone);
   EXPECT_EQ(jobOptions.FileToPrint.view(), "REPORT.TXT");
   EXPECT_EQ(jobOptions.Title.view(), "Annual Report");
 }
@@ -220,7 +222,7 @@ TEST_F(JobScreenTest, EscQuitsEvenOnAWrongAnswerAndF9IsRefused) {
   keys.Type("X");
   keys.PressExtended(ScanF9);
   keys.Press(KeyEsc);
-  EXPECT_EQ(RunJobScreen(), Stop::kQuit);
+  EXPECT_EQ(RunJobScreen(actions), Stop::kQuit);
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(keys.bells, 1);
   EXPECT_EQ(Cells(36, 8, 10), "\"Y\" or \"N\"");
@@ -283,7 +285,7 @@ TEST_F(JobScreenTest, TheFileFieldKeepsLongNamesWhole) {
         keys.Press(static_cast<uint8_t>(c));
     }
     keys.PressExtended(ScanF2);
-    RunJobScreen();
+    RunJobScreen(actions);
     EXPECT_EQ(jobOptions.FileToPrint.str(), upper);
     EXPECT_EQ(Cells(32, 6, 41), upper.substr(0, 40) + " ");
     EXPECT_EQ(Beeps(), 0);
@@ -294,7 +296,7 @@ TEST_F(JobScreenTest, TheFileFieldKeepsLongNamesWhole) {
   Open();
   keys.Press('/');
   keys.PressExtended(ScanF2);
-  RunJobScreen();
+  RunJobScreen(actions);
   EXPECT_EQ(jobOptions.FileToPrint.str(), "/" + std::string(36, 'A') + ".TXT");
 
   console::Reset();
@@ -303,7 +305,7 @@ TEST_F(JobScreenTest, TheFileFieldKeepsLongNamesWhole) {
   Down(5);
   keys.Press('x');
   keys.PressExtended(ScanF2);
-  RunJobScreen();
+  RunJobScreen(actions);
   EXPECT_EQ(jobOptions.Title.str(), "x" + std::string(39, 't'));
 }
 
@@ -378,7 +380,7 @@ TEST_F(JobScreenTest, FileNamesShowAsCharactersAndKeepTheRealName) {
     keys.PressExtended(ScanEnd);
     for (uint8_t k : c.typed) keys.Press(k);
     keys.PressExtended(ScanF2);
-    RunJobScreen();
+    RunJobScreen(actions);
     EXPECT_EQ(jobOptions.FileToPrint.str(), c.kept);
     EXPECT_EQ(Cells(32, 6, static_cast<int>(c.shown.size()) + 1), c.shown + " ");
   }
@@ -395,7 +397,7 @@ TEST_F(JobScreenTest, AnAccentTypedInTheTitleIsPrintedOnTheCover) {
   for (int i = 0; i < 5; ++i) keys.Press(KeyEnter);  // down to the title
   for (uint8_t k : {0x43, 0x61, 0x66, 0x82}) keys.Press(k);  // "Caf" and e acute
   keys.PressExtended(ScanF2);
-  RunJobScreen();
+  RunJobScreen(actions);
   EXPECT_EQ(jobOptions.Title.str(), "Caf\x82");
   EXPECT_EQ(Cells(32, 16, 4), "Caf\x82");
   PrintTitlePage();

@@ -16,6 +16,7 @@
 #include "platform/charset.h"
 #include "platform/exit.h"
 #include "platform/printer.h"
+#include "print/job.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/page_scan.h"
@@ -122,10 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   printRun.escapeByte =
       fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
 
-  FuzzCheck(OpenTextFile(kFile), "the text opens");
+  Job job;
+  FuzzCheck(OpenTextFile(job.text, kFile), "the text opens");
   CheckEncoding(text, static_cast<uint8_t>(text.size() * 7 + (text.empty() ? 0 : text[0])));
   try {
-    ScanPageStarts(nullptr);
+    ScanPageStarts(job.text, nullptr);
   } catch (const ProgramExit&) {
     FuzzCheck(false, "the scan never ends the program");
   }
@@ -137,21 +139,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The pages again, each from its record as the scan left it, counting
   // their lines: each must end where the scan put the next page's start,
   // in the state recorded for it.
-  TextFile.Seek(0);
-  LineReader reader(TextFile);
+  job.text.Seek(0);
+  LineReader reader(job.text);
   std::vector<int> lines(1);
   int textPages = 0;
   // As the scan: the first page is read whatever is left, a later one only
   // when more than the closing Ctrl-Z is left.
-  while (!(textPages > 0 ? TextFileAtEnd() : TextFile.Eof()) &&
+  while (!(textPages > 0 ? TextFileAtEnd(job.text) : job.text.Eof()) &&
          textPages < kMaxTextPages) {
     ++textPages;
-    FuzzCheck(run.pageStart[textPages] == TextFile.Position(), "a page begins where the scan says");
+    FuzzCheck(run.pageStart[textPages] == job.text.Position(), "a page begins where the scan says");
     FuzzCheck(SameState(StateNow(), run.pageFont[textPages]) || textPages == 1,
               "a page begins in the state the scan recorded");
     ApplyRecord(run.pageFont[textPages]);
     int n = 0;
-    for (int counter = 2; counter < derived.linesPerPage && !TextFile.Eof();) {
+    for (int counter = 2; counter < derived.linesPerPage && !job.text.Eof();) {
       run.lineCounter = static_cast<int16_t>(++counter);
       Text<255> line;
       if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = derived.linesPerPage;
@@ -178,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     run.continuationPending = false;
     for (int page : order) {
       printed.clear();
-      TextFile.Seek(run.pageStart[page]);
+      job.text.Seek(run.pageStart[page]);
       RenderPage(page, page % 2 == 1, reader, nullptr);
       int textLines = CountLineEnds(printed) - 2;
       if (page <= textPages) {
@@ -187,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                        page, textPages, textLines, lines[page], derived.linesPerPage);
         FuzzCheck(textLines == lines[page], "a page holds the lines the scan counted for it");
         if (page < textPages) {
-          FuzzCheck(TextFile.Position() == run.pageStart[page + 1],
+          FuzzCheck(job.text.Position() == run.pageStart[page + 1],
                     "a page ends where the next begins");
           FuzzCheck(SameState(StateNow(), run.pageFont[page + 1]),
                     "a page leaves the next page's state");
@@ -198,11 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     printed.clear();
     run.frontPass = true;
-    PrintPass();
+    PrintPass(job);
     run.frontPass = false;
-    PrintPass();
+    PrintPass(job);
   }
-  CloseTextFile();
+  CloseTextFile(job.text);
   EndFuzzRun();
   return 0;
 }

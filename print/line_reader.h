@@ -36,6 +36,8 @@ class LineReader {
   LineEnd Read(Text<255>& line);
   // Whether the whole text has been read.
   bool AtEnd() { return text_.Eof(); }
+  // Where the next line begins in the text.
+  int64_t Position() const { return text_.Position(); }
 
  private:
   ByteFile& text_;

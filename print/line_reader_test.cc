@@ -287,12 +287,12 @@ TEST_F(LineReaderTest, LinesDoNotDependOnWhereTheBufferEnds) {
       unsigned lineNumber = 0;
       while (!reader.AtEnd()) {
         // A read of a few bytes ends the buffer somewhere inside the line.
-        if (shortReads) TextFile.Seek(TextFile.Position(), ++lineNumber % 13);
+        if (shortReads) job.text.Seek(job.text.Position(), ++lineNumber % 13);
         const LineEnd end = reader.Read(line);
         results[shortReads].push_back(
             line.str() + "|" + std::to_string(static_cast<int>(end)) +
             (printRun.continuationPending ? "C" : "") + (printRun.underlineOn ? "U" : "") + "@" +
-            std::to_string(TextFile.Position()) + "/" + std::to_string(fontOptions.MaxCharsPerLine));
+            std::to_string(job.text.Position()) + "/" + std::to_string(fontOptions.MaxCharsPerLine));
       }
     }
     EXPECT_GT(results[0].size(), 1000u);

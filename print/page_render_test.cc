@@ -18,8 +18,8 @@ class PageRenderTest : public PrintTest {
   void Prepare(std::string_view text) {
     DeriveJobFlags();
     UseText(text);
-    ScanPageStarts(nullptr);
-    TextFile.Seek(0);
+    ScanPageStarts(job.text, nullptr);
+    job.text.Seek(0);
     out.clear();
   }
   void SetJob(const char* number, const char* file, const char* date, const char* punch) {
@@ -52,7 +52,7 @@ TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
                      "\r\n\r\n" + kDefaultFont + "one\r\n");
 
   out.clear();
-  TextFile.Seek(0);
+  job.text.Seek(0);
   jobOptions.CenterLine = "N";
   RenderPage(1, true, reader, nullptr);
   const std::string margins = E + "9" + E + "&ar5.0l75.0M\r";
@@ -102,7 +102,7 @@ TEST_F(PageRenderTest, CreepMovesTheHalvesOfInnerSheetsTowardTheFold) {
     EXPECT_EQ(out.substr(kDefaults.size() + c.left.size()),
               std::string(48, ' ') + "\r\n\r\n" + kDefaultFont + "one\r\n");
     out.clear();
-    TextFile.Seek(0);
+    job.text.Seek(0);
     RenderPage(1, false, reader, nullptr);
     EXPECT_EQ(out.substr(kDefaults.size(), c.right.size()), c.right);
   }
@@ -295,7 +295,7 @@ TEST_F(PageRenderTest, EachPageStartsWithItsOwnFontAndContinuation) {
   fontOptions.MaxCharsPerLine = 10;
   Prepare("\\P12MU1 one\r\ntwo\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
   // Rendered out of order, as the booklet does: page 3 first.
-  TextFile.Seek(printRun.pageStart[3]);
+  job.text.Seek(printRun.pageStart[3]);
   RenderPage(3, true, reader, nullptr);
   const std::string tail = E + "&dD" + E + "&l5.22C" + E + "(0U" + E + "(s0p12h10v0s0b0T" + E +
                            "(10U" + " ----> PQRS\r\n ----> TUVW\r\n";
@@ -309,14 +309,14 @@ TEST_F(PageRenderTest, APageBeginningWithSelectionsMovedPastTheLineEndPrintsThem
   derived.linesPerPage = 3;  // one text line a page
   Prepare("\\L255 " + std::string(244, 'x') + "\\P12 yy\r\n");
   EXPECT_EQ(printRun.pageStart[2], 250);  // the escape character of \P12
-  TextFile.Seek(printRun.pageStart[2]);
+  job.text.Seek(printRun.pageStart[2]);
   RenderPage(2, true, reader, nullptr);
   const std::string tail = E + "(10U" + E + "(s0p12h10v0s0b0T" + "yy\r\n";
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 
   out.clear();
-  TextFile.Seek(printRun.pageStart[1]);
+  job.text.Seek(printRun.pageStart[1]);
   RenderPage(1, true, reader, nullptr);
   EXPECT_EQ(out.substr(out.size() - 246), std::string(244, 'x') + "\r\n");
 }

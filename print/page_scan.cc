@@ -36,7 +36,7 @@ PageFontState CurrentPageState() {
 Stop ScanOnePage(LineReader& reader, const CancelCheck& cancel) {
   PrintRunState& run = printRun;
   ++run.pageCounter;
-  run.pageStart[run.pageCounter] = static_cast<int32_t>(TextFile.Position());
+  run.pageStart[run.pageCounter] = static_cast<int32_t>(reader.Position());
   if (run.pageCounter == 1) {
     run.pageFont[1] = CurrentPageState();
     ApplyFontRecord(run.pageFont[1]);
@@ -54,24 +54,24 @@ Stop ScanOnePage(LineReader& reader, const CancelCheck& cancel) {
   return stop;
 }
 
-Stop ScanPageStarts(const CancelCheck& cancel) {
+Stop ScanPageStarts(ByteFile& text, const CancelCheck& cancel) {
   PrintRunState& run = printRun;
   run.pageCounter = 0;
   run.continuationPending = false;
   console::Write("Checking Page: ");
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
-  LineReader reader(TextFile);
+  LineReader reader(text);
   Stop stop = Stop::kDone;
   do {
     // Page offsets are kept in 32 bits; a text beyond that is too long as well.
-    if (run.pageCounter == kMaxTextPages || TextFile.Position() > INT32_MAX) {
+    if (run.pageCounter == kMaxTextPages || text.Position() > INT32_MAX) {
       run.tooManyPages = true;
       break;
     }
     ShowPageNumber(run.pageCounter + 1);
     stop = ScanOnePage(reader, cancel);
-  } while (stop == Stop::kDone && !TextFileAtEnd());
+  } while (stop == Stop::kDone && !TextFileAtEnd(text));
   while (run.pageCounter % 4 != 0) ++run.pageCounter;
   FillSheetTable();
   return stop;

@@ -11,14 +11,14 @@
 // at the end of page p is kept as the start of page p + 1.
 inline constexpr int kMaxTextPages = 599;
 
-// Precondition: TextFile open at offset 0, pageStart and pageFont zeroed, the
+// Precondition: text open at offset 0, pageStart and pageFont zeroed, the
 // console window set for the progress text. Afterwards pageCounter is a
 // multiple of 4 (at least 4), sheetCount = pageCounter / 4 and sheetPages is
 // filled, also after Esc. cancel is asked between lines: once it answers
 // true the page is read to its end and the scan stops there with kEsc. A
 // text longer than kMaxTextPages sets printRun.tooManyPages and is scanned
 // no further.
-Stop ScanPageStarts(const CancelCheck& cancel);
+Stop ScanPageStarts(ByteFile& text, const CancelCheck& cancel);
 
 // The state a page begins in, as it is recorded for it: the font fields and
 // the line length each in a byte, underline and the continuation state.

@@ -17,7 +17,7 @@ std::string Lines(int count, std::string_view end = "\r\n") {
 
 TEST_F(PageScanTest, EmptyFileIsOnePageOnOneSheet) {
   UseText("");
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(printRun.pageCounter, 4);
   EXPECT_EQ(printRun.sheetCount, 1);
   EXPECT_EQ(printRun.pageStart[1], 0);
@@ -29,13 +29,13 @@ TEST_F(PageScanTest, SixtySixLinesFillOnePageWhateverTheLineEnd) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
     ResetAllRecords();
     UseText(Lines(66, end));
-    ScanPageStarts(nullptr);
+    ScanPageStarts(job.text, nullptr);
     EXPECT_EQ(printRun.pageStart[2], 0) << "a second page was begun";
     EXPECT_EQ(printRun.pageCounter, 4);
 
     ResetAllRecords();
     UseText(Lines(67, end));
-    ScanPageStarts(nullptr);
+    ScanPageStarts(job.text, nullptr);
     EXPECT_EQ(printRun.pageStart[2], 66 * static_cast<int>(4 + end.size()));
     EXPECT_EQ(printRun.pageStart[3], 0);
   }
@@ -43,7 +43,7 @@ TEST_F(PageScanTest, SixtySixLinesFillOnePageWhateverTheLineEnd) {
 
 TEST_F(PageScanTest, FormFeedStartsTheNextPageAfterIt) {
   UseText("a\r\nb\fc\r\nd\r\n");
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(printRun.pageStart[2], 5);
   EXPECT_EQ(printRun.pageStart[3], 0);
 }
@@ -63,7 +63,7 @@ TEST_F(PageScanTest, SheetTableFollowsTheBookletOrder) {
     std::string text = "p1";
     for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
     UseText(text);
-    ScanPageStarts(nullptr);
+    ScanPageStarts(job.text, nullptr);
     ASSERT_EQ(printRun.sheetCount, static_cast<int>(sheets.size()));
     EXPECT_EQ(printRun.pageCounter, 4 * printRun.sheetCount);
     for (int s = 1; s <= printRun.sheetCount; ++s) {
@@ -81,7 +81,7 @@ TEST_F(PageScanTest, SheetTableFollowsTheBookletOrder) {
 TEST_F(PageScanTest, ProgressShowsThePageAboutToBeReadInOnePlace) {
   UseText("a\fb\fc");
   console::Write("x");
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(console::screen().RowText(1).substr(0, 20), "xChecking Page:   3 ");
   EXPECT_EQ(printRun.statusColumn, 17);
 }
@@ -90,7 +90,7 @@ TEST_F(PageScanTest, RecordsTheFontAndContinuationEachPageBeginsWith) {
   derived.linesPerPage = 4;  // two lines a page
   fontOptions.MaxCharsPerLine = 10;
   UseText("\\P12MU1 one\r\ntwo\r\n\\P9 ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(printRun.pageFont[1].pitch, 17);
   EXPECT_EQ(printRun.pageFont[1].underline, 0);
   EXPECT_EQ(printRun.pageFont[2].pitch, 12);
@@ -104,7 +104,7 @@ TEST_F(PageScanTest, RecordsTheFontAndContinuationEachPageBeginsWith) {
 
 TEST_F(PageScanTest, LineLengthsBeyondAByteAreKeptAsTheLongestLine) {
   UseText("\\L300 a\f\\L40000 b\fc");  // 40000 wraps to a negative number
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(printRun.pageFont[2].maxCharsPerLine, 255);
   EXPECT_EQ(printRun.pageFont[3].maxCharsPerLine, 0);
 }
@@ -119,12 +119,12 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
   UseText(
       "\\P9 \x01\x02"
       "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE(page);
-    TextFile.Seek(printRun.pageStart[page]);
+    job.text.Seek(printRun.pageStart[page]);
     RenderPage(page, false, reader, nullptr);
-    EXPECT_EQ(TextFile.Position(), printRun.pageStart[page + 1]);
+    EXPECT_EQ(job.text.Position(), printRun.pageStart[page + 1]);
   }
 }
 
@@ -133,10 +133,10 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
 TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
   derived.linesPerPage = 4;  // two lines a page
   UseText("one\r\ntwo\x1a\r\nthree\r\nfour\r\n\x1a");
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(printRun.pageStart[2], 11);
   EXPECT_EQ(printRun.pageStart[3], 0);  // the closing Ctrl-Z begins no page
-  TextFile.Seek(printRun.pageStart[2]);
+  job.text.Seek(printRun.pageStart[2]);
   out.clear();
   RenderPage(2, true, reader, nullptr);
   EXPECT_NE(out.find("three\r\nfour\r\n"), std::string::npos);
@@ -144,7 +144,7 @@ TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
   // The closing Ctrl-Z, as the editor saves it, begins no page of its own.
   ResetAllRecords();
   UseText(Lines(264) + "\x1a");
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(printRun.pageCounter, 4);
   EXPECT_EQ(printRun.sheetCount, 1);
 }
@@ -152,14 +152,14 @@ TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
 TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {
   derived.linesPerPage = 3;  // one line a page
   UseText(Lines(kMaxTextPages));
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_FALSE(printRun.tooManyPages);
   EXPECT_EQ(printRun.pageCounter, 600);
 
   ResetAllRecords();
   derived.linesPerPage = 3;
   UseText(Lines(700));
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_TRUE(printRun.tooManyPages);
   EXPECT_EQ(printRun.pageCounter, 600);
   EXPECT_EQ(printRun.sheetCount, 150);
@@ -173,7 +173,7 @@ TEST_F(PageScanTest, PagesThatTakeNoLineEndTheScan) {
     ResetAllRecords();
     derived.linesPerPage = lines;
     UseText("some text\r\n");
-    ScanPageStarts(nullptr);
+    ScanPageStarts(job.text, nullptr);
     EXPECT_TRUE(printRun.tooManyPages);
     EXPECT_EQ(printRun.pageCounter % 4, 0);
   }
@@ -182,7 +182,7 @@ TEST_F(PageScanTest, PagesThatTakeNoLineEndTheScan) {
 TEST_F(PageScanTest, EscFinishesThePageAndStops) {
   UseText(Lines(200));
   int asked = 0;
-  EXPECT_EQ(ScanPageStarts([&asked] { return ++asked == 10; }), Stop::kEsc);
+  EXPECT_EQ(ScanPageStarts(job.text, [&asked] { return ++asked == 10; }), Stop::kEsc);
   EXPECT_EQ(asked, 10);  // not asked again once it said stop
   EXPECT_EQ(printRun.pageCounter, 4);
   EXPECT_EQ(printRun.sheetCount, 1);
@@ -196,7 +196,7 @@ TEST_F(PageScanTest, AWideCharacterThatEndsTheTextAndHasNoRoomBeginsAPage) {
   fontOptions.MaxCharsPerLine = 4;
   UseText("abcd\xE4\xB8\xAD");  // U+4E2D takes two columns
   printRun.utf8Text = printRun.utf8Output = true;
-  ScanPageStarts(nullptr);
+  ScanPageStarts(job.text, nullptr);
   EXPECT_EQ(printRun.pageStart[2], 4);
   EXPECT_EQ(printRun.pageStart[3], 0);
 }
@@ -211,7 +211,7 @@ TEST_F(PageScanTest, AQueuedEscIsSeenAtOnceWhenPollsAreThrottled) {
   ASSERT_FALSE(console::KeyPressed());  // the next polls are answered without a look
   slow.Press(KeyEsc);
   ASSERT_TRUE(console::WaitForKey(1));
-  EXPECT_EQ(ScanPageStarts(EscWaitingInLoop), Stop::kEsc);
+  EXPECT_EQ(ScanPageStarts(job.text, EscWaitingInLoop), Stop::kEsc);
   EXPECT_EQ(printRun.pageStart[2], 0);
   console::SetBackend(&keys);
 }

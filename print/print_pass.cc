@@ -44,15 +44,15 @@ void ShowTakenPages(PassProgress& progress) {
   if (shown >= 0) ShowPageNumber(shown);
 }
 
-Stop PrintHalf(PassProgress& progress, LineReader& reader, const CancelCheck& cancel, int page,
-              bool leftHalf) {
+Stop PrintHalf(PassProgress& progress, ByteFile& text, LineReader& reader,
+               const CancelCheck& cancel, int page, bool leftHalf) {
   const PrintRunState& run = printRun;
   // A page ends where the next one begins: its bytes come in one read.
   if (page >= 1 && page < kMaxPages && run.pageStart[page + 1] > run.pageStart[page])
-    TextFile.Seek(run.pageStart[page],
+    text.Seek(run.pageStart[page],
                   static_cast<std::size_t>(run.pageStart[page + 1] - run.pageStart[page]));
   else
-    TextFile.Seek(run.pageStart[page]);
+    text.Seek(run.pageStart[page]);
   progress.marks.push_back({printer::BytesWritten(), page});
   ShowTakenPages(progress);
   const Stop stop = RenderPage(page, leftHalf, reader, cancel);
@@ -67,11 +67,11 @@ PrintedSides ThisPass() {
 
 // What has not reached the printer of a side mixed from two texts is
 // dropped with the job, as after Esc.
-Stop PrintSides(PassProgress& progress, const WhileWaitingForThePrinter& waiting) {
+Stop PrintSides(ByteFile& text, PassProgress& progress, const WhileWaitingForThePrinter& waiting) {
   PrintRunState& run = printRun;
   // Esc read between lines, or one that stopped a wait for the printer.
   const CancelCheck cancel = [&waiting] { return waiting.EscPressed() || EscWaitingInLoop(); };
-  LineReader reader(TextFile);
+  LineReader reader(text);
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
   bool firstSide = true;
   for (const SideToPrint& side : PassSides(ThisPass(), count, derived.seriesIIOn)) {
@@ -81,15 +81,16 @@ Stop PrintSides(PassProgress& progress, const WhileWaitingForThePrinter& waiting
     // changed since (cut short, rewritten) stops the pass before the page
     // that would mix the two. The bytes are compared once a pass; each
     // side's check before its ejection covers the start of the next.
-    if (firstSide && !TextStillAsCounted(true)) return Stop::kTextChanged;
+    if (firstSide && !TextStillAsCounted(text, true)) return Stop::kTextChanged;
     firstSide = false;
     const int left = side.front ? sheet.frontLeft : sheet.backLeft;
-    if (PrintHalf(progress, reader, cancel, left, true) != Stop::kDone || waiting.EscPressed())
+    if (PrintHalf(progress, text, reader, cancel, left, true) != Stop::kDone ||
+        waiting.EscPressed())
       return Stop::kEsc;
-    if (!TextStillAsCounted(false)) return Stop::kTextChanged;
+    if (!TextStillAsCounted(text, false)) return Stop::kTextChanged;
     const int right = side.front ? sheet.frontRight : sheet.backRight;
-    const Stop rightStop = PrintHalf(progress, reader, cancel, right, false);
-    if (!TextStillAsCounted(false)) return Stop::kTextChanged;
+    const Stop rightStop = PrintHalf(progress, text, reader, cancel, right, false);
+    if (!TextStillAsCounted(text, false)) return Stop::kTextChanged;
     // A side stopped in its right half is ejected with what it holds.
     EjectPage();
     if (rightStop != Stop::kDone || waiting.EscPressed()) return Stop::kEsc;
@@ -99,7 +100,7 @@ Stop PrintSides(PassProgress& progress, const WhileWaitingForThePrinter& waiting
 
 }  // namespace
 
-Stop PrintPass() {
+Stop PrintPass(Job& job) {
   PrintRunState& run = printRun;
   run.continuationPending = false;
   console::Write("Printing Page: ");
@@ -111,7 +112,7 @@ Stop PrintPass() {
   // The scan counted the characters the symbol set lacks, each once; the
   // pass reads them again and counts none.
   const int32_t replaced = run.replacedChars;
-  const Stop stop = PrintSides(progress, waiting);
+  const Stop stop = PrintSides(job.text, progress, waiting);
   run.replacedChars = replaced;
   // The pass is over once the printer has taken it all.
   if (stop == Stop::kDone) printer::Drain();

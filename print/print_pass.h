@@ -2,6 +2,7 @@
 // unit both sides of every sheet.
 #pragma once
 
+#include "print/job.h"
 #include "print/stop.h"
 
 // Prints the front sides while printRun.frontPass is true, else the back
@@ -11,4 +12,4 @@
 // feed. Returns kEsc as soon as Esc is read between lines or stops a wait
 // for the printer (a side left half printed gets no form feed), and
 // kTextChanged before a page of a text no longer as it was counted.
-Stop PrintPass();
+Stop PrintPass(Job& job);

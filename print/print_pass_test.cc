@@ -23,7 +23,7 @@ class PrintPassTest : public PrintTest {
     std::string text = "p1";
     for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
     UseText(text);
-    ScanPageStarts(nullptr);
+    ScanPageStarts(job.text, nullptr);
     out.clear();
   }
   // The pages printed, by the numbers in their headers, and "|" for each
@@ -65,14 +65,14 @@ TEST_F(PrintPassTest, SheetOrderOfBothPasses) {
     jobOptions.SeriesII = c.seriesII;
     ScanPages(c.pages);
     printRun.frontPass = c.front;
-    PrintPass();
+    PrintPass(job);
     EXPECT_EQ(PagesPrinted(), c.printed);
   }
 }
 
 TEST_F(PrintPassTest, PrintsEachPageFromItsStart) {
   ScanPages(6);
-  PrintPass();
+  PrintPass(job);
   // Sheet 2 carries page 6 on the left and page 3 on the right.
   std::size_t second = out.find('\f') + 1;
   std::size_t p6 = out.find("p6\r\n", second), p3 = out.find("p3\r\n", second);
@@ -84,7 +84,7 @@ TEST_F(PrintPassTest, PrintsEachPageFromItsStart) {
 TEST_F(PrintPassTest, ShowsTheBookletPageNumberInOnePlace) {
   ScanPages(6);
   console::ClrScr();
-  PrintPass();
+  PrintPass(job);
   EXPECT_EQ(console::screen().RowText(1).substr(0, 19), "Printing Page:   3 ");
 }
 
@@ -92,7 +92,7 @@ TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
   // Front of sheet 1: page 8 (blank, reads no text) left, page 1 right.
   ScanPages(6);
   keys.PressAfterPolls(1, KeyEsc);
-  EXPECT_EQ(PrintPass(), Stop::kEsc);
+  EXPECT_EQ(PrintPass(job), Stop::kEsc);
   EXPECT_EQ(PagesPrinted(), "8 1 |");
 
   // Back of sheet 1: page 2 left, page 7 right.
@@ -101,7 +101,7 @@ TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
   ScanPages(6);
   printRun.frontPass = false;
   keys.PressAfterPolls(1, KeyEsc);
-  EXPECT_EQ(PrintPass(), Stop::kEsc);
+  EXPECT_EQ(PrintPass(job), Stop::kEsc);
   EXPECT_EQ(PagesPrinted(), "2 ");
   EXPECT_EQ(out.find('\f'), std::string::npos);
 }
@@ -146,7 +146,7 @@ class PacedPassTest : public PrintPassTest {
       text += "\f";
     }
     UseText(text);
-    ScanPageStarts(nullptr);
+    ScanPageStarts(job.text, nullptr);
     auto sink = std::make_unique<SlowSink>(perCall);
     SlowSink* raw = sink.get();
     printer::Install(std::move(sink));
@@ -158,7 +158,7 @@ class PacedPassTest : public PrintPassTest {
 
 TEST_F(PacedPassTest, NeverRunsMoreThanABlockAheadAndShowsThePageHandedOver) {
   SlowSink* sink = UseSlowPrinter(200, 40);
-  EXPECT_EQ(PrintPass(), Stop::kDone);
+  EXPECT_EQ(PrintPass(job), Stop::kDone);
   EXPECT_LE(sink->outstanding, kPaceBound);
   EXPECT_EQ(printer::BytesTaken(), printer::BytesWritten());
   // Every page's last line goes out while the screen shows that page.
@@ -173,14 +173,14 @@ TEST_F(PacedPassTest, NeverRunsMoreThanABlockAheadAndShowsThePageHandedOver) {
   printRun.escapeByte = '\\';
   UseSlowPrinter(200, 40);
   CapturePrinter(&out);
-  PrintPass();
+  PrintPass(job);
   EXPECT_EQ(paced, out);
 }
 
 TEST_F(PacedPassTest, EscStopsAPassWhoseBytesThePrinterDoesNotTake) {
   SlowSink* sink = UseSlowPrinter(0, 40);
   keys.PressAfterPolls(50, KeyEsc);
-  EXPECT_EQ(PrintPass(), Stop::kEsc);
+  EXPECT_EQ(PrintPass(job), Stop::kEsc);
   EXPECT_LE(printer::BytesWritten(), kPaceBound + 8 * 1024);  // at most the page under way more
   EXPECT_TRUE(sink->taken.empty());
 }

@@ -4,14 +4,9 @@
 
 #include "platform/charset.h"
 #include "platform/printer.h"
-#include "platform/program_state.h"
 #include "settings/settings.h"
 
-ByteFile TextFile;
-
 namespace {
-
-const bool textFileResetRegistered = (RegisterStateReset(CloseTextFile), true);
 
 // A write sets a file's time from the system clock, which moves on: a text
 // last written well before it was counted cannot be rewritten later without
@@ -26,13 +21,12 @@ bool WrittenJustNow(const FileStamp& stamp) {
 
 }  // namespace
 
-bool OpenTextFile(std::string_view name, std::string* why) {
-  bool opened = !name.empty() && TextFile.Open(name, why);
-  printRun.textFileOpen = opened;
+bool OpenTextFile(ByteFile& text, std::string_view name, std::string* why) {
+  bool opened = !name.empty() && text.Open(name, why);
   // One read of the whole text gives its encoding and, where it is needed,
   // its digest.
   charset::Utf8Detector detector;
-  printRun.textCounted = opened ? TextFile.Stamp(WrittenJustNow(TextFile.Stamp(false)),
+  printRun.textCounted = opened ? text.Stamp(WrittenJustNow(text.Stamp(false)),
                                                  [&](const uint8_t* bytes, std::size_t count) {
                                                    detector.Feed(bytes, count);
                                                  })
@@ -43,24 +37,23 @@ bool OpenTextFile(std::string_view name, std::string* why) {
   return opened;
 }
 
-bool TextStillAsCounted(bool digest) {
+bool TextStillAsCounted(const ByteFile& text, bool digest) {
   digest = digest && printRun.textCounted.digest != 0;
-  return printRun.textFileOpen && TextFile.Stamp(digest).SameVersion(printRun.textCounted);
+  return text.IsOpen() && text.Stamp(digest).SameVersion(printRun.textCounted);
 }
 
-bool TextFileAtEnd() {
+bool TextFileAtEnd(ByteFile& text) {
   constexpr uint8_t kCtrlZ = 26;
-  if (TextFile.Eof()) return true;
+  if (text.Eof()) return true;
   std::size_t count;
-  if (*TextFile.Buffered(&count) != kCtrlZ) return false;
-  const int64_t at = TextFile.Position();
-  TextFile.Skip(1);
-  if (TextFile.Eof()) return true;
-  TextFile.Seek(at);  // a Ctrl-Z inside the text is a byte of it
+  if (*text.Buffered(&count) != kCtrlZ) return false;
+  const int64_t at = text.Position();
+  text.Skip(1);
+  if (text.Eof()) return true;
+  text.Seek(at);  // a Ctrl-Z inside the text is a byte of it
   return false;
 }
 
-void CloseTextFile() {
-  if (TextFile.IsOpen()) TextFile.Close();
-  printRun.textFileOpen = false;
+void CloseTextFile(ByteFile& text) {
+  if (text.IsOpen()) text.Close();
 }

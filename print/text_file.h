@@ -1,5 +1,5 @@
-// The text file being printed: opened once per run, read byte by byte by the
-// line reader, positioned page by page by the print passes.
+// The text file being printed: opened once per job, read byte by byte by
+// the line reader, positioned page by page by the print passes.
 #pragma once
 
 #include <string>
@@ -7,21 +7,19 @@
 
 #include "platform/byte_file.h"
 
-extern ByteFile TextFile;
-
-// Opens name (whole) for reading; false for an empty name or a file that
-// cannot be opened, with *why, when given, the system's reason for a name
-// that is not empty. The result is kept in printRun.textFileOpen,
-// whether the text is read as UTF-8 in printRun.utf8Text, and whether it is
+// Opens name (whole) into text for reading; false for an empty name or a
+// file that cannot be opened, with *why, when given, the system's reason for
+// a name that is not empty. Whether the text is read as UTF-8 is kept in
+// printRun.utf8Text, and whether it is
 // printed in UTF-8 (a UTF-8 text on a route drawn as PDF) in
 // printRun.utf8Output.
-bool OpenTextFile(std::string_view name, std::string* why = nullptr);
+bool OpenTextFile(ByteFile& text, std::string_view name, std::string* why = nullptr);
 // Whether the open text is still the version that was opened and counted
 // (the same file, size and time of change; with digest, the same bytes). A
 // renamed or deleted file is still the open one.
-bool TextStillAsCounted(bool digest);
-// Whether TextFile is at the end of the text: at the end of the file, or
+bool TextStillAsCounted(const ByteFile& text, bool digest);
+// Whether text is at its end: at the end of the file, or
 // before nothing but the Ctrl-Z that closes it, which is then read.
-bool TextFileAtEnd();
+bool TextFileAtEnd(ByteFile& text);
 // Closes the text file when it is open.
-void CloseTextFile();
+void CloseTextFile(ByteFile& text);

@@ -51,13 +51,13 @@ std::string_view NotATextKind(std::string_view head) {
   return {};
 }
 
-std::string_view KindOfOpenText() {
+std::string_view KindOfOpenText(ByteFile& text) {
   std::string head;
   head.reserve(kTextCheckBytes);
-  TextFile.Seek(0);
-  for (int c; head.size() < kTextCheckBytes && (c = TextFile.ReadByte()) >= 0;)
+  text.Seek(0);
+  for (int c; head.size() < kTextCheckBytes && (c = text.ReadByte()) >= 0;)
     head.push_back(static_cast<char>(c));
-  TextFile.Seek(0);
+  text.Seek(0);
   return NotATextKind(head);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_file.h"
+
 // How many bytes of the file are looked at.
 inline constexpr std::size_t kTextCheckBytes = 64 * 1024;
 
@@ -13,9 +15,9 @@ inline constexpr std::size_t kTextCheckBytes = 64 * 1024;
 // image", ...; empty for a text.
 std::string_view NotATextKind(std::string_view head);
 
-// The same for the open text file (print/text_file.h), read from its start;
+// The same for an open text file (print/text_file.h), read from its start;
 // the next read is at its start again.
-std::string_view KindOfOpenText();
+std::string_view KindOfOpenText(ByteFile& text);
 
 // "story.pdf is a PDF file, not a text: nothing printed".
 std::string NotATextNotice(std::string_view name, std::string_view kind);

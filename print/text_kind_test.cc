@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "print/job.h"
 #include "print/text_file.h"
 #include "tests/program_test.h"
 
@@ -54,13 +55,14 @@ TEST_F(TextKindTest, SignaturesAndNulBytesAreNoText) {
 
 TEST_F(TextKindTest, TheOpenTextIsReadFromItsStartAndLeftThere) {
   WriteFile("story.pdf", "%PDF-1.4\n" + std::string(100000, 'x'));
-  ASSERT_TRUE(OpenTextFile("story.pdf"));
-  TextFile.Seek(500);
-  EXPECT_EQ(KindOfOpenText(), "a PDF file");
-  EXPECT_EQ(TextFile.ReadByte(), '%');
+  Job job;
+  ASSERT_TRUE(OpenTextFile(job.text, "story.pdf"));
+  job.text.Seek(500);
+  EXPECT_EQ(KindOfOpenText(job.text), "a PDF file");
+  EXPECT_EQ(job.text.ReadByte(), '%');
   EXPECT_EQ(NotATextNotice("story.pdf", "a PDF file"),
             "story.pdf is a PDF file, not a text: nothing printed");
-  CloseTextFile();
+  CloseTextFile(job.text);
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ Stop TurnTheStack() {
   return Stop::kEsc;
 }
 
-Stop Pass(Stop (*print)()) {
+Stop Pass(Job& job, PassFn print) {
   BeginPassReport();
-  const Stop stop = print();
+  const Stop stop = print(job);
   if (stop == Stop::kDone) EndPassReport();
   return stop;
 }
@@ -116,7 +116,9 @@ void SayWhereItWent() {
         "a two-pass booklet needs someone to turn the paper: use --duplex, or --output=FILE.pdf");
     Stopped();
   }
-  switch (PrepareJob()) {
+  // The job's text closes with it, however the run ends.
+  Job job;
+  switch (PrepareJob(job)) {
     case Prepared::kReady:
       break;
     case Prepared::kEsc:
@@ -129,7 +131,7 @@ void SayWhereItWent() {
   // FinishJob's title question and completion screen read no key here (the
   // batch console answers every wait with Esc): a cover comes only with a
   // title given.
-  const Stop stop = PrintTheJob(TurnTheStack, Pass);
+  const Stop stop = PrintTheJob(job, TurnTheStack, Pass);
   EndProgressLine();
   if (stop == Stop::kTextChanged) {
     BatchSay("The text changed after its pages were counted and must be printed again.");

@@ -24,16 +24,16 @@ namespace {
 // The job as F2 would print it, into pcl. False when it stopped (Esc, or
 // the text changed while it was read). The choices the passes change as
 // they go (the font each page leaves behind) are as they were after it.
-bool PrintIntoMemory(std::string* pcl) {
+bool PrintIntoMemory(Job& job, std::string* pcl) {
   const FontOptions fonts = fontOptions;
-  const JobOptions job = jobOptions;
+  const JobOptions choices = jobOptions;
   // Every copy of a side looks the same: the preview shows one.
   jobOptions.Copies = "1";
   bool whole = false;
   {
     printer::Diversion diversion(std::make_unique<printer::MemorySink>(pcl));
-    whole = PrintFrontPass() == Stop::kDone &&
-            (bookletOptions.Duplex || PrintBackPass() == Stop::kDone);
+    whole = PrintFrontPass(job) == Stop::kDone &&
+            (bookletOptions.Duplex || PrintBackPass(job) == Stop::kDone);
     // Without a title the question comes when printing; the preview has no cover.
     if (whole && !jobOptions.Title.empty()) {
       PrintTitlePage();
@@ -41,7 +41,7 @@ bool PrintIntoMemory(std::string* pcl) {
     }
   }
   fontOptions = fonts;
-  jobOptions = job;
+  jobOptions = choices;
   return whole;
 }
 
@@ -73,8 +73,8 @@ PreviewJob SidesOfTheJob() {
 
 // What the scan and the passes leave in the run's state, taken back: the
 // run goes on from the form as if the preview had not been.
-void ForgetTheRun() {
-  CloseTextFile();
+void ForgetTheRun(Job& job) {
+  CloseTextFile(job.text);
   console::Window(1, 1, 80, 25);
 }
 
@@ -89,9 +89,11 @@ void CannotPreview(const std::string& why) {
 PreviewResult PreviewTheJob() {
   PushScreen();
   PreviewResult result = PreviewResult::kNotShown;
-  if (PrepareJob() == Prepared::kReady) {
+  // A job of its own, thrown away with what it read.
+  Job job;
+  if (PrepareJob(job) == Prepared::kReady) {
     std::string pcl;
-    if (PrintIntoMemory(&pcl)) {
+    if (PrintIntoMemory(job, &pcl)) {
       render::HelperSides drawings(std::move(pcl), derived.paperSize);
       PreviewJob job = SidesOfTheJob();
       job.drawings = &drawings;
@@ -110,7 +112,7 @@ PreviewResult PreviewTheJob() {
       }
     }
   }
-  ForgetTheRun();
+  ForgetTheRun(job);
   PopScreen();
   return result;
 }

@@ -77,8 +77,8 @@ std::string PageLengthHint() {
 
 // The open file is a text, or the user chose to print it as one; a file
 // that looks like none is refused before its pages are counted.
-bool TextOrPrintedAnyway() {
-  const std::string_view kind = Choices().force ? "" : KindOfOpenText();
+bool TextOrPrintedAnyway(ByteFile& text) {
+  const std::string_view kind = Choices().force ? "" : KindOfOpenText(text);
   if (kind.empty()) return true;
   PushScreen();
   const std::string notice =
@@ -114,7 +114,7 @@ void SendJobHeader() {
 
 void SetJobQuestions(const JobQuestions& questions) { Questions() = questions; }
 
-Prepared PrepareJob() {
+Prepared PrepareJob(Job& job) {
   std::string why;
   DeriveJobFlags();
   ChoosePageGeometry();
@@ -128,21 +128,21 @@ Prepared PrepareJob() {
                      PageLengthHint());
     return Prepared::kStopped;
   }
-  if (!OpenTextFile(jobOptions.FileToPrint.view(), &why)) {
+  if (!OpenTextFile(job.text, jobOptions.FileToPrint.view(), &why)) {
     // The form comes back as it was, so the name can be put right.
     PushScreen();
     RefuseWithNotice("File not found", NotFoundReason(jobOptions.FileToPrint.view(), why));
     PopScreen();
     return Prepared::kBackToForm;
   }
-  if (!printer::Where().empty() && TextFile.IsFileAt(printer::Where())) {
+  if (!printer::Where().empty() && job.text.IsFileAt(printer::Where())) {
     RefuseWithNotice(
         "The printer output file is the text to print: " + charset::NameToCells(printer::Where()),
         "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
     return Prepared::kStopped;
   }
-  if (!TextOrPrintedAnyway()) {
-    CloseTextFile();
+  if (!TextOrPrintedAnyway(job.text)) {
+    CloseTextFile(job.text);
     return Prepared::kBackToForm;
   }
   if (!PrinterReady() && !GoOnWithPrinterNotReady()) return Prepared::kStopped;
@@ -155,7 +155,7 @@ Prepared PrepareJob() {
   console::WriteLn("Enter \"Esc\" to abort at any time.");
   console::WriteLn();
   console::WriteLn("Finding page start points");
-  if (ScanPageStarts(EscWaitingInLoop) != Stop::kDone) return Prepared::kEsc;
+  if (ScanPageStarts(job.text, EscWaitingInLoop) != Stop::kDone) return Prepared::kEsc;
   if (printRun.tooManyPages) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
@@ -177,11 +177,11 @@ Prepared PrepareJob() {
   return Prepared::kReady;
 }
 
-Stop PrintFrontPass() {
+Stop PrintFrontPass(Job& job) {
   printRun.frontPass = true;
   printer::BeginJob(JobFor(printer::Pass::kFront));
   SendJobHeader();
-  return PrintPass();
+  return PrintPass(job);
 }
 
 Stop WaitForRefeed() {
@@ -196,11 +196,11 @@ Stop WaitForRefeed() {
   }
 }
 
-Stop PrintBackPass() {
+Stop PrintBackPass(Job& job) {
   printRun.frontPass = false;
   console::ClrScr();
   printer::BeginJob(JobFor(printer::Pass::kBack));
-  return PrintPass();
+  return PrintPass(job);
 }
 
 Stop FinishJob() {
@@ -215,18 +215,18 @@ Stop FinishJob() {
   return Stop::kDone;
 }
 
-Stop PrintTheJob(Stop (*turnTheStack)(), Stop (*pass)(Stop (*)())) {
-  Stop stop = pass(PrintFrontPass);
+Stop PrintTheJob(Job& job, Stop (*turnTheStack)(), Stop (*pass)(Job& job, PassFn print)) {
+  Stop stop = pass(job, PrintFrontPass);
   // The duplex unit printed the backs with the fronts.
   if (stop == Stop::kDone && !bookletOptions.Duplex) {
     stop = turnTheStack();
-    if (stop == Stop::kDone) stop = pass(PrintBackPass);
+    if (stop == Stop::kDone) stop = pass(job, PrintBackPass);
   }
   return stop == Stop::kDone ? FinishJob() : stop;
 }
 
-JobEnd PrintSequence() {
-  switch (PrepareJob()) {
+JobEnd PrintSequence(Job& job) {
+  switch (PrepareJob(job)) {
     case Prepared::kBackToForm:
       return {.backToForm = true};
     case Prepared::kStopped:
@@ -236,7 +236,8 @@ JobEnd PrintSequence() {
     case Prepared::kReady:
       break;
   }
-  const Stop stop = PrintTheJob(WaitForRefeed, [](Stop (*print)()) { return print(); });
+  const Stop stop =
+      PrintTheJob(job, WaitForRefeed, [](Job& job, PassFn print) { return print(job); });
   if (stop == Stop::kTextChanged) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text changed after its pages were counted and must be printed again.",

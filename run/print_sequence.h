@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "print/job.h"
 #include "print/stop.h"
 
 // How a print sequence ended: the run is over, for the reason stop gives
@@ -16,8 +17,9 @@ struct JobEnd {
   Stop stop = Stop::kDone;
 };
 
-// The whole sequence; each stage runs only when the one before it went on.
-JobEnd PrintSequence();
+// The whole sequence for job; each stage runs only when the one before it
+// went on. The job's text stays open for the end steps to close.
+JobEnd PrintSequence(Job& job);
 
 // Who hears why a job cannot go on before it prints, and answers whether it
 // goes on anyway: the console's notices, unless a run without a screen puts
@@ -39,15 +41,16 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
 // printer not ready, too many pages), Esc during the page scan, or back to
 // the job form.
 enum class Prepared { kReady, kStopped, kEsc, kBackToForm };
-Prepared PrepareJob();
+Prepared PrepareJob(Job& job);
 
 // The stages after it, each saying why it stopped (kDone: the next goes on).
-Stop PrintFrontPass();
+Stop PrintFrontPass(Job& job);
 Stop WaitForRefeed();
-Stop PrintBackPass();
+Stop PrintBackPass(Job& job);
 Stop FinishJob();
 // The stages from the front pass on, as F2 and a batch run print: the front
 // pass, turnTheStack and the back pass (unless the duplex unit printed the
 // backs), then FinishJob; pass runs each pass it is given (and may report
 // on it). Why the first that stopped stopped, else kDone.
-Stop PrintTheJob(Stop (*turnTheStack)(), Stop (*pass)(Stop (*print)()));
+using PassFn = Stop (*)(Job& job);
+Stop PrintTheJob(Job& job, Stop (*turnTheStack)(), Stop (*pass)(Job& job, PassFn print));

@@ -70,7 +70,6 @@ Stop StartUp() {
 }
 
 void EndSteps(Stop stop, int exitCode) {
-  CloseTextFile();
   bool cancelled = false;
   if (stop != Stop::kDone) {
     // What the printer has not taken of a stopped job is not sent. A
@@ -90,14 +89,16 @@ void EndSteps(Stop stop, int exitCode) {
 int RunProgram() {
   try {
     try {
+      Job job;
       Stop stop = StartUp();
       while (stop == Stop::kDone) {
-        const JobEnd job = PrintSequence();
-        stop = job.stop;
-        if (!job.backToForm) break;
+        const JobEnd end = PrintSequence(job);
+        stop = end.stop;
+        if (!end.backToForm) break;
         stop = RunJobScreen(RunsFormActions());
       }
       if (stop != Stop::kDone) console::ClrScr();
+      CloseTextFile(job.text);
       EndSteps(stop);
     } catch (const std::bad_alloc&) {
       RunTimeError(kErrHeapOverflow, "allocating memory");

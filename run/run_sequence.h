@@ -23,5 +23,5 @@ void SetUpRun();
 Stop StartUp();
 // stop: why the run's job stopped (anything but kDone drops what the
 // printer has not taken); exitCode: the code of a run whose text did not
-// change.
+// change. The job's text is closed by then, or closes as the job goes.
 [[noreturn]] void EndSteps(Stop stop, int exitCode = 0);

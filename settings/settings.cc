@@ -22,7 +22,6 @@ const bool recordsResetRegistered = (RegisterStateReset(ResetAllRecords), true);
 void SetDefaultSettings() {
   fontOptions = FontOptions{};
   printRun.underlineOn = false;
-  printRun.textFileOpen = false;
   jobOptions.CenterLine = "Y";
   jobOptions.BlankPageNote = "Y";
   pageGeometry = PageGeometry{};

@@ -137,7 +137,6 @@ struct DerivedFlags {
 };
 
 struct PrintRunState {
-  bool textFileOpen = false;
   Text<80> dateStampText;
   int escapeByte = -1;  // -1: no escape character active
   bool underlineOn = false;

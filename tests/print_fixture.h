@@ -15,6 +15,7 @@
 #include "platform/printer.h"
 #include "tests/capture_sink.h"
 #include "platform/text.h"
+#include "print/job.h"
 #include "print/line_reader.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
@@ -31,10 +32,10 @@ class PrintTest : public ProgramTest {
 
   // Writes bytes to the text file of this test and opens it.
   void UseText(std::string_view bytes) {
-    CloseTextFile();
+    CloseTextFile(job.text);
     path_ = (dir_ / "text.txt").string();
     std::ofstream(path_, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    ASSERT_TRUE(OpenTextFile(path_));
+    ASSERT_TRUE(OpenTextFile(job.text, path_));
   }
 
   // Every output line of the text, as the scan would read them (no page ends).
@@ -49,7 +50,8 @@ class PrintTest : public ProgramTest {
   }
 
   HeadlessBackend keys;
-  LineReader reader{TextFile};
+  Job job;  // the test's text
+  LineReader reader{job.text};
   std::string out;
   std::string path_;
 };

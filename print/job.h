@@ -1,0 +1,10 @@
+// One print job as the run sequence hands it from stage to stage: PrepareJob
+// opens its text, the scan and the passes read it, and the job is thrown
+// away at the end (a preview builds one of its own).
+#pragma once
+
+#include "platform/byte_file.h"
+
+struct Job {
+  ByteFile text;  // the text to print, open from PrepareJob to the end of the job
+};

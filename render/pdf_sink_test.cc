@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/critical_hook.h"
+#include "platform/file_sink.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "settings/settings.h"
 #include "tests/file_faults.h"
 #include "tests/run_fixture.h"
 #include "tests/utf8_fixture.h"
@@ -61,6 +63,12 @@ class CompletionBackend : public HeadlessBackend {
   std::string completion;
 };
 
+// The PDF file as the program makes it, titled as the run ends.
+std::unique_ptr<PdfSink> PdfFile(const std::string& path) {
+  return std::make_unique<PdfSink>(std::make_unique<printer::FileSink>(path, true), path,
+                                   [] { return TitleInUtf8(); });
+}
+
 class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
  protected:
   void SetUp() override {
@@ -73,7 +81,7 @@ class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
 
   // The program run with the PDF as its printer, to its end.
   int RunIntoPdf(std::vector<std::string> args) {
-    auto sink = std::make_unique<PdfSink>(pdf_);
+    auto sink = PdfFile(pdf_);
     printer::Fault fault;
     EXPECT_TRUE(sink->Open(&fault)) << fault.place;
     printer::Install(std::move(sink));
@@ -146,7 +154,7 @@ TEST_F(PdfSinkRunTest, ARunThatPrintsNothingLeavesThePreviousPdf) {
 
 TEST_F(PdfSinkRunTest, SoftFontsAreNotedOnceOnTheCompletionScreen) {
   WriteText(1);
-  auto sink = std::make_unique<PdfSink>(pdf_);
+  auto sink = PdfFile(pdf_);
   printer::Fault fault;
   ASSERT_TRUE(sink->Open(&fault));
   printer::Install(std::move(sink));
@@ -168,7 +176,7 @@ TEST_F(PdfSinkRunTest, SoftFontsAreNotedOnceOnTheCompletionScreen) {
 }
 
 int retries = 0;
-bool RetryWithRoom(int, std::string_view) {
+bool RetryWithRoom(const Fault&) {
   ++retries;
   LimitWriteRoomForTest(-1);  // the user made room
   return true;
@@ -179,7 +187,7 @@ class PdfSinkFaultTest : public PdfSinkRunTest {
   // Six sides of 30 lines into the PDF, through the printer as a pass sends
   // them, each side flushed; the number of retry boxes the user answered.
   int PrintSixSides() {
-    auto sink = std::make_unique<PdfSink>(pdf_);
+    auto sink = PdfFile(pdf_);
     printer::Fault fault;
     EXPECT_TRUE(sink->Open(&fault)) << fault.place;
     printer::Install(std::move(sink));

@@ -342,6 +342,27 @@ TEST_F(CriticalErrorTest, ChainRunsEachInstalledProcedureInTurn) {
   CriticalError().criticalErrorProc = ShowCriticalError;
 }
 
+// After a retry on a condition the printer clears itself, the condition
+// still standing is retried without the box while the printer has time to
+// clear it; another condition, or the same one reported afresh (a look found
+// the printer well between), brings the box back.
+TEST_F(CriticalErrorTest, AStandingConditionGetsTimeToClearAfterARetry) {
+  Fault empty = MakeFault(kCritOutOfPaper, "office");
+  empty.condition = "media-empty";
+  keys.Press(' ');
+  EXPECT_TRUE(RaiseCriticalError(empty));
+  empty.standing = true;
+  EXPECT_TRUE(RaiseCriticalError(empty));  // no key scripted: no box
+  Fault jam = empty;
+  jam.condition = "media-jam";
+  keys.Press('A');
+  EXPECT_FALSE(RaiseCriticalError(jam));
+  empty.standing = false;
+  keys.Press('A');
+  EXPECT_FALSE(RaiseCriticalError(empty));
+  EXPECT_FALSE(keys.KeysLeft());
+}
+
 // A run that ends without its exit chain (a test's key script running out)
 // leaves the handler installed; the reset forgets it, and the next run
 // installs it again.

@@ -138,14 +138,16 @@ TEST_F(CriticalErrorTest, APrinterNamesItsOwnProblem) {
     if (console::screen().At(18, 9).ch == 0xC9) lines = BoxLines();
   });
   keys.Press('A');
-  EXPECT_FALSE(RaiseCriticalError(MakeFault(12, "office", "Jam in tray 2", "Paper jam in tray 2 of 3")));
+  EXPECT_FALSE(
+      RaiseCriticalError(MakeFault(12, "office", "Jam in tray 2", "Paper jam in tray 2 of 3")));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[1], "Check the printer. (office)");
   EXPECT_EQ(lines[3], "Problem is Paper jam in tray");  // cut at 18, blanks trimmed
 
   // Names and the system's words in UTF-8 are shown as characters.
   keys.Press('A');
-  EXPECT_FALSE(RaiseCriticalError(MakeFault(12, "B\xC3\xBCro", "/tmp/\xC3\xA9t\xC3\xA9.pcl: full", "")));
+  EXPECT_FALSE(
+      RaiseCriticalError(MakeFault(12, "B\xC3\xBCro", "/tmp/\xC3\xA9t\xC3\xA9.pcl: full", "")));
   console::SetBeforeWaitHook(nullptr);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "Check the printer. (B\x81ro)");

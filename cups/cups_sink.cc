@@ -49,9 +49,9 @@ std::unique_ptr<printer::Sink> MakeSink(std::string_view target, TitleFn runTitl
     const char* format = std::getenv("QUIRETTE_FORMAT");
     std::string name(target.substr(kPrefix.size()));
     auto queue = std::make_unique<CupsSink>(name, format ? format : "");
-    return std::make_unique<render::PdfSink>(std::move(queue),
-                                             "for the CUPS destination " +
-                                                 (name.empty() ? std::string(kPrefix) : name));
+    return std::make_unique<render::PdfSink>(
+        std::move(queue),
+        "for the CUPS destination " + (name.empty() ? std::string(kPrefix) : name));
   }
   if (render::NamesPdf(target)) {
     std::string path(target);
@@ -71,9 +71,7 @@ CupsSink::CupsSink(std::string name, std::string format)
 CupsSink::~CupsSink() = default;
 
 void CupsSink::Describe() {
-  info_.device = dest_.Found()    ? dest_.Name()
-                 : wanted_.empty() ? std::string(kPrefix)
-                                   : wanted_;
+  info_.device = dest_.Found() ? dest_.Name() : wanted_.empty() ? std::string(kPrefix) : wanted_;
   info_.waitsFor = "the printer (" + info_.device + ")";
   info_.drawsPdf = format_ == DocumentFormat::kPdf;
 }

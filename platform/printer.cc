@@ -387,8 +387,6 @@ bool UserStopsWaiting() {
 
 bool WaitingForJobEnd() { return S().waiting_for_job_end; }
 
-std::string JobEndWaitsFor() {
-  return S().sink ? S().sink->Info().waitsFor : SinkInfo{}.waitsFor;
-}
+std::string JobEndWaitsFor() { return S().sink ? S().sink->Info().waitsFor : SinkInfo{}.waitsFor; }
 
 }  // namespace printer

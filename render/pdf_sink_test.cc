@@ -349,7 +349,8 @@ TEST_F(PdfQueueTest, EachPassIsAPdfOfItsOwnAndSoftFontsAreDropped) {
   Print(printer::Pass::kSoftFonts, "\x1b*c5D\x1b)s3Wabc");
   Print(printer::Pass::kFront, "front side");
   Print(printer::Pass::kBack, "back side");
-  EXPECT_EQ(log.events, (std::vector<std::string>{"begin front", "finish", "begin back", "finish"}));
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"begin front", "finish", "begin back", "finish"}));
   ASSERT_EQ(log.documents.size(), 2u);
   for (const std::string& pdf : log.documents) {
     EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 20);

@@ -130,16 +130,6 @@ constexpr PclCommand kCommands[] = {
     {'*', 'c', 'P', "Fill Rectangular Area", H::FillRectangularArea},
 };
 
-// Fits the completion screen's 73 columns.
-constexpr char kSoftFontNote[] =
-    "Soft fonts cannot be drawn in a PDF: the nearest built-in font stands in.";
-
-}  // namespace
-
-std::span<const PclCommand> PclCommands() { return kCommands; }
-
-namespace {
-
 // A command's place in the index: ESC prefix group letter packed into 14
 // bits (prefix 33..47, group 96..126 or none, letter 64..94), and a
 // two-character command by its character alone.
@@ -152,7 +142,8 @@ constexpr int IndexOf(char prefix, char group, char letter) {
   return p << 10 | g << 5 | l;
 }
 
-// Each slot holds its row's position plus one, 0 where no row answers.
+// Each slot holds its row's position plus one, 0 where no row answers; the
+// rows of their own letter go in last, over those of kAnyLetter.
 constexpr std::array<uint8_t, kIndexSize> BuildIndex() {
   std::array<uint8_t, kIndexSize> index{};
   for (size_t row = 0; row < std::size(kCommands); ++row) {
@@ -182,6 +173,8 @@ static_assert(RowsAreDistinct(), "two rows of the command table name the same co
 constexpr std::array<uint8_t, kIndexSize> kIndex = BuildIndex();
 
 }  // namespace
+
+std::span<const PclCommand> PclCommands() { return kCommands; }
 
 const PclCommand* FindPclCommand(char prefix, char group, char letter) {
   const int at = IndexOf(prefix, group, letter);
@@ -427,7 +420,10 @@ void PclCommandHandlers::DisableUnderline(P& printer, const Param&) {
 }
 
 // A downloaded font, or one chosen by its number: the nearest built-in font
-// draws its text.
+// draws its text. The note fits the completion screen's 73 columns.
+constexpr char kSoftFontNote[] =
+    "Soft fonts cannot be drawn in a PDF: the nearest built-in font stands in.";
+
 void PclCommandHandlers::SoftFont(P& printer, const Param&) { printer.Note(kSoftFontNote); }
 
 // Rectangles.

@@ -15,7 +15,7 @@
 namespace {
 
 int saves = 0;
-void WriteConfigStandIn() { ++saves; }
+void WriteConfigStandIn(const FontOptions&, const BookletOptions&) { ++saves; }
 void LoadFontsStandIn(std::string_view) {
   // The soft-font screens nest a pop-up of their own here.
   PushScreen();

@@ -25,7 +25,7 @@ std::string PickStandIn(std::string_view) {
   return ++picks % 2 ? "REPORT.TXT" : "";
 }
 void EditStandIn(std::string_view) {}
-void WriteConfigStandIn() {}
+void WriteConfigStandIn(const FontOptions&, const BookletOptions&) {}
 void LoadFontsStandIn(std::string_view) {}
 
 constexpr FormActions kStandIns{PickStandIn, EditStandIn, WriteConfigStandIn, LoadFontsStandIn};

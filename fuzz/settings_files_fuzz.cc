@@ -42,19 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ofstream(which & 1 ? "A4.Dat" : "quirette.cfg", std::ios::binary) << bytes;
   fontOptions.SoftFontMask = "";  // A4.Dat only from here
 
-  if (ReadsOrReports(ReadConfigFile) && !(which & 1)) {
+  const auto readConfig = [] { ReadConfigFile(fontOptions, bookletOptions); };
+  if (ReadsOrReports(readConfig) && !(which & 1)) {
     FontOptions read = fontOptions;
     try {
-      WriteConfigFile();
+      WriteConfigFile(fontOptions, bookletOptions);
     } catch (const ProgramExit&) {
       FuzzCheck(false, "the options are written");
     }
     ResetAllRecords();
-    FuzzCheck(ReadsOrReports(ReadConfigFile), "what was written reads back");
+    FuzzCheck(ReadsOrReports(readConfig), "what was written reads back");
     FuzzCheck(SameOptions(read, fontOptions), "written options read back the same");
   }
   ResetExitState();
-  if (ReadsOrReports(ReadGeometryFile)) ComputeLinesPerPage();
+  if (ReadsOrReports([] { ReadGeometryFile(fontOptions.SoftFontMask.view(), pageGeometry); }))
+    ComputeLinesPerPage();
   EndFuzzRun();
   return 0;
 }

@@ -57,7 +57,7 @@ TEST_F(WriteRoomTest, ConfigFileKeepsItsPreviousVersionWhenTheDiskFills) {
     LimitWriteRoomForTest(room);
     int code = 0;
     try {
-      WriteConfigFile();
+      WriteConfigFile(FontOptions{}, BookletOptions{});
     } catch (const ProgramExit& e) {
       code = e.code;
     }

@@ -160,7 +160,7 @@ TEST_F(OptionsTest, OptionsWinOverSwitchesAndTheSettingsFile) {
   ResetAllRecords();
   SetArgs({"--line-length=75", "a.txt", "--paper=a4"});
   SetDefaultSettings();
-  ReadConfigFile();
+  ReadConfigFile(fontOptions, bookletOptions);
   ClearJobTexts();
   ParseCommandLine();
   EXPECT_EQ(kLineLength(), "75");

@@ -29,8 +29,8 @@ void SetUpRun() {
   std::string place;
   if (!printer::Open(&error, &place)) RunTimeError(error, place);
   SetDefaultSettings();
-  ReadConfigFile();
-  ReadGeometryFile();
+  ReadConfigFile(fontOptions, bookletOptions);
+  ReadGeometryFile(fontOptions.SoftFontMask.view(), pageGeometry);
   ComputeLinesPerPage();
   printRun.dateStampText = DateTimeText();
   console::TextColor(7);

@@ -127,7 +127,7 @@ void RunBookletOptionsForm(const FormActions& actions) {
     ShowPanel(current);
     const uint8_t key = EditFormField(BookletFields()[current - 1], BookletExitKeys);
     const bool valid = LeaveField(current);
-    if (key == KeyF4) actions.writeConfig();
+    if (key == KeyF4) actions.writeConfig(fontOptions, bookletOptions);
     if (key == KeyEsc) return;
     if (valid) current = MoveField(current, key, kFieldCount);
   }

@@ -11,9 +11,9 @@ namespace {
 int configWrites = 0;
 BookletOptions optionsWritten;
 
-void FakeWriteConfig() {
+void FakeWriteConfig(const FontOptions&, const BookletOptions& booklet) {
   ++configWrites;
-  optionsWritten = bookletOptions;
+  optionsWritten = booklet;
 }
 
 class BookletOptionsScreenTest : public UiTest {

@@ -126,7 +126,7 @@ void RunFontOptionsForm(const FormActions& actions) {
         break;
       case KeyF4:
         TextsToFontOptions();
-        actions.writeConfig();
+        actions.writeConfig(fontOptions, bookletOptions);
         break;
       case KeyF5:
       case KeyF6:

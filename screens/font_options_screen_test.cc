@@ -13,9 +13,9 @@ int16_t typefaceWritten = -1;
 std::vector<std::string> masksLoaded;
 std::string softFontFrameRow;
 
-void FakeWriteConfig() {
+void FakeWriteConfig(const FontOptions& font, const BookletOptions&) {
   ++configWrites;
-  typefaceWritten = fontOptions.Typeface;
+  typefaceWritten = font.Typeface;
 }
 void FakeLoadSoftFonts(std::string_view mask) {
   masksLoaded.emplace_back(mask);

@@ -17,8 +17,8 @@ struct FormActions {
   std::string (*pickFile)(std::string_view mask) = PickFile;
   // F4 on the job form: the text in the editor.
   void (*editFile)(std::string_view name) = EditFile;
-  // F4 on the font or booklet options: the options saved to quirette.cfg.
-  void (*writeConfig)() = WriteConfigFile;
+  // F4 on the font or booklet options: both saved to quirette.cfg.
+  void (*writeConfig)(const FontOptions& font, const BookletOptions& booklet) = WriteConfigFile;
   // F3 on the font options: the soft fonts the mask names sent to the printer.
   void (*loadSoftFonts)(std::string_view mask) = LoadSoftFonts;
   // F6 on the job form: the preview; true when the user asked there to print.

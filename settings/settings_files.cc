@@ -51,16 +51,15 @@ class ValueReader {
 };
 
 // The directory part of the soft-font mask followed by the geometry file name.
-std::string GeometryBesideFonts() {
-  std::string mask = fontOptions.SoftFontMask.str();
+std::string GeometryBesideFonts(std::string_view softFontMask) {
+  std::string mask(softFontMask);
   while (!mask.empty() && mask.back() != '\\' && mask.back() != '/') mask.pop_back();
   return mask + kGeometryName;
 }
 
 // Lines 12 to 15, the booklet options, each read when the file holds it; a
 // blank line leaves its option as it is.
-void ReadBookletLines(ValueReader& in) {
-  BookletOptions& b = bookletOptions;
+void ReadBookletLines(ValueReader& in, BookletOptions& b) {
   if (in.AtEnd()) return;
   if (std::string paper = in.Word(); !paper.empty() && !PaperChoiceFromName(paper, &b.Paper))
     in.Fail();
@@ -89,11 +88,10 @@ void ReadBookletLines(ValueReader& in) {
 
 }  // namespace
 
-void ReadConfigFile() {
+void ReadConfigFile(FontOptions& f, BookletOptions& booklet) {
   std::string bytes;
   if (!dosfs::ReadWholeFile(kConfigName, &bytes)) return;
   ValueReader in(kConfigName, bytes);
-  FontOptions& f = fontOptions;
   for (int16_t* field : {&f.Typeface, &f.Spacing, &f.Pitch, &f.Height, &f.Italics, &f.Weight}) {
     in.Int(field);
     in.NextLine();
@@ -108,11 +106,10 @@ void ReadConfigFile() {
   in.NextLine();
   in.TextField(&f.SoftFontMask);
   in.NextLine();
-  ReadBookletLines(in);
+  ReadBookletLines(in, booklet);
 }
 
-void WriteConfigFile() {
-  const FontOptions& f = fontOptions;
+void WriteConfigFile(const FontOptions& f, const BookletOptions& b) {
   std::string out;
   auto line = [&out](std::string_view s) {
     out += s;
@@ -127,7 +124,6 @@ void WriteConfigFile() {
   line(f.Wrap);
   line(f.EscapeChar);
   line(f.SoftFontMask);
-  const BookletOptions& b = bookletOptions;
   line(PaperChoiceName(b.Paper));
   line(b.Duplex ? "Y" : "N");
   line(std::to_string(b.SignatureSheets));
@@ -136,15 +132,14 @@ void WriteConfigFile() {
   if (error != 0) RunTimeError(error, std::string("writing ") + kConfigName);
 }
 
-void ReadGeometryFile() {
+void ReadGeometryFile(std::string_view softFontMask, PageGeometry& g) {
   std::string name = kGeometryName;
   std::string bytes;
   if (!dosfs::ReadWholeFile(name, &bytes)) {
-    name = GeometryBesideFonts();
+    name = GeometryBesideFonts(softFontMask);
     if (!dosfs::ReadWholeFile(name, &bytes)) return;
   }
   ValueReader in(name, bytes);
-  PageGeometry& g = pageGeometry;
   g.ReadFrom = name;
   in.Int(&g.CenterLinePosition);
   in.Int(&g.CenterLineLength);

@@ -19,6 +19,21 @@ class SettingsFilesTest : public ProgramTest {
     SetExitMessageSink([](const std::string&) {});
   }
 
+  // The files through the values the test holds.
+  void ReadConfig() { ReadConfigFile(font, booklet); }
+  void WriteConfig() { WriteConfigFile(font, booklet); }
+  void ReadGeometry() { ReadGeometryFile(font.SoftFontMask.view(), geometry); }
+  // The values as a run starts with them.
+  void Reset() {
+    font = {};
+    booklet = {};
+    geometry = {};
+  }
+
+  FontOptions font;
+  BookletOptions booklet;
+  PageGeometry geometry;
+
   // Runs body and returns the exit code it ended with, -1 when it returned.
   int ExitCodeOf(const std::function<void()>& body) {
     try {
@@ -37,20 +52,20 @@ const char kDefaultConfig[] =
 const char kDefaultBookletLines[] = "SYSTEM\r\nN\r\n0\r\n0.000\r\n";
 
 TEST_F(SettingsFilesTest, DefaultsAreWrittenAsFifteenCrLfLines) {
-  WriteConfigFile();
+  WriteConfig();
   EXPECT_EQ(ReadFile("quirette.cfg"), std::string(kDefaultConfig) + kDefaultBookletLines);
 }
 
 TEST_F(SettingsFilesTest, BookletOptionsReadBackAndElevenLinesReadAsBefore) {
-  bookletOptions = {PaperChoice::kA4, true, 40, 0.0125};
-  WriteConfigFile();
+  booklet = {PaperChoice::kA4, true, 40, 0.0125};
+  WriteConfig();
   EXPECT_EQ(ReadFile("quirette.cfg"), std::string(kDefaultConfig) + "A4\r\nY\r\n40\r\n0.013\r\n");
-  ResetAllRecords();
-  ReadConfigFile();
-  EXPECT_EQ(bookletOptions.Paper, PaperChoice::kA4);
-  EXPECT_TRUE(bookletOptions.Duplex);
-  EXPECT_EQ(bookletOptions.SignatureSheets, 40);
-  EXPECT_DOUBLE_EQ(bookletOptions.creep, 0.013);
+  Reset();
+  ReadConfig();
+  EXPECT_EQ(booklet.Paper, PaperChoice::kA4);
+  EXPECT_TRUE(booklet.Duplex);
+  EXPECT_EQ(booklet.SignatureSheets, 40);
+  EXPECT_DOUBLE_EQ(booklet.creep, 0.013);
 
   struct Case {
     const char* name;
@@ -75,20 +90,20 @@ TEST_F(SettingsFilesTest, BookletOptionsReadBackAndElevenLinesReadAsBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetAllRecords();
-    bookletOptions = kept;
+    Reset();
+    booklet = kept;
     WriteFile("quirette.cfg", kDefaultConfig + c.after);
-    ReadConfigFile();
-    EXPECT_EQ(bookletOptions.Paper, c.want.Paper);
-    EXPECT_EQ(bookletOptions.Duplex, c.want.Duplex);
-    EXPECT_EQ(bookletOptions.SignatureSheets, c.want.SignatureSheets);
-    EXPECT_DOUBLE_EQ(bookletOptions.creep, c.want.creep);
-    EXPECT_EQ(fontOptions.SoftFontMask, "C:\\FONTS\\*.??L");
+    ReadConfig();
+    EXPECT_EQ(booklet.Paper, c.want.Paper);
+    EXPECT_EQ(booklet.Duplex, c.want.Duplex);
+    EXPECT_EQ(booklet.SignatureSheets, c.want.SignatureSheets);
+    EXPECT_DOUBLE_EQ(booklet.creep, c.want.creep);
+    EXPECT_EQ(font.SoftFontMask, "C:\\FONTS\\*.??L");
   }
 }
 
 TEST_F(SettingsFilesTest, WrittenOptionsReadBackWithLinesPerInchRounded) {
-  FontOptions& f = fontOptions;
+  FontOptions& f = font;
   f.Typeface = 5;
   f.Spacing = 1;
   f.Pitch = -12;
@@ -101,10 +116,10 @@ TEST_F(SettingsFilesTest, WrittenOptionsReadBackWithLinesPerInchRounded) {
   f.EscapeChar = "~";
   f.SoftFontMask = "  D:\\SOFT FONTS\\*.SFP";
   FontOptions written = f;
-  WriteConfigFile();
+  WriteConfig();
 
-  ResetAllRecords();
-  ReadConfigFile();
+  Reset();
+  ReadConfig();
   EXPECT_EQ(f.Typeface, 5);
   EXPECT_EQ(f.Spacing, 1);
   EXPECT_EQ(f.Pitch, -12);
@@ -126,8 +141,8 @@ TEST_F(SettingsFilesTest, LinesPerInchIsWrittenWithOneDecimal) {
   };
   for (Case c : {Case{5.5, "5.5"}, Case{12, "12.0"}, Case{9.25, "9.3"}, Case{6.04, "6.0"},
                  Case{-1.25, "-1.3"}, Case{-0.04, "0.0"}, Case{0, "0.0"}}) {
-    fontOptions.LinesPerInch = c.value;
-    WriteConfigFile();
+    font.LinesPerInch = c.value;
+    WriteConfig();
     std::string file = ReadFile("quirette.cfg");
     std::size_t start = 0;
     for (int line = 1; line < 7; ++line) start = file.find("\r\n", start) + 2;
@@ -215,18 +230,18 @@ TEST_F(SettingsFilesTest, ReadingFollowsTextFileRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetAllRecords();
+    Reset();
     WriteFile("quirette.cfg", c.file);
-    ReadConfigFile();
-    c.check(fontOptions);
+    ReadConfig();
+    c.check(font);
   }
 }
 
 TEST_F(SettingsFilesTest, MissingConfigLeavesTheDefaults) {
-  fontOptions.Pitch = 12;
-  ReadConfigFile();
-  EXPECT_EQ(fontOptions.Pitch, 12);
-  EXPECT_EQ(fontOptions.SoftFontMask, "C:\\FONTS\\*.??L");
+  font.Pitch = 12;
+  ReadConfig();
+  EXPECT_EQ(font.Pitch, 12);
+  EXPECT_EQ(font.SoftFontMask, "C:\\FONTS\\*.??L");
 }
 
 TEST_F(SettingsFilesTest, IllFormedNumberEndsWithErrorNaming106AndTheLine) {
@@ -262,16 +277,16 @@ TEST_F(SettingsFilesTest, IllFormedNumberEndsWithErrorNaming106AndTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ResetAllRecords();
+    Reset();
     WriteFile("quirette.cfg", c.file);
-    EXPECT_EQ(ExitCodeOf(ReadConfigFile), 106);
+    EXPECT_EQ(ExitCodeOf([this] { ReadConfig(); }), 106);
     EXPECT_EQ(LastExitMessage(), std::string("Runtime error 106 at reading ") + c.place + ".");
   }
 }
 
 TEST_F(SettingsFilesTest, FailedWriteEndsWithTheErrorAndKeepsNothingHalfWritten) {
   std::filesystem::create_directory(dir_ / "quirette.cfg");
-  int code = ExitCodeOf(WriteConfigFile);
+  int code = ExitCodeOf([this] { WriteConfig(); });
   EXPECT_GT(code, 0);
   EXPECT_EQ(LastExitMessage(),
             "Runtime error " + std::to_string(code) + " at writing quirette.cfg.");
@@ -283,8 +298,8 @@ TEST_F(SettingsFilesTest, FailedWriteEndsWithTheErrorAndKeepsNothingHalfWritten)
 
 TEST_F(SettingsFilesTest, GeometryLinesPairTheMarginsOfOnePage) {
   WriteFile("A4.Dat", "3800 7344\r\n5 80\r\n90 165\r\n7.0\r\n");
-  ReadGeometryFile();
-  const PageGeometry& g = pageGeometry;
+  ReadGeometry();
+  const PageGeometry& g = geometry;
   EXPECT_EQ(g.CenterLinePosition, 3800);
   EXPECT_EQ(g.CenterLineLength, 7344);
   EXPECT_EQ(g.LeftPageLeftMargin, 5);
@@ -292,6 +307,7 @@ TEST_F(SettingsFilesTest, GeometryLinesPairTheMarginsOfOnePage) {
   EXPECT_EQ(g.RightPageLeftMargin, 90);
   EXPECT_EQ(g.RightPageRightMargin, 165);
   EXPECT_DOUBLE_EQ(g.TextLengthInches, 7.0);
+  pageGeometry = geometry;
   ComputeLinesPerPage();
   EXPECT_EQ(derived.linesPerPage, 64);
 }
@@ -311,32 +327,32 @@ TEST_F(SettingsFilesTest, GeometryIsLookedForBesideTheSoftFonts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
-    ResetAllRecords();
+    Reset();
     std::filesystem::remove_all(dir_ / "drive_c");
     std::filesystem::remove_all(dir_ / "fonts");
     std::filesystem::remove_all(dir_ / "elsewhere");
-    fontOptions.SoftFontMask = c.mask;
+    font.SoftFontMask = c.mask;
     WriteFile(c.file, "1 2\r\n3 4\r\n5 6\r\n3.0\r\n");
-    ReadGeometryFile();
-    EXPECT_EQ(pageGeometry.CenterLinePosition, c.found ? 1 : 3800);
-    EXPECT_EQ(pageGeometry.RightPageRightMargin, c.found ? 6 : 171);
+    ReadGeometry();
+    EXPECT_EQ(geometry.CenterLinePosition, c.found ? 1 : 3800);
+    EXPECT_EQ(geometry.RightPageRightMargin, c.found ? 6 : 171);
   }
 }
 
 TEST_F(SettingsFilesTest, GeometryInTheCurrentDirectoryComesFirst) {
   WriteFile("A4.Dat", "10 20\r\n");
   WriteFile("drive_c/FONTS/A4.Dat", "1 2\r\n3 4\r\n5 6\r\n3.0\r\n");
-  ReadGeometryFile();
-  EXPECT_EQ(pageGeometry.CenterLinePosition, 10);
-  EXPECT_EQ(pageGeometry.CenterLineLength, 20);
+  ReadGeometry();
+  EXPECT_EQ(geometry.CenterLinePosition, 10);
+  EXPECT_EQ(geometry.CenterLineLength, 20);
   // The file ended early: everything after its end reads as 0.
-  EXPECT_EQ(pageGeometry.LeftPageLeftMargin, 0);
-  EXPECT_EQ(pageGeometry.TextLengthInches, 0);
+  EXPECT_EQ(geometry.LeftPageLeftMargin, 0);
+  EXPECT_EQ(geometry.TextLengthInches, 0);
 }
 
 TEST_F(SettingsFilesTest, BadGeometryNumberNamesThePathItWasReadFrom) {
   WriteFile("drive_c/FONTS/A4.Dat", "3800 7344\r\n5 85\r\n91 171\r\n7,4\r\n");
-  EXPECT_EQ(ExitCodeOf(ReadGeometryFile), 106);
+  EXPECT_EQ(ExitCodeOf([this] { ReadGeometry(); }), 106);
   EXPECT_EQ(LastExitMessage(), "Runtime error 106 at reading C:\\FONTS\\A4.Dat line 4.");
 }
 

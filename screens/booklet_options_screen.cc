@@ -63,12 +63,12 @@ const std::array<std::vector<const char*>, kFieldCount> kPanels{{
      "paper: about 0.003."},
 }};
 
-void OptionsToTexts() {
+void OptionsToTexts(const BookletOptions& b) {
   BookletOptionTexts& t = State().texts;
-  t.PaperText = PaperChoiceName(bookletOptions.Paper);
-  t.DuplexText = bookletOptions.Duplex ? "Y" : "N";
-  t.SignatureSheetsText = std::to_string(bookletOptions.SignatureSheets);
-  t.CreepText = CreepText(bookletOptions.creep);
+  t.PaperText = PaperChoiceName(b.Paper);
+  t.DuplexText = b.Duplex ? "Y" : "N";
+  t.SignatureSheetsText = std::to_string(b.SignatureSheets);
+  t.CreepText = CreepText(b.creep);
 }
 
 // The sheets a text of one or two digits gives; false for any other text.
@@ -85,9 +85,8 @@ bool ReadSheets(std::string_view text, int16_t* sheets) {
 }
 
 // The field's text into the options; false when it is no valid selection.
-bool TextToOption(int field) {
+bool TextToOption(int field, BookletOptions& b) {
   BookletOptionTexts& t = State().texts;
-  BookletOptions& b = bookletOptions;
   if (field == kPaperField) return PaperChoiceFromName(t.PaperText.view(), &b.Paper);
   if (field == kDuplexField) {
     if (t.DuplexText != "Y" && t.DuplexText != "N") return false;
@@ -104,10 +103,10 @@ bool TextToOption(int field) {
 
 // A field left with no valid selection is refused and shows the value in
 // force again.
-bool LeaveField(int field) {
-  if (TextToOption(field)) return true;
+bool LeaveField(int field, BookletOptions& options) {
+  if (TextToOption(field, options)) return true;
   ErrorBeep();
-  OptionsToTexts();
+  OptionsToTexts(options);
   DrawFormField(BookletFields()[field - 1]);
   return false;
 }
@@ -120,14 +119,14 @@ void ShowPanel(int current) {
   console::Window(1, 1, 80, 24);
 }
 
-void RunBookletOptionsForm(const FormActions& actions) {
+void RunBookletOptionsForm(BookletOptions& options, const FormActions& actions) {
   int current = 1;
   DrawFrame(30, 4, 70, 20, 7, "Valid Selections");
   for (;;) {
     ShowPanel(current);
     const uint8_t key = EditFormField(BookletFields()[current - 1], BookletExitKeys);
-    const bool valid = LeaveField(current);
-    if (key == KeyF4) actions.writeConfig(fontOptions, bookletOptions);
+    const bool valid = LeaveField(current, options);
+    if (key == KeyF4) actions.writeConfig(fontOptions, options);
     if (key == KeyEsc) return;
     if (valid) current = MoveField(current, key, kFieldCount);
   }
@@ -153,12 +152,12 @@ void DrawBookletOptionsScreen() {
   WriteAt(15, 23, "(font and booklet options), ESC Exit.");
 }
 
-void ShowBookletOptionsScreen(const FormActions& actions) {
+void ShowBookletOptionsScreen(BookletOptions& options, const FormActions& actions) {
   PushScreen();
   console::ClrScr();
   DrawFrame(1, 2, 80, 24, 7, "");
-  OptionsToTexts();
+  OptionsToTexts(options);
   DrawBookletOptionsScreen();
-  RunBookletOptionsForm(actions);
+  RunBookletOptionsForm(options, actions);
   PopScreen();
 }

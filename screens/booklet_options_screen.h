@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/text.h"
+#include "settings/settings.h"
 #include "screens/form_actions.h"
 
 // The booklet options as the form edits them.
@@ -14,10 +15,10 @@ struct BookletOptionTexts {
   Text<5> CreepText;            // inches per sheet, 0.000 to 0.020
 };
 
-// The whole screen from opening to closing; the screen beneath comes back.
-// Every value left in a field that is valid is kept, Esc included. F4 does
-// what actions say.
-void ShowBookletOptionsScreen(const FormActions& actions);
+// The whole screen from opening to closing, editing options; the screen
+// beneath comes back. Every value left in a field that is valid is kept in
+// options, Esc included. F4 saves them with the font options as actions say.
+void ShowBookletOptionsScreen(BookletOptions& options, const FormActions& actions);
 // Title, labels, field texts, the system's paper and the key hints.
 void DrawBookletOptionsScreen();
 

@@ -26,9 +26,10 @@ class BookletOptionsScreenTest : public UiTest {
     ::setenv("PAPERSIZE", "a4", 1);
   }
   FormActions actions;  // the stand-ins the fixture passes the form
+  BookletOptions options;  // what the form edits
   void RunUntilKeysRunOut() {
     InitScreenStack();
-    EXPECT_THROW(ShowBookletOptionsScreen(actions), KeyScriptExhausted);
+    EXPECT_THROW(ShowBookletOptionsScreen(options, actions), KeyScriptExhausted);
   }
   // Empties the current field and types text, then the key.
   void Answer(const char* text, uint8_t key = KeyEnter) {
@@ -135,13 +136,13 @@ TEST_F(BookletOptionsScreenTest, ValidAnswersAreKeptAndOthersRefusedWithTheValue
     SCOPED_TRACE(c.answers.back());
     console::Reset();
     keys.tones.clear();
-    bookletOptions = {};
+    options = {};
     for (const char* answer : c.answers) Answer(answer);
     RunUntilKeysRunOut();
-    EXPECT_EQ(bookletOptions.Paper, c.want.Paper);
-    EXPECT_EQ(bookletOptions.Duplex, c.want.Duplex);
-    EXPECT_EQ(bookletOptions.SignatureSheets, c.want.SignatureSheets);
-    EXPECT_DOUBLE_EQ(bookletOptions.creep, c.want.creep);
+    EXPECT_EQ(options.Paper, c.want.Paper);
+    EXPECT_EQ(options.Duplex, c.want.Duplex);
+    EXPECT_EQ(options.SignatureSheets, c.want.SignatureSheets);
+    EXPECT_DOUBLE_EQ(options.creep, c.want.creep);
     EXPECT_EQ(Beeps(), c.beeps);
     ExpectCursor(c.col, c.row);
   }
@@ -169,8 +170,8 @@ TEST_F(BookletOptionsScreenTest, EscKeepsTheChangesAndGivesTheJobFormBackExactly
   const auto before = console::screen().SaveCells();
   keys.PressExtended(ScanDown);
   Answer("y", KeyEsc);
-  ShowBookletOptionsScreen(actions);
-  EXPECT_TRUE(bookletOptions.Duplex);
+  ShowBookletOptionsScreen(options, actions);
+  EXPECT_TRUE(options.Duplex);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   ExpectCursor(32, 18);
   EXPECT_EQ(ScreenDepth(), 0);

@@ -164,7 +164,7 @@ Stop RunJobScreen(const FormActions& actions) {
         break;
       case KeyF5:
         // It restores the form beneath itself, as the font options do.
-        ShowBookletOptionsScreen(actions);
+        ShowBookletOptionsScreen(bookletOptions, actions);
         break;
       case KeyF3:
         ShowFontOptionsScreen(actions);

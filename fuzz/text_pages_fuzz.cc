@@ -37,12 +37,12 @@ bool SameState(const PageFontState& a, const PageFontState& b) {
 }
 
 // The state RenderPage leaves, read back the way the scan records it.
-PageFontState StateNow() { return CurrentPageState(); }
+PageFontState StateNow(const PrintRunState& run) { return CurrentPageState(run); }
 
-void ApplyRecord(const PageFontState& s) {
+void ApplyRecord(PrintRunState& run, const PageFontState& s) {
   ApplyFontRecord(s);
-  printRun.underlineOn = s.underline != 0;
-  printRun.continuationPending = s.continuation;
+  run.underlineOn = s.underline != 0;
+  run.continuationPending = s.continuation;
 }
 
 int CountLineEnds(const std::string& bytes) {
@@ -51,7 +51,7 @@ int CountLineEnds(const std::string& bytes) {
   return n;
 }
 
-void SetFont(FuzzInput& in) {
+void SetFont(FuzzInput& in, PrintRunState& run) {
   uint8_t flags = in.Byte();
   FontOptions& f = fontOptions;
   // Mostly values a printer knows, now and then any 16-bit number.
@@ -71,22 +71,22 @@ void SetFont(FuzzInput& in) {
   if (flags & 4) f.EscapeChar = "";
   f.LinesPerInch = (flags & 8) ? in.Byte() / 10.0 : 9.2;
   pageGeometry.TextLengthInches = (flags & 16) ? in.Byte() / 10.0 : 7.4;
-  printRun.underlineOn = flags & 32;
+  run.underlineOn = flags & 32;
   jobOptions.FileNameStamp = flags & 64 ? "Y" : "N";
   jobOptions.FileToPrint = kFile;
-  printRun.dateStampText = "Monday, 1 January 2024  12:00";
+  derived.dateStampText = "Monday, 1 January 2024  12:00";
 }
 
 // The decision for the whole text, fed in pieces of a size the text chooses.
-void CheckEncoding(const std::string& text, uint8_t pieceSize) {
+void CheckEncoding(const PrintRunState& run, const std::string& text, uint8_t pieceSize) {
   charset::Utf8Detector detector;
   const std::size_t piece = pieceSize % 64 + 1;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   for (std::size_t at = 0; at < text.size(); at += piece)
     detector.Feed(bytes + at, std::min(piece, text.size() - at));
-  FuzzCheck(detector.IsUtf8() == printRun.utf8Text, "the encoding is decided alike in any pieces");
-  FuzzCheck(charset::IsUtf8Text(text) == printRun.utf8Text, "the text's encoding is decided once");
-  if (!printRun.utf8Text) return;
+  FuzzCheck(detector.IsUtf8() == run.utf8Text, "the encoding is decided alike in any pieces");
+  FuzzCheck(charset::IsUtf8Text(text) == run.utf8Text, "the text's encoding is decided once");
+  if (!run.utf8Text) return;
   for (std::size_t at = 0; at < text.size();) {
     char32_t ch;
     std::size_t n = charset::DecodeUtf8(bytes + at, text.size() - at, &ch);
@@ -113,25 +113,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzConsole keys;
   std::string printed;
   StartFuzzRun(keys, &printed);
-  SetFont(in);
+  Job job;
+  PrintRunState& run = job.run;
+  SetFont(in, run);
   // Now and then a route drawn as PDF, where a UTF-8 text goes out whole.
   CapturedPrinter()->Info().drawsPdf = (in.Byte() & 1) != 0;
   const std::string text(in.Rest());
   std::ofstream(kFile, std::ios::binary | std::ios::trunc) << text;
   DeriveJobFlags();
   ComputeLinesPerPage();
-  printRun.escapeByte =
+  run.escapeByte =
       fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
 
-  Job job;
-  FuzzCheck(OpenTextFile(job.text, kFile), "the text opens");
-  CheckEncoding(text, static_cast<uint8_t>(text.size() * 7 + (text.empty() ? 0 : text[0])));
+  FuzzCheck(OpenTextFile(job, kFile), "the text opens");
+  CheckEncoding(run, text, static_cast<uint8_t>(text.size() * 7 + (text.empty() ? 0 : text[0])));
   try {
-    ScanPageStarts(job.text, nullptr);
+    ScanPageStarts(job, nullptr);
   } catch (const ProgramExit&) {
     FuzzCheck(false, "the scan never ends the program");
   }
-  PrintRunState& run = printRun;
   FuzzCheck(run.pageCounter >= 4 && run.pageCounter % 4 == 0, "pages fill whole sheets");
   FuzzCheck(run.pageCounter <= kMaxPages && run.sheetCount == run.pageCounter / 4,
             "the tables hold the booklet");
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // their lines: each must end where the scan put the next page's start,
   // in the state recorded for it.
   job.text.Seek(0);
-  LineReader reader(job.text);
+  LineReader reader(job);
   std::vector<int> lines(1);
   int textPages = 0;
   // As the scan: the first page is read whatever is left, a later one only
@@ -149,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
          textPages < kMaxTextPages) {
     ++textPages;
     FuzzCheck(run.pageStart[textPages] == job.text.Position(), "a page begins where the scan says");
-    FuzzCheck(SameState(StateNow(), run.pageFont[textPages]) || textPages == 1,
+    FuzzCheck(SameState(StateNow(run), run.pageFont[textPages]) || textPages == 1,
               "a page begins in the state the scan recorded");
-    ApplyRecord(run.pageFont[textPages]);
+    ApplyRecord(run, run.pageFont[textPages]);
     int n = 0;
     for (int counter = 2; counter < derived.linesPerPage && !job.text.Eof();) {
       run.lineCounter = static_cast<int16_t>(++counter);
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int page : order) {
       printed.clear();
       job.text.Seek(run.pageStart[page]);
-      RenderPage(page, page % 2 == 1, reader, nullptr);
+      RenderPage(run, page, page % 2 == 1, reader, nullptr);
       int textLines = CountLineEnds(printed) - 2;
       if (page <= textPages) {
         if (textLines != lines[page])
@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (page < textPages) {
           FuzzCheck(job.text.Position() == run.pageStart[page + 1],
                     "a page ends where the next begins");
-          FuzzCheck(SameState(StateNow(), run.pageFont[page + 1]),
+          FuzzCheck(SameState(StateNow(run), run.pageFont[page + 1]),
                     "a page leaves the next page's state");
         }
       } else {

@@ -50,14 +50,14 @@ std::string SheetRange(int first, int count) {
 std::string OutputName() { return ShellQuoted(charset::NameToCells(printer::Where())); }
 
 // The sheets as they come off the printer, and what to do with them.
-std::vector<std::string> PaperLines() {
+std::vector<std::string> PaperLines(const PrintRunState& run) {
   const StackHandling handling = HandlingAfterPrinting(bookletOptions.Duplex, derived.seriesIIOn);
-  const SheetPages& outer = printRun.sheetPages[1];
+  const SheetPages& outer = run.sheetPages[1];
   const std::string front =
       "the sheet with pages " + Printed(outer.frontLeft) + " and " + Printed(outer.frontRight);
   std::vector<std::string> lines;
   std::string cover;
-  if (printRun.coverPrinted)
+  if (run.coverPrinted)
     cover = handling.coverOnTop ? ", under the cover" : ", the cover at the bottom";
   if (handling.turnOver) {
     Append(lines, "OK, you're all done.  Turn the whole stack over: " + front +
@@ -66,16 +66,16 @@ std::vector<std::string> PaperLines() {
     Append(lines, "OK, you're all done.  Take the stack as it lies: " + front +
                       " is face up on top" + cover + ".");
   }
-  const int signatures = printRun.signatureCount;
+  const int signatures = run.signatureCount;
   if (signatures <= 1) {
     lines.insert(lines.end(), {"Staple on the middle line and fold in half.  Odd numbered pages",
                                "should be on the right and even on the left."});
   } else {
     const std::vector<std::string> fold =
-        SignatureLines(signatures, bookletOptions.SignatureSheets, printRun.sheetCount);
+        SignatureLines(signatures, bookletOptions.SignatureSheets, run.sheetCount);
     lines.insert(lines.end(), fold.begin(), fold.end());
   }
-  if (printRun.coverPrinted)
+  if (run.coverPrinted)
     Append(lines,
            "Fold the cover with its title outside and put it around the booklet"
            " before you staple or sew.");
@@ -83,11 +83,11 @@ std::vector<std::string> PaperLines() {
 }
 
 // Pages of the PDF: one per sheet side in the order printed, the cover last.
-std::vector<std::string> PdfLines() {
-  const int sheets = printRun.sheetCount;
-  const int last = 2 * sheets + (printRun.coverPrinted ? 1 : 0);
+std::vector<std::string> PdfLines(const PrintRunState& run) {
+  const int sheets = run.sheetCount;
+  const int last = 2 * sheets + (run.coverPrinted ? 1 : 0);
   const std::string cover =
-      printRun.coverPrinted ? ", and page " + std::to_string(last) + " the cover" : "";
+      run.coverPrinted ? ", and page " + std::to_string(last) + " the cover" : "";
   std::vector<std::string> lines;
   if (bookletOptions.Duplex) {
     Append(lines, "OK, you're all done.  The PDF holds one page per sheet side: pages 1-" +
@@ -169,8 +169,8 @@ std::vector<std::string> SignatureLines(int signatures, int sheetsEach, int shee
   return lines;
 }
 
-std::vector<std::string> CompletionLines() {
-  if (printer::PaperMoves()) return PaperLines();
-  if (render::NamesPdf(printer::Where())) return PdfLines();
+std::vector<std::string> CompletionLines(const PrintRunState& run) {
+  if (printer::PaperMoves()) return PaperLines(run);
+  if (render::NamesPdf(printer::Where())) return PdfLines(run);
   return PclFileLines();
 }

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// The lines for the run just printed, from the sheet table, the booklet
-// options, the cover and the output's kind.
-std::vector<std::string> CompletionLines();
+#include "settings/settings.h"
+
+// The lines for the job just printed, from its sheet table (in run), the
+// booklet options, the cover and the output's kind.
+std::vector<std::string> CompletionLines(const PrintRunState& run);
 
 // How to fold signatures of sheetsEach sheets (the last holding the rest of
 // sheetCount), sheet by sheet from the top of the stack, in lines that fit

@@ -16,12 +16,12 @@ class CompletionTextTest : public PrintTest {
     jobOptions.FileToPrint = "story.txt";
     bookletOptions.Duplex = run.duplex;
     derived.seriesIIOn = run.seriesII;
-    printRun.coverPrinted = run.cover;
+    job.run.coverPrinted = run.cover;
     bookletOptions.SignatureSheets = static_cast<int16_t>(run.sheetsEach);
-    printRun.pageCounter = static_cast<int16_t>(run.pages);
-    FillSheetTable();
+    job.run.pageCounter = static_cast<int16_t>(run.pages);
+    FillSheetTable(job.run);
     CapturePrinter(&out)->Info().where = run.where;
-    return CompletionLines();
+    return CompletionLines(job.run);
   }
 };
 

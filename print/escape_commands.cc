@@ -52,10 +52,10 @@ void AppendFontSequence(Text<N>& text, const PrinterFont& font) {
   text.append('T');
 }
 
-std::string_view SymbolSet() {
-  if (printRun.utf8Output) return pcl::kSymbolSetUtf8;
+std::string_view SymbolSet(const PrintRunState& run) {
+  if (run.utf8Output) return pcl::kSymbolSetUtf8;
   if (fontOptions.Typeface < 4) return pcl::kSymbolSetPc8;
-  return printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1 : pcl::kSymbolSetAscii;
+  return run.utf8Text ? pcl::kSymbolSetWindowsLatin1 : pcl::kSymbolSetAscii;
 }
 
 // A selection is kept to 40 characters.
@@ -68,7 +68,7 @@ void AppendSequence(Text<255>& line, int& allowance, const Selection& selection)
 
 }  // namespace
 
-int HandleEscapeCommand(ByteFile& text, Text<255>& line, int& allowance) {
+int HandleEscapeCommand(ByteFile& text, PrintRunState& run, Text<255>& line, int& allowance) {
   PrinterFont font = fontOptions.Font();
   bool fontChanged = false, formFeed = false;
   Text<40> command;  // bytes beyond the 40th are read and dropped
@@ -76,7 +76,7 @@ int HandleEscapeCommand(ByteFile& text, Text<255>& line, int& allowance) {
   for (;;) {
     c = text.ReadByte();
     if (c < 0) break;
-    if (c == printRun.escapeByte) return c;  // a doubled escape prints one
+    if (c == run.escapeByte) return c;  // a doubled escape prints one
     command.append(static_cast<char>(c));
     if (IsCommandEnd(c)) break;
   }
@@ -87,12 +87,12 @@ int HandleEscapeCommand(ByteFile& text, Text<255>& line, int& allowance) {
     letter = UpperAscii(letter);
     switch (letter) {
       case 'U':
-        printRun.underlineOn = ReadCommandNumber(command, i) == 1;
-        line.append(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
+        run.underlineOn = ReadCommandNumber(command, i) == 1;
+        line.append(run.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
         allowance += 4;
         break;
       case 'R':
-        AppendFontReset(line, allowance);
+        AppendFontReset(run, line, allowance);
         break;
       case 'M':
         fontOptions.SetFont(font);
@@ -114,14 +114,14 @@ int HandleEscapeCommand(ByteFile& text, Text<255>& line, int& allowance) {
   }
 
   if (c == ' ') c = text.ReadByte();  // -1 when the blank was the last byte
-  if (fontChanged) AppendFontSelection(line, allowance, font);
+  if (fontChanged) AppendFontSelection(run, line, allowance, font);
   if (formFeed) {
     // The form feed takes the place of this line end; its LF goes with it.
     // Any other byte it takes the place of goes whole, as one character.
     if (c == kCR)
       ConsumeLineFeedAfterCr(text);
     else
-      DropRestOfCharacter(text, c);
+      DropRestOfCharacter(text, run, c);
     return kFormFeed;
   }
   return c;
@@ -161,9 +161,9 @@ bool SameFont(const PrinterFont& a, const PrinterFont& b) {
          a.height == b.height && a.style == b.style && a.weight == b.weight;
 }
 
-const Selection& FormattedFontSelection(const PrinterFont& font) {
+const Selection& FormattedFontSelection(const PrintRunState& run, const PrinterFont& font) {
   SelectionMemo& memo = ModuleState<SelectionMemo>();
-  const std::string_view symbolSet = SymbolSet();
+  const std::string_view symbolSet = SymbolSet(run);
   for (const FormattedSelection& m : memo.kept)
     if (!m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font))
       return m.bytes;
@@ -177,13 +177,14 @@ const Selection& FormattedFontSelection(const PrinterFont& font) {
 
 }  // namespace
 
-void AppendFontSelection(Text<255>& line, int& allowance, const PrinterFont& font) {
-  AppendSequence(line, allowance, FormattedFontSelection(font));
+void AppendFontSelection(const PrintRunState& run, Text<255>& line, int& allowance,
+                         const PrinterFont& font) {
+  AppendSequence(line, allowance, FormattedFontSelection(run, font));
 }
 
-void AppendFontReset(Text<255>& line, int& allowance) {
-  AppendSequence(line, allowance, FormattedFontSelection(fontOptions.Font()));
+void AppendFontReset(PrintRunState& run, Text<255>& line, int& allowance) {
+  AppendSequence(line, allowance, FormattedFontSelection(run, fontOptions.Font()));
   line.append(pcl::kUnderlineOff);
   allowance += static_cast<int>(pcl::kUnderlineOff.size());
-  printRun.underlineOn = false;
+  run.underlineOn = false;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/byte_file.h"
+#include "settings/settings.h"
 
 struct Job {
-  ByteFile text;  // the text to print, open from PrepareJob to the end of the job
+  ByteFile text;      // the text to print, open from PrepareJob to the end of the job
+  PrintRunState run;  // where its pages begin, the state each begins in, how far it got
 };

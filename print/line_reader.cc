@@ -30,6 +30,7 @@ void SkipRestOfLine(ByteFile& text) {
 // The line being built and what its length counts.
 struct LineBuild {
   Text<255>& line;
+  PrintRunState& run;  // the job's state: the encoding, the escape, the counts it keeps
   int allowance = 0;   // bytes of printer codes, which take no column
   int excess = 0;      // bytes of UTF-8 characters beyond the columns they take
   bool taken = false;  // text of this line, not only the continuation prefix
@@ -78,7 +79,7 @@ Fit AppendCharacter(LineBuild& b, char32_t ch) {
   const int at = static_cast<int>(b.line.size());
   bool replaced = false;
   int excess = 0;
-  if (printRun.utf8Output) {
+  if (b.run.utf8Output) {
     replaced = ch == kNotACharacter;
     const std::string bytes =
         replaced ? std::string(1, charset::kReplacement) : charset::EncodeUtf8(ch);
@@ -94,7 +95,7 @@ Fit AppendCharacter(LineBuild& b, char32_t ch) {
         fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
     b.line.append(charset::ToCodePage(ch, page, &replaced));
   }
-  if (replaced) ++printRun.replacedChars;
+  if (replaced) ++b.run.replacedChars;
   b.excess += excess;
   b.taken = true;
   b.lastAt = at, b.last = ch, b.lastReplaced = replaced, b.lastExcess = excess;
@@ -113,7 +114,7 @@ Fit PutCharacter(LineBuild& b, char32_t ch) {
   const int lastExcess = b.lastExcess;
   b.line.truncate(lastAt);
   b.excess -= lastExcess;
-  if (lastReplaced) --printRun.replacedChars;
+  if (lastReplaced) --b.run.replacedChars;
   // The one they make takes no more room than the two did.
   const bool taken = b.taken;
   b.taken = false;
@@ -123,7 +124,7 @@ Fit PutCharacter(LineBuild& b, char32_t ch) {
   // No room for the one they make after all: the mark is dropped.
   b.line.append(lastBytes);
   b.excess += lastExcess;
-  if (lastReplaced) ++printRun.replacedChars;
+  if (lastReplaced) ++b.run.replacedChars;
   b.lastAt = static_cast<int>(lastAt), b.last = last, b.lastReplaced = lastReplaced;
   b.lastExcess = lastExcess;
   return Fit::kDropped;
@@ -137,7 +138,7 @@ void JoinFollowingMarks(ByteFile& text, LineBuild& b) {
     const int lead = text.ReadByte();
     const char32_t ch = lead >= 0x80 ? ReadCharacter(text, lead) : 0;
     const bool joins = ch != 0 && (charset::Compose(b.last, ch) != 0 ||
-                                   (printRun.utf8Output && charset::ColumnsOf(ch) == 0));
+                                   (b.run.utf8Output && charset::ColumnsOf(ch) == 0));
     if (!joins || PutCharacter(b, ch) == Fit::kEndsBefore) {
       text.Seek(at);
       break;
@@ -148,9 +149,9 @@ void JoinFollowingMarks(ByteFile& text, LineBuild& b) {
 // Past the limit the line ends: with wrap on the rest of the source line
 // follows after the prefix, with wrap off it is dropped.
 LineEnd EndLine(ByteFile& text, LineBuild& b, bool wrap) {
-  if (printRun.utf8Text) JoinFollowingMarks(text, b);
+  if (b.run.utf8Text) JoinFollowingMarks(text, b);
   if (wrap) {
-    printRun.continuationPending = true;
+    b.run.continuationPending = true;
     return LineEnd::kWrapped;
   }
   SkipRestOfLine(text);
@@ -173,24 +174,25 @@ void AppendTab(LineBuild& b) {
 
 // Copied into the line as it stands: not a control byte, not the escape,
 // not a byte of a UTF-8 character, which the code page's bytes replace.
-bool IsPlain(int b) {
-  return (b == 0 || b >= 32) && b != printRun.escapeByte && (b < 0x80 || !printRun.utf8Text);
+bool IsPlain(const PrintRunState& run, int b) {
+  return (b == 0 || b >= 32) && b != run.escapeByte && (b < 0x80 || !run.utf8Text);
 }
 
 // The bytes of a run of plain ones that can be taken at once: those already
 // buffered, up to the one that takes the line past its limit (at least one).
-std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& line, int limit) {
+std::size_t PlainRun(const PrintRunState& run, const uint8_t* bytes, std::size_t count,
+                     const Text<255>& line, int limit) {
   const int room = limit + 1 - static_cast<int>(line.size());
   const std::size_t most = std::min<std::size_t>(count, room > 1 ? static_cast<std::size_t>(room) : 1);
   std::size_t n = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a byte ends the run when it is 1 to 31 or the
   // escape (without an escape character, byte 1 stands in: it ends runs anyway).
-  const int escape = printRun.escapeByte >= 0 ? printRun.escapeByte : 1;
+  const int escape = run.escapeByte >= 0 ? run.escapeByte : 1;
   const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
   const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
   // In a UTF-8 text a byte from 128 on (its sign bit) ends the run as well.
-  const int highBytes = printRun.utf8Text ? 0xFFFF : 0;
+  const int highBytes = run.utf8Text ? 0xFFFF : 0;
   for (; n + 16 <= most; n += 16) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
     __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
@@ -200,7 +202,7 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
       return n + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
-  while (n < most && IsPlain(bytes[n])) ++n;
+  while (n < most && IsPlain(run, bytes[n])) ++n;
   return n;
 }
 
@@ -213,7 +215,7 @@ std::size_t PlainRun(const uint8_t* bytes, std::size_t count, const Text<255>& l
 int CarryOutCommand(ByteFile& text, LineBuild& b, int64_t start) {
   Text<255> codes;
   int added = 0;
-  const int next = HandleEscapeCommand(text, codes, added);
+  const int next = HandleEscapeCommand(text, b.run, codes, added);
   if (!b.line.empty() && codes.size() > Text<255>::kCapacity - b.line.size()) {
     text.Seek(start);
     return -1;
@@ -234,11 +236,12 @@ void ConsumeLineFeedAfterCr(ByteFile& text) {
 
 LineEnd LineReader::Read(Text<255>& line) {
   ByteFile& text = text_;
+  PrintRunState& run = run_;
   line.clear();
-  LineBuild b{line};
-  if (printRun.continuationPending) {
+  LineBuild b{line, run};
+  if (run.continuationPending) {
     line = kContinuationPrefix;
-    printRun.continuationPending = false;
+    run.continuationPending = false;
   }
   const bool wrap = fontOptions.Wrap.front() == 'Y' || fontOptions.Wrap.front() == 'y';
   for (;;) {
@@ -246,7 +249,7 @@ LineEnd LineReader::Read(Text<255>& line) {
     // result as one by one below.
     std::size_t buffered;
     const uint8_t* bytes = text.Buffered(&buffered);
-    if (std::size_t n = PlainRun(bytes, buffered, line, b.Limit()); n > 0) {
+    if (std::size_t n = PlainRun(run, bytes, buffered, line, b.Limit()); n > 0) {
       line.append(std::string_view(reinterpret_cast<const char*>(bytes), n));
       b.taken = true;
       b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
@@ -259,7 +262,7 @@ LineEnd LineReader::Read(Text<255>& line) {
 
     // A character of a UTF-8 text whole in the buffer is taken as the byte
     // by byte path below takes it, in one step: such texts hold many.
-    if (buffered > 0 && bytes[0] >= 0x80 && printRun.utf8Text && printRun.escapeByte < 0x80) {
+    if (buffered > 0 && bytes[0] >= 0x80 && run.utf8Text && run.escapeByte < 0x80) {
       char32_t ch;
       if (const std::size_t n = charset::DecodeUtf8(bytes, buffered, &ch); n > 0) {
         const int64_t at = text.Position();
@@ -278,15 +281,15 @@ LineEnd LineReader::Read(Text<255>& line) {
     int c = text.ReadByte();
     if (c < 0) return LineEnd::kTextEnd;  // only when called at the end, against the contract
     // The character of a UTF-8 text that c begins; 0 for a byte of its own.
-    char32_t ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(text, c) : 0;
+    char32_t ch = c >= 0x80 && run.utf8Text ? ReadCharacter(text, c) : 0;
     // In a UTF-8 text an escape character beyond ASCII is its code page 437 cell.
     int64_t at = start;
-    if (ch != 0 ? printRun.escapeByte >= 0x80 && charset::UnicodeToCp437(ch) == printRun.escapeByte
-                : c == printRun.escapeByte) {
+    if (ch != 0 ? run.escapeByte >= 0x80 && charset::UnicodeToCp437(ch) == run.escapeByte
+                : c == run.escapeByte) {
       c = CarryOutCommand(text, b, start);
       if (c < 0) return text.Eof() ? LineEnd::kTextEnd : LineEnd::kFull;
       at = text.Position() - 1;
-      ch = c >= 0x80 && printRun.utf8Text ? ReadCharacter(text, c) : 0;
+      ch = c >= 0x80 && run.utf8Text ? ReadCharacter(text, c) : 0;
     }
     switch (c) {
       case kCR:
@@ -319,8 +322,8 @@ LineEnd LineReader::Read(Text<255>& line) {
   }
 }
 
-void DropRestOfCharacter(ByteFile& text, int lead) {
-  if (lead >= 0x80 && printRun.utf8Text) ReadCharacter(text, lead);
+void DropRestOfCharacter(ByteFile& text, const PrintRunState& run, int lead) {
+  if (lead >= 0x80 && run.utf8Text) ReadCharacter(text, lead);
 }
 
 std::string CenterText(std::string_view text, int width) {

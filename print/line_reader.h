@@ -10,6 +10,7 @@
 
 #include "platform/byte_file.h"
 #include "platform/text.h"
+#include "print/job.h"
 
 // Begins the line that follows a wrapped line.
 inline constexpr std::string_view kContinuationPrefix = " ----> ";
@@ -24,13 +25,13 @@ enum class LineEnd : uint8_t {
   kTextEnd,   // the text ended without a line end
 };
 
-// Reads output lines from a text, from wherever it stands: tabs expanded,
+// Reads output lines from a job's text, from wherever it stands: tabs expanded,
 // control bytes dropped, long lines wrapped or cut, escape commands carried
 // out. It never looks at the keyboard: whoever reads many lines asks its
 // cancel check between them.
 class LineReader {
  public:
-  explicit LineReader(ByteFile& text) : text_(text) {}
+  explicit LineReader(Job& job) : text_(job.text), run_(job.run) {}
 
   // The next output line. Call only while the text is not at its end.
   LineEnd Read(Text<255>& line);
@@ -41,6 +42,7 @@ class LineReader {
 
  private:
   ByteFile& text_;
+  PrintRunState& run_;
 };
 
 // Called just after a CR was read: reads the LF that follows it, since the LF
@@ -49,7 +51,7 @@ void ConsumeLineFeedAfterCr(ByteFile& text);
 
 // Called just after a byte of the text was read to be dropped: in a UTF-8
 // text, drops the rest of the character that byte begins as well.
-void DropRestOfCharacter(ByteFile& text, int lead);
+void DropRestOfCharacter(ByteFile& text, const PrintRunState& run, int lead);
 
 // (width - length) / 2 blanks, then text (cut to 80), the whole cut to 80.
 std::string CenterText(std::string_view text, int width);

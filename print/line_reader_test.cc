@@ -131,7 +131,8 @@ TEST_F(LineReaderTest, BuildsLinesFromTheText) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     ResetAllRecords();
-    printRun.escapeByte = '\\';
+    job.run = {};
+    job.run.escapeByte = '\\';
     fontOptions.MaxCharsPerLine = static_cast<int16_t>(c.maxChars);
     fontOptions.Wrap = c.wrap;
     UseText(c.text);
@@ -205,14 +206,14 @@ TEST_F(LineReaderTest, UnderlineStateFollowsTheCommands) {
   UseText("\\U1 a\\R b\r");
   Text<255> line;
   reader.Read(line);
-  EXPECT_FALSE(printRun.underlineOn);
+  EXPECT_FALSE(job.run.underlineOn);
   UseText("\\U1 a\r");
   reader.Read(line);
-  EXPECT_TRUE(printRun.underlineOn);
+  EXPECT_TRUE(job.run.underlineOn);
 }
 
 TEST_F(LineReaderTest, NoEscapeCharacterMeansPlainText) {
-  printRun.escapeByte = -1;
+  job.run.escapeByte = -1;
   UseText("a\\P12 b\r");
   EXPECT_EQ(AllLines(), std::vector<std::string>{"a\\P12 b"});
 }
@@ -279,7 +280,8 @@ TEST_F(LineReaderTest, LinesDoNotDependOnWhereTheBufferEnds) {
     std::vector<std::string> results[2];
     for (int shortReads = 0; shortReads < 2; ++shortReads) {
       ResetAllRecords();
-      printRun.escapeByte = setting.escape;
+      job.run = {};
+      job.run.escapeByte = setting.escape;
       fontOptions.MaxCharsPerLine = static_cast<int16_t>(setting.maxChars);
       fontOptions.Wrap = setting.wrap;
       UseText(text);
@@ -291,7 +293,7 @@ TEST_F(LineReaderTest, LinesDoNotDependOnWhereTheBufferEnds) {
         const LineEnd end = reader.Read(line);
         results[shortReads].push_back(
             line.str() + "|" + std::to_string(static_cast<int>(end)) +
-            (printRun.continuationPending ? "C" : "") + (printRun.underlineOn ? "U" : "") + "@" +
+            (job.run.continuationPending ? "C" : "") + (job.run.underlineOn ? "U" : "") + "@" +
             std::to_string(job.text.Position()) + "/" + std::to_string(fontOptions.MaxCharsPerLine));
       }
     }
@@ -344,11 +346,12 @@ TEST_F(LineReaderTest, AUtf8TextPrintsInTheSymbolSetOfItsTypeface) {
     SCOPED_TRACE(c.typeface);
     for (const std::string& mark : {std::string(), kUtf8Bom}) {
       ResetAllRecords();
+      job.run = {};
       fontOptions.Typeface = static_cast<int16_t>(c.typeface);
       UseText(mark + kUtf8Text);
-      EXPECT_TRUE(printRun.utf8Text);
+      EXPECT_TRUE(job.run.utf8Text);
       EXPECT_EQ(AllLines(), c.lines);
-      EXPECT_EQ(printRun.replacedChars, c.replaced);
+      EXPECT_EQ(job.run.replacedChars, c.replaced);
     }
   }
 }
@@ -368,9 +371,9 @@ TEST_F(LineReaderTest, ACodePage437TextKeepsItsHighBytes) {
   for (int typeface : {0, 5}) {
     fontOptions.Typeface = static_cast<int16_t>(typeface);
     UseText(dos);
-    EXPECT_FALSE(printRun.utf8Text);
+    EXPECT_FALSE(job.run.utf8Text);
     EXPECT_EQ(AllLines(), (std::vector<std::string>{dos.substr(0, dos.size() - 2)}));
-    EXPECT_EQ(printRun.replacedChars, 0);
+    EXPECT_EQ(job.run.replacedChars, 0);
   }
 }
 
@@ -385,7 +388,7 @@ TEST_F(LineReaderTest, EscapeCommandsWorkBetweenUtf8Characters) {
     UseText("a\\F " + dropped + "b\r\xC3\xA9");
     EXPECT_EQ(AllLines(), (std::vector<std::string>{"a", "b", "\xE9"}));
   }
-  EXPECT_EQ(printRun.replacedChars, 0);
+  EXPECT_EQ(job.run.replacedChars, 0);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class Utf8LinesTest : public PrintTest {
     fontOptions.MaxCharsPerLine = static_cast<int16_t>(maxChars);
     fontOptions.Wrap = wrap;
     UseText(text);
-    ASSERT_EQ(printRun.utf8Output, pdf);
+    ASSERT_EQ(job.run.utf8Output, pdf);
   }
 };
 
@@ -119,10 +119,10 @@ TEST_F(Utf8LinesTest, ACombiningMarkJoinsItsLetterOnEveryRoute) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    printRun.replacedChars = 0;
+    job.run.replacedChars = 0;
     UseTextFor(c.pdf, c.text, c.maxChars);
     EXPECT_EQ(AllLines(), c.lines);
-    EXPECT_EQ(printRun.replacedChars, 0);
+    EXPECT_EQ(job.run.replacedChars, 0);
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(Utf8LinesTest, ACodePage437TextIsReadAsEverOnARouteDrawnAsPdf) {
   UseTextFor(false, dos + "\r\n", 70);  // a DOS text never goes out in UTF-8
   CapturedPrinter()->Info().drawsPdf = true;
   UseText(dos + "\r\n");
-  EXPECT_FALSE(printRun.utf8Output);
+  EXPECT_FALSE(job.run.utf8Output);
   EXPECT_EQ(AllLines(), (std::vector<std::string>{dos}));
 }
 
@@ -165,7 +165,7 @@ TEST_F(Utf8LinesTest, OnAPclRouteTheScriptsPrintInTheirClosestForms) {
                                                   "5 EUR \"quoted\" 'single'", "Caf\x82 au lait"}));
   // 8 + 1 Greek (beta prints as sharp s), 16 Cyrillic, 11 CJK, ã and Ø,
   // the euro sign and four quotes.
-  EXPECT_EQ(printRun.replacedChars, 43);
+  EXPECT_EQ(job.run.replacedChars, 43);
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ constexpr double kDecipointsPerInch = 720;
 
 // How far, in inches, the text of a half moves toward the fold: the creep
 // for every sheet outside this one in its signature, but never past the fold.
-double CreepShift(bool leftHalf, const HalfMargins& m) {
+double CreepShift(const PrintRunState& run, bool leftHalf, const HalfMargins& m) {
   const double creep = std::min(bookletOptions.creep, kMaxCreep);
   if (!(creep > 0)) return 0;
-  const int outside = SheetFromOutside(printRun.currentSheet, bookletOptions.SignatureSheets);
+  const int outside = SheetFromOutside(run.currentSheet, bookletOptions.SignatureSheets);
   const double fold = pageGeometry.CenterLinePosition / kDecipointsPerInch;
   const double room =
       leftHalf ? fold - (m.right + 1) * kColumnInches : m.left * kColumnInches - fold;
@@ -65,9 +65,9 @@ double CreepShift(bool leftHalf, const HalfMargins& m) {
 // The margins of a half, its text moved toward the fold by the creep. A
 // moved half keeps every column it had: the left half's right margin moves
 // by whole columns, as far as the text or further.
-void SendHalfMargins(bool leftHalf) {
+void SendHalfMargins(const PrintRunState& run, bool leftHalf) {
   const HalfMargins m = MarginsOf(leftHalf);
-  const double shift = CreepShift(leftHalf, m);
+  const double shift = CreepShift(run, leftHalf, m);
   std::string s(pcl::kClearMargins);
   if (shift <= 0) {
     s += pcl::Margins(m.left, m.right);
@@ -95,7 +95,7 @@ std::size_t HeaderRoom(bool leftHalf) {
 // moves left to end there, but not left of column floor, over what stands
 // in its way, with a blank before it to keep it apart from a cut file name.
 void AppendDateStamp(ColumnLine& header, std::size_t lastColumn, std::size_t floor) {
-  const std::string_view date = printRun.dateStampText.view();
+  const std::string_view date = derived.dateStampText.view();
   if (header.size() + date.size() > lastColumn) {
     std::size_t at = lastColumn > date.size() ? lastColumn - date.size() : 0;
     at = std::min(std::max(at, floor), header.size());
@@ -119,9 +119,9 @@ std::string TrimSpaces(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-void SendPageDefaults() {
+void SendPageDefaults(const PrintRunState& run) {
   // The stamp line prints in them: a UTF-8 text's carries its name whole.
-  std::string s(printRun.utf8Output ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
+  std::string s(run.utf8Output ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
   s += pcl::kFixedSpacing;
   s += pcl::kPitch17;
   s += pcl::kLineSpacing514;
@@ -166,32 +166,32 @@ void ApplyFontRecord(const PageFontState& state) {
   fontOptions.MaxCharsPerLine = state.maxCharsPerLine;
 }
 
-void RestorePageFont(int page) {
-  const PageFontState& state = printRun.pageFont[page];
+void RestorePageFont(PrintRunState& run, int page) {
+  const PageFontState& state = run.pageFont[page];
   ApplyFontRecord(state);
-  printRun.underlineOn = state.underline != 0;
+  run.underlineOn = state.underline != 0;
   // The page begins as the scan saw it, whatever page was rendered before.
-  printRun.continuationPending = state.continuation;
-  SendGroup(printRun.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
+  run.continuationPending = state.continuation;
+  SendGroup(run.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
 }
 
-void SelectPageFont() {
+void SelectPageFont(const PrintRunState& run) {
   SendLineSpacing();
-  if (printRun.utf8Output) {
+  if (run.utf8Output) {
     SendGroup(std::string(pcl::kSymbolSetUtf8) + FontSequence(fontOptions.Font()));
     return;
   }
-  std::string s(fontOptions.Typeface >= 4 && printRun.utf8Text ? pcl::kSymbolSetWindowsLatin1
+  std::string s(fontOptions.Typeface >= 4 && run.utf8Text ? pcl::kSymbolSetWindowsLatin1
                                                                : pcl::kSymbolSetAscii);
   s += FontSequence(fontOptions.Font());
   if (fontOptions.Typeface < 4) s += pcl::kSymbolSetPc8;
   SendGroup(s);
 }
 
-void WritePageHeader(int page, bool leftHalf) {
+void WritePageHeader(const PrintRunState& run, int page, bool leftHalf) {
   const std::size_t lastColumn = HeaderRoom(leftHalf);
   // In UTF-8 the file name keeps every character of its name.
-  ColumnLine header(printRun.utf8Output);
+  ColumnLine header(run.utf8Output);
   if (leftHalf) {
     if (derived.numberPagesOn) header.AppendCells(PageNumberText(page));
     header.PadTo(18);
@@ -225,7 +225,7 @@ void WritePageHeader(int page, bool leftHalf) {
   SendGroup(s);
 }
 
-void WriteBlankPageNote() {
+void WriteBlankPageNote(PrintRunState& run) {
   if (OptionOn(jobOptions.BlankPageNote)) {
     std::string s;
     for (int i = 0; i < kBlankNoteEmptyLines; ++i) s += pcl::kLineEnd;
@@ -233,34 +233,35 @@ void WriteBlankPageNote() {
     s += pcl::kLineEnd;
     SendGroup(s);
   }
-  printRun.lineCounter = derived.linesPerPage;
+  run.lineCounter = derived.linesPerPage;
 }
 
-Stop RenderPage(int page, bool leftHalf, LineReader& reader, const CancelCheck& cancel) {
+Stop RenderPage(PrintRunState& run, int page, bool leftHalf, LineReader& reader,
+                const CancelCheck& cancel) {
   if (page < 1 || page > kMaxPages) return Stop::kDone;
-  SendPageDefaults();
+  SendPageDefaults(run);
   if (!leftHalf) DrawCenterRule();
 
-  SendHalfMargins(leftHalf);
+  SendHalfMargins(run, leftHalf);
 
-  printRun.lineCounter = 0;
-  WritePageHeader(page, leftHalf);
-  printRun.lineCounter = 2;
+  run.lineCounter = 0;
+  WritePageHeader(run, page, leftHalf);
+  run.lineCounter = 2;
 
-  RestorePageFont(page);
-  SelectPageFont();
+  RestorePageFont(run, page);
+  SelectPageFont(run);
 
-  if (page != 1 && printRun.pageStart[page] == 0) {
-    SendPageDefaults();
-    WriteBlankPageNote();
+  if (page != 1 && run.pageStart[page] == 0) {
+    SendPageDefaults(run);
+    WriteBlankPageNote(run);
     return Stop::kDone;
   }
 
   Text<255> lineBuffer;
-  while (printRun.lineCounter < derived.linesPerPage && !reader.AtEnd()) {
+  while (run.lineCounter < derived.linesPerPage && !reader.AtEnd()) {
     if (cancel && cancel()) return Stop::kEsc;
-    ++printRun.lineCounter;
-    if (reader.Read(lineBuffer) == LineEnd::kFormFeed) printRun.lineCounter = derived.linesPerPage;
+    ++run.lineCounter;
+    if (reader.Read(lineBuffer) == LineEnd::kFormFeed) run.lineCounter = derived.linesPerPage;
     printer::Write(lineBuffer.view());
     printer::Write(pcl::kLineEnd);
     printer::Flush();

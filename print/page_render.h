@@ -11,10 +11,12 @@
 #include "print/stop.h"
 #include "settings/settings.h"
 
-// Writes page (1..600) on the left or right half, its lines from reader,
-// whose text must stand at the page's pageStart entry. cancel is asked
+// Writes page (1..600) of the job whose state run is on the left or right
+// half, its lines from reader, whose text must stand at the page's
+// pageStart entry. cancel is asked
 // before each line: true returns kEsc at once, writing nothing more.
-Stop RenderPage(int page, bool leftHalf, LineReader& reader, const CancelCheck& cancel);
+Stop RenderPage(PrintRunState& run, int page, bool leftHalf, LineReader& reader,
+                const CancelCheck& cancel);
 // The form feed that prints a sheet side.
 void EjectPage();
 // The rule along the fold, when JobOptions.CenterLine is "Y".
@@ -24,13 +26,13 @@ void DrawCenterRule();
 std::string TrimSpaces(std::string_view text);
 
 // The steps of RenderPage.
-void SendPageDefaults();
+void SendPageDefaults(const PrintRunState& run);
 void SendLineSpacing();
 // Puts a page's recorded font and line length into FontOptions. The scan goes
 // on from each record too, so that a value beyond a byte or a negative line
 // length breaks lines in the scan exactly as on the printed page.
 void ApplyFontRecord(const PageFontState& state);
-void RestorePageFont(int page);
-void SelectPageFont();
-void WritePageHeader(int page, bool leftHalf);
-void WriteBlankPageNote();
+void RestorePageFont(PrintRunState& run, int page);
+void SelectPageFont(const PrintRunState& run);
+void WritePageHeader(const PrintRunState& run, int page, bool leftHalf);
+void WriteBlankPageNote(PrintRunState& run);

@@ -18,7 +18,7 @@ class PageRenderTest : public PrintTest {
   void Prepare(std::string_view text) {
     DeriveJobFlags();
     UseText(text);
-    ScanPageStarts(job.text, nullptr);
+    ScanPageStarts(job, nullptr);
     job.text.Seek(0);
     out.clear();
   }
@@ -34,19 +34,19 @@ TEST_F(PageRenderTest, LeftPageBytes) {
   SetJob("Y", "Y", "N", "N");
   jobOptions.FileToPrint = "REPORT.TXT";
   Prepare("one\r\ntwo\r\n");
-  RenderPage(1, true, reader, nullptr);
+  RenderPage(job.run, 1, true, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + "  1" + std::string(15, ' ') +
                      "File: REPORT.TXT" + std::string(14, ' ') + "\r\n\r\n" + kDefaultFont +
                      "one\r\ntwo\r\n");
-  EXPECT_EQ(printRun.lineCounter, 4);
+  EXPECT_EQ(job.run.lineCounter, 4);
 }
 
 TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
   SetJob("N", "N", "Y", "Y");
   jobOptions.CenterLine = "Y";
-  printRun.dateStampText = "Monday";
+  derived.dateStampText = "Monday";
   Prepare("one\r\n");
-  RenderPage(1, false, reader, nullptr);
+  RenderPage(job.run, 1, false, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "9" + E +
                      "&ar101.0l171.0M\r" + std::string(27, ' ') + "Monday" + std::string(26, ' ') +
                      "\r\n\r\n" + kDefaultFont + "one\r\n");
@@ -54,7 +54,7 @@ TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
   out.clear();
   job.text.Seek(0);
   jobOptions.CenterLine = "N";
-  RenderPage(1, true, reader, nullptr);
+  RenderPage(job.run, 1, true, reader, nullptr);
   const std::string margins = E + "9" + E + "&ar5.0l75.0M\r";
   EXPECT_EQ(out.substr(kDefaults.size(), margins.size()), margins);
 }
@@ -95,15 +95,15 @@ TEST_F(PageRenderTest, CreepMovesTheHalvesOfInnerSheetsTowardTheFold) {
     jobOptions.CenterLine = "N";
     bookletOptions.creep = c.creep;
     bookletOptions.SignatureSheets = static_cast<int16_t>(c.signatureSheets);
-    printRun.currentSheet = static_cast<int16_t>(c.sheet);
+    job.run.currentSheet = static_cast<int16_t>(c.sheet);
     Prepare("one\r\n");
-    RenderPage(1, true, reader, nullptr);
+    RenderPage(job.run, 1, true, reader, nullptr);
     EXPECT_EQ(out.substr(kDefaults.size(), c.left.size()), c.left);
     EXPECT_EQ(out.substr(kDefaults.size() + c.left.size()),
               std::string(48, ' ') + "\r\n\r\n" + kDefaultFont + "one\r\n");
     out.clear();
     job.text.Seek(0);
-    RenderPage(1, false, reader, nullptr);
+    RenderPage(job.run, 1, false, reader, nullptr);
     EXPECT_EQ(out.substr(kDefaults.size(), c.right.size()), c.right);
   }
 }
@@ -128,14 +128,14 @@ TEST_F(PageRenderTest, HeaderLines) {
        "  3" + std::string(15, ' ') + file + std::string(19, ' ') + "Mon"},
   };
   jobOptions.FileToPrint = "A.TXT";
-  printRun.dateStampText = "Mon";
+  derived.dateStampText = "Mon";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
     SetJob(c.number, c.file, c.date, "N");
     DeriveJobFlags();
     fontOptions.StartingPageNum = static_cast<int16_t>(c.start);
     out.clear();
-    WritePageHeader(c.page, c.left);
+    WritePageHeader(job.run, c.page, c.left);
     EXPECT_EQ(out, c.header + "\r\n\r\n");
   }
   // A long name is cut with the whole line at 80 characters, and the date
@@ -144,7 +144,7 @@ TEST_F(PageRenderTest, HeaderLines) {
   DeriveJobFlags();
   jobOptions.FileToPrint = std::string(80, 'n');
   out.clear();
-  WritePageHeader(1, true);
+  WritePageHeader(job.run, 1, true);
   EXPECT_EQ(out, "  1" + std::string(15, ' ') + "File: " + std::string(52, 'n') + " Mon\r\n\r\n");
 }
 
@@ -196,7 +196,7 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
       {"Y", "Y", "Y", "Y", false, f + sp(11) + d + sp(6) + sp(9) + "  1"},
   };
   jobOptions.FileToPrint = "REPORT.TXT";
-  printRun.dateStampText = d;
+  derived.dateStampText = d;
   fontOptions.StartingPageNum = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.left ? "left" : "right") + " number " + c.number + " file " +
@@ -204,7 +204,7 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
     SetJob(c.number, c.file, c.date, c.punch);
     DeriveJobFlags();
     out.clear();
-    WritePageHeader(1, c.left);
+    WritePageHeader(job.run, 1, c.left);
     EXPECT_EQ(out, c.header + "\r\n\r\n");
   }
 
@@ -214,7 +214,7 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
   SetJob("Y", "Y", "Y", "Y");
   DeriveJobFlags();
   out.clear();
-  WritePageHeader(1, false);
+  WritePageHeader(job.run, 1, false);
   EXPECT_EQ(out, "File: " + std::string(26, 'n') + " " + d + sp(9) + "  1\r\n\r\n");
 
   // Without a date stamp a long name is cut instead, so that the page number
@@ -223,19 +223,19 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
   SetJob("Y", "Y", "N", "Y");
   DeriveJobFlags();
   out.clear();
-  WritePageHeader(1, false);
+  WritePageHeader(job.run, 1, false);
   EXPECT_EQ(out, "File: " + std::string(53, 'n') + sp(9) + "  1\r\n\r\n");
   SetJob("Y", "Y", "N", "N");
   DeriveJobFlags();
   out.clear();
-  WritePageHeader(1, false);
+  WritePageHeader(job.run, 1, false);
   EXPECT_EQ(out, "File: " + std::string(62, 'n') + sp(9) + "  1\r\n\r\n");
 
   // On paper the left page keeps the whole time within its margins.
   jobOptions.FileToPrint = "REPORT.TXT";
   SetJob("Y", "Y", "Y", "Y");
   Prepare("one\r\n");
-  RenderPage(1, true, reader, nullptr);
+  RenderPage(job.run, 1, true, reader, nullptr);
   testprinter::Job job = testprinter::Read(out);
   ASSERT_EQ(job.sides.size(), 1u);
   EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), sp(5) + "  1" + sp(15) + f + sp(11) + d);
@@ -246,14 +246,14 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
 TEST_F(PageRenderTest, NeitherHalfsHeaderPassesItsColumns) {
   auto sp = [](int n) { return std::string(n, ' '); };
   jobOptions.FileToPrint = std::string(80, 'n');
-  printRun.dateStampText = "December 22, 2026     0502";
+  derived.dateStampText = "December 22, 2026     0502";
   fontOptions.StartingPageNum = 1;
   auto header = [&](const char* number, const char* file, const char* date, const char* punch,
                     bool left) {
     SetJob(number, file, date, punch);
     DeriveJobFlags();
     out.clear();
-    WritePageHeader(1, left);
+    WritePageHeader(job.run, 1, left);
     return out.substr(0, out.size() - 4);
   };
   // 71 columns with the hole-punch margin, 81 without (of which a line holds 80).
@@ -274,18 +274,18 @@ TEST_F(PageRenderTest, NeitherHalfsHeaderPassesItsColumns) {
 
 TEST_F(PageRenderTest, PagesBeyondTheTextCarryTheNote) {
   Prepare("one\r\n");
-  RenderPage(2, true, reader, nullptr);
+  RenderPage(job.run, 2, true, reader, nullptr);
   const std::string note = std::string(22, ' ') + "This page intentionally left blank.\r\n";
   std::string tail = kDefaultFont + kDefaults;
   for (int i = 0; i < 30; ++i) tail += "\r\n";
   tail += note;
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
-  EXPECT_EQ(printRun.lineCounter, derived.linesPerPage);
+  EXPECT_EQ(job.run.lineCounter, derived.linesPerPage);
 
   jobOptions.BlankPageNote = "N";
   out.clear();
-  RenderPage(2, true, reader, nullptr);
+  RenderPage(job.run, 2, true, reader, nullptr);
   EXPECT_EQ(out.substr(out.size() - kDefaultFont.size() - kDefaults.size()),
             kDefaultFont + kDefaults);
 }
@@ -295,36 +295,36 @@ TEST_F(PageRenderTest, EachPageStartsWithItsOwnFontAndContinuation) {
   fontOptions.MaxCharsPerLine = 10;
   Prepare("\\P12MU1 one\r\ntwo\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
   // Rendered out of order, as the booklet does: page 3 first.
-  job.text.Seek(printRun.pageStart[3]);
-  RenderPage(3, true, reader, nullptr);
+  job.text.Seek(job.run.pageStart[3]);
+  RenderPage(job.run, 3, true, reader, nullptr);
   const std::string tail = E + "&dD" + E + "&l5.22C" + E + "(0U" + E + "(s0p12h10v0s0b0T" + E +
                            "(10U" + " ----> PQRS\r\n ----> TUVW\r\n";
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
   EXPECT_EQ(fontOptions.Pitch, 12);
-  EXPECT_TRUE(printRun.underlineOn);
+  EXPECT_TRUE(job.run.underlineOn);
 }
 
 TEST_F(PageRenderTest, APageBeginningWithSelectionsMovedPastTheLineEndPrintsThemWhole) {
   derived.linesPerPage = 3;  // one text line a page
   Prepare("\\L255 " + std::string(244, 'x') + "\\P12 yy\r\n");
-  EXPECT_EQ(printRun.pageStart[2], 250);  // the escape character of \P12
-  job.text.Seek(printRun.pageStart[2]);
-  RenderPage(2, true, reader, nullptr);
+  EXPECT_EQ(job.run.pageStart[2], 250);  // the escape character of \P12
+  job.text.Seek(job.run.pageStart[2]);
+  RenderPage(job.run, 2, true, reader, nullptr);
   const std::string tail = E + "(10U" + E + "(s0p12h10v0s0b0T" + "yy\r\n";
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 
   out.clear();
-  job.text.Seek(printRun.pageStart[1]);
-  RenderPage(1, true, reader, nullptr);
+  job.text.Seek(job.run.pageStart[1]);
+  RenderPage(job.run, 1, true, reader, nullptr);
   EXPECT_EQ(out.substr(out.size() - 246), std::string(244, 'x') + "\r\n");
 }
 
 TEST_F(PageRenderTest, ACancelBetweenLinesStopsThePageAtOnce) {
   Prepare("one\r\ntwo\r\n");
   int asked = 0;
-  EXPECT_EQ(RenderPage(1, true, reader, [&asked] { return ++asked == 2; }), Stop::kEsc);
+  EXPECT_EQ(RenderPage(job.run, 1, true, reader, [&asked] { return ++asked == 2; }), Stop::kEsc);
   EXPECT_EQ(out.substr(out.size() - 5 - kDefaultFont.size()), kDefaultFont + "one\r\n");
   Text<255> line;
   EXPECT_EQ(reader.Read(line), LineEnd::kBreak);  // the line after it is left unread
@@ -354,7 +354,7 @@ TEST_F(PageRenderTest, NumberTexts) {
 TEST_F(PageRenderTest, TypefacesFromFourKeepTheAsciiSymbolSet) {
   fontOptions.Typeface = 4;
   fontOptions.Weight = 3;
-  SelectPageFont();
+  SelectPageFont(job.run);
   EXPECT_EQ(out, E + "&l5.22C" + E + "(0U" + E + "(s0p17h10v0s3b4T");
 }
 
@@ -375,13 +375,13 @@ TEST_F(PageRenderTest, AUtf8PageSelectsWindowsLatin1AndStampsTheNameInPc8) {
   jobOptions.FileToPrint = "R\xC3\xA9sum\xC3\xA9.txt";
   fontOptions.Typeface = 5;
   Prepare("caf\xC3\xA9\r\n");
-  RenderPage(1, true, reader, nullptr);
+  RenderPage(job.run, 1, true, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + std::string(18, ' ') +
                      "File: R\x82sum\x82.txt" + std::string(14, ' ') + "\r\n\r\n" + E + "&d@" + E +
                      "&l5.22C" + E + "(19U" + E + "(s0p17h10v0s0b5T" + "caf\xE9\r\n");
 
   Prepare("caf\x82\r\n");
-  RenderPage(1, true, reader, nullptr);
+  RenderPage(job.run, 1, true, reader, nullptr);
   EXPECT_NE(out.find(E + "(0U" + E + "(s0p17h10v0s0b5Tcaf\x82\r\n"), std::string::npos);
 }
 

@@ -13,32 +13,31 @@
 
 namespace {
 
-void ShowPageNumber(int number) {
+void ShowPageNumber(const PrintRunState& run, int number) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d", number);
-  console::GotoXY(printRun.statusColumn, printRun.statusRow);
+  console::GotoXY(run.statusColumn, run.statusRow);
   console::WriteLn(text);
 }
 
 }  // namespace
 
-PageFontState CurrentPageState() {
+PageFontState CurrentPageState(const PrintRunState& run) {
   PageFontState s;
   s.SetFont(fontOptions.Font());
   // A line never holds more than 255 characters, so 255 limits it exactly as
   // any larger value does.
   s.maxCharsPerLine = static_cast<uint8_t>(std::clamp<int>(fontOptions.MaxCharsPerLine, 0, 255));
-  s.underline = printRun.underlineOn ? 1 : 0;
-  s.continuation = printRun.continuationPending;
+  s.underline = run.underlineOn ? 1 : 0;
+  s.continuation = run.continuationPending;
   return s;
 }
 
-Stop ScanOnePage(LineReader& reader, const CancelCheck& cancel) {
-  PrintRunState& run = printRun;
+Stop ScanOnePage(PrintRunState& run, LineReader& reader, const CancelCheck& cancel) {
   ++run.pageCounter;
   run.pageStart[run.pageCounter] = static_cast<int32_t>(reader.Position());
   if (run.pageCounter == 1) {
-    run.pageFont[1] = CurrentPageState();
+    run.pageFont[1] = CurrentPageState(run);
     ApplyFontRecord(run.pageFont[1]);
   }
   run.lineCounter = 2;
@@ -49,19 +48,20 @@ Stop ScanOnePage(LineReader& reader, const CancelCheck& cancel) {
     ++run.lineCounter;
     if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = derived.linesPerPage;
   }
-  run.pageFont[run.pageCounter + 1] = CurrentPageState();
+  run.pageFont[run.pageCounter + 1] = CurrentPageState(run);
   ApplyFontRecord(run.pageFont[run.pageCounter + 1]);
   return stop;
 }
 
-Stop ScanPageStarts(ByteFile& text, const CancelCheck& cancel) {
-  PrintRunState& run = printRun;
+Stop ScanPageStarts(Job& job, const CancelCheck& cancel) {
+  ByteFile& text = job.text;
+  PrintRunState& run = job.run;
   run.pageCounter = 0;
   run.continuationPending = false;
   console::Write("Checking Page: ");
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
-  LineReader reader(text);
+  LineReader reader(job);
   Stop stop = Stop::kDone;
   do {
     // Page offsets are kept in 32 bits; a text beyond that is too long as well.
@@ -69,16 +69,15 @@ Stop ScanPageStarts(ByteFile& text, const CancelCheck& cancel) {
       run.tooManyPages = true;
       break;
     }
-    ShowPageNumber(run.pageCounter + 1);
-    stop = ScanOnePage(reader, cancel);
+    ShowPageNumber(run, run.pageCounter + 1);
+    stop = ScanOnePage(run, reader, cancel);
   } while (stop == Stop::kDone && !TextFileAtEnd(text));
   while (run.pageCounter % 4 != 0) ++run.pageCounter;
-  FillSheetTable();
+  FillSheetTable(run);
   return stop;
 }
 
-void FillSheetTable() {
-  PrintRunState& run = printRun;
+void FillSheetTable(PrintRunState& run) {
   run.sheetCount = static_cast<int16_t>(run.pageCounter / 4);
   ImposeSheets(run.pageCounter, bookletOptions.SignatureSheets, run.sheetPages.data());
   run.signatureCount =

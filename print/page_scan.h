@@ -11,22 +11,22 @@
 // at the end of page p is kept as the start of page p + 1.
 inline constexpr int kMaxTextPages = 599;
 
-// Precondition: text open at offset 0, pageStart and pageFont zeroed, the
-// console window set for the progress text. Afterwards pageCounter is a
-// multiple of 4 (at least 4), sheetCount = pageCounter / 4 and sheetPages is
-// filled, also after Esc. cancel is asked between lines: once it answers
-// true the page is read to its end and the scan stops there with kEsc. A
-// text longer than kMaxTextPages sets printRun.tooManyPages and is scanned
-// no further.
-Stop ScanPageStarts(ByteFile& text, const CancelCheck& cancel);
+// Precondition: the job's text open at offset 0, its pageStart and pageFont
+// zeroed, the console window set for the progress text. Afterwards the
+// job's pageCounter is a multiple of 4 (at least 4), sheetCount =
+// pageCounter / 4 and sheetPages is filled, also after Esc. cancel is asked
+// between lines: once it answers true the page is read to its end and the
+// scan stops there with kEsc. A text longer than kMaxTextPages sets
+// tooManyPages and is scanned no further.
+Stop ScanPageStarts(Job& job, const CancelCheck& cancel);
 
 // The state a page begins in, as it is recorded for it: the font fields and
 // the line length each in a byte, underline and the continuation state.
-PageFontState CurrentPageState();
+PageFontState CurrentPageState(const PrintRunState& run);
 // Records the start of the next page and reads its lines; kEsc when cancel
 // answered true for one of them.
-Stop ScanOnePage(LineReader& reader, const CancelCheck& cancel);
+Stop ScanOnePage(PrintRunState& run, LineReader& reader, const CancelCheck& cancel);
 
 // Fills sheetPages[1..sheetCount] for a booklet of pageCounter pages, in
 // the signatures the booklet options ask for, and sets signatureCount.
-void FillSheetTable();
+void FillSheetTable(PrintRunState& run);

@@ -17,35 +17,37 @@ std::string Lines(int count, std::string_view end = "\r\n") {
 
 TEST_F(PageScanTest, EmptyFileIsOnePageOnOneSheet) {
   UseText("");
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_EQ(printRun.pageCounter, 4);
-  EXPECT_EQ(printRun.sheetCount, 1);
-  EXPECT_EQ(printRun.pageStart[1], 0);
-  EXPECT_EQ(printRun.pageStart[2], 0);
+  ScanPageStarts(job, nullptr);
+  EXPECT_EQ(job.run.pageCounter, 4);
+  EXPECT_EQ(job.run.sheetCount, 1);
+  EXPECT_EQ(job.run.pageStart[1], 0);
+  EXPECT_EQ(job.run.pageStart[2], 0);
 }
 
 TEST_F(PageScanTest, SixtySixLinesFillOnePageWhateverTheLineEnd) {
   for (std::string_view end : {"\r\n", "\r", "\n"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
     ResetAllRecords();
+    job.run = {};
     UseText(Lines(66, end));
-    ScanPageStarts(job.text, nullptr);
-    EXPECT_EQ(printRun.pageStart[2], 0) << "a second page was begun";
-    EXPECT_EQ(printRun.pageCounter, 4);
+    ScanPageStarts(job, nullptr);
+    EXPECT_EQ(job.run.pageStart[2], 0) << "a second page was begun";
+    EXPECT_EQ(job.run.pageCounter, 4);
 
     ResetAllRecords();
+    job.run = {};
     UseText(Lines(67, end));
-    ScanPageStarts(job.text, nullptr);
-    EXPECT_EQ(printRun.pageStart[2], 66 * static_cast<int>(4 + end.size()));
-    EXPECT_EQ(printRun.pageStart[3], 0);
+    ScanPageStarts(job, nullptr);
+    EXPECT_EQ(job.run.pageStart[2], 66 * static_cast<int>(4 + end.size()));
+    EXPECT_EQ(job.run.pageStart[3], 0);
   }
 }
 
 TEST_F(PageScanTest, FormFeedStartsTheNextPageAfterIt) {
   UseText("a\r\nb\fc\r\nd\r\n");
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_EQ(printRun.pageStart[2], 5);
-  EXPECT_EQ(printRun.pageStart[3], 0);
+  ScanPageStarts(job, nullptr);
+  EXPECT_EQ(job.run.pageStart[2], 5);
+  EXPECT_EQ(job.run.pageStart[3], 0);
 }
 
 TEST_F(PageScanTest, SheetTableFollowsTheBookletOrder) {
@@ -60,53 +62,54 @@ TEST_F(PageScanTest, SheetTableFollowsTheBookletOrder) {
   for (const auto& [pages, sheets] : cases) {
     SCOPED_TRACE(pages);
     ResetAllRecords();
+    job.run = {};
     std::string text = "p1";
     for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
     UseText(text);
-    ScanPageStarts(job.text, nullptr);
-    ASSERT_EQ(printRun.sheetCount, static_cast<int>(sheets.size()));
-    EXPECT_EQ(printRun.pageCounter, 4 * printRun.sheetCount);
-    for (int s = 1; s <= printRun.sheetCount; ++s) {
-      const SheetPages& got = printRun.sheetPages[s];
+    ScanPageStarts(job, nullptr);
+    ASSERT_EQ(job.run.sheetCount, static_cast<int>(sheets.size()));
+    EXPECT_EQ(job.run.pageCounter, 4 * job.run.sheetCount);
+    for (int s = 1; s <= job.run.sheetCount; ++s) {
+      const SheetPages& got = job.run.sheetPages[s];
       EXPECT_EQ((std::array<int, 4>{got.frontRight, got.frontLeft, got.backRight, got.backLeft}),
                 sheets[s - 1]);
     }
     if (pages > 1) {
-      EXPECT_NE(printRun.pageStart[pages], 0);
+      EXPECT_NE(job.run.pageStart[pages], 0);
     }
-    EXPECT_EQ(printRun.pageStart[pages + 1], 0);
+    EXPECT_EQ(job.run.pageStart[pages + 1], 0);
   }
 }
 
 TEST_F(PageScanTest, ProgressShowsThePageAboutToBeReadInOnePlace) {
   UseText("a\fb\fc");
   console::Write("x");
-  ScanPageStarts(job.text, nullptr);
+  ScanPageStarts(job, nullptr);
   EXPECT_EQ(console::screen().RowText(1).substr(0, 20), "xChecking Page:   3 ");
-  EXPECT_EQ(printRun.statusColumn, 17);
+  EXPECT_EQ(job.run.statusColumn, 17);
 }
 
 TEST_F(PageScanTest, RecordsTheFontAndContinuationEachPageBeginsWith) {
   derived.linesPerPage = 4;  // two lines a page
   fontOptions.MaxCharsPerLine = 10;
   UseText("\\P12MU1 one\r\ntwo\r\n\\P9 ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_EQ(printRun.pageFont[1].pitch, 17);
-  EXPECT_EQ(printRun.pageFont[1].underline, 0);
-  EXPECT_EQ(printRun.pageFont[2].pitch, 12);
-  EXPECT_EQ(printRun.pageFont[2].underline, 1);
-  EXPECT_FALSE(printRun.pageFont[2].continuation);
+  ScanPageStarts(job, nullptr);
+  EXPECT_EQ(job.run.pageFont[1].pitch, 17);
+  EXPECT_EQ(job.run.pageFont[1].underline, 0);
+  EXPECT_EQ(job.run.pageFont[2].pitch, 12);
+  EXPECT_EQ(job.run.pageFont[2].underline, 1);
+  EXPECT_FALSE(job.run.pageFont[2].continuation);
   // Page 2 ends inside the wrapped line; page 3 begins with its rest.
-  EXPECT_TRUE(printRun.pageFont[3].continuation);
-  EXPECT_EQ(printRun.pageFont[3].pitch, 12);  // P9 lasted one command only
-  EXPECT_EQ(printRun.pageFont[3].maxCharsPerLine, 10);
+  EXPECT_TRUE(job.run.pageFont[3].continuation);
+  EXPECT_EQ(job.run.pageFont[3].pitch, 12);  // P9 lasted one command only
+  EXPECT_EQ(job.run.pageFont[3].maxCharsPerLine, 10);
 }
 
 TEST_F(PageScanTest, LineLengthsBeyondAByteAreKeptAsTheLongestLine) {
   UseText("\\L300 a\f\\L40000 b\fc");  // 40000 wraps to a negative number
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_EQ(printRun.pageFont[2].maxCharsPerLine, 255);
-  EXPECT_EQ(printRun.pageFont[3].maxCharsPerLine, 0);
+  ScanPageStarts(job, nullptr);
+  EXPECT_EQ(job.run.pageFont[2].maxCharsPerLine, 255);
+  EXPECT_EQ(job.run.pageFont[3].maxCharsPerLine, 0);
 }
 
 TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
@@ -119,12 +122,12 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
   UseText(
       "\\P9 \x01\x02"
       "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
-  ScanPageStarts(job.text, nullptr);
+  ScanPageStarts(job, nullptr);
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE(page);
-    job.text.Seek(printRun.pageStart[page]);
-    RenderPage(page, false, reader, nullptr);
-    EXPECT_EQ(job.text.Position(), printRun.pageStart[page + 1]);
+    job.text.Seek(job.run.pageStart[page]);
+    RenderPage(job.run, page, false, reader, nullptr);
+    EXPECT_EQ(job.text.Position(), job.run.pageStart[page + 1]);
   }
 }
 
@@ -133,60 +136,63 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
 TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
   derived.linesPerPage = 4;  // two lines a page
   UseText("one\r\ntwo\x1a\r\nthree\r\nfour\r\n\x1a");
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_EQ(printRun.pageStart[2], 11);
-  EXPECT_EQ(printRun.pageStart[3], 0);  // the closing Ctrl-Z begins no page
-  job.text.Seek(printRun.pageStart[2]);
+  ScanPageStarts(job, nullptr);
+  EXPECT_EQ(job.run.pageStart[2], 11);
+  EXPECT_EQ(job.run.pageStart[3], 0);  // the closing Ctrl-Z begins no page
+  job.text.Seek(job.run.pageStart[2]);
   out.clear();
-  RenderPage(2, true, reader, nullptr);
+  RenderPage(job.run, 2, true, reader, nullptr);
   EXPECT_NE(out.find("three\r\nfour\r\n"), std::string::npos);
 
   // The closing Ctrl-Z, as the editor saves it, begins no page of its own.
   ResetAllRecords();
+  job.run = {};
   UseText(Lines(264) + "\x1a");
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_EQ(printRun.pageCounter, 4);
-  EXPECT_EQ(printRun.sheetCount, 1);
+  ScanPageStarts(job, nullptr);
+  EXPECT_EQ(job.run.pageCounter, 4);
+  EXPECT_EQ(job.run.sheetCount, 1);
 }
 
 TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {
   derived.linesPerPage = 3;  // one line a page
   UseText(Lines(kMaxTextPages));
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_FALSE(printRun.tooManyPages);
-  EXPECT_EQ(printRun.pageCounter, 600);
+  ScanPageStarts(job, nullptr);
+  EXPECT_FALSE(job.run.tooManyPages);
+  EXPECT_EQ(job.run.pageCounter, 600);
 
   ResetAllRecords();
+  job.run = {};
   derived.linesPerPage = 3;
   UseText(Lines(700));
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_TRUE(printRun.tooManyPages);
-  EXPECT_EQ(printRun.pageCounter, 600);
-  EXPECT_EQ(printRun.sheetCount, 150);
-  EXPECT_EQ(printRun.pageStart[kMaxTextPages], (kMaxTextPages - 1) * 6);
-  EXPECT_EQ(printRun.pageStart[600], 0);
+  ScanPageStarts(job, nullptr);
+  EXPECT_TRUE(job.run.tooManyPages);
+  EXPECT_EQ(job.run.pageCounter, 600);
+  EXPECT_EQ(job.run.sheetCount, 150);
+  EXPECT_EQ(job.run.pageStart[kMaxTextPages], (kMaxTextPages - 1) * 6);
+  EXPECT_EQ(job.run.pageStart[600], 0);
 }
 
 TEST_F(PageScanTest, PagesThatTakeNoLineEndTheScan) {
   for (int16_t lines : {2, 0, -5}) {
     SCOPED_TRACE(lines);
     ResetAllRecords();
+    job.run = {};
     derived.linesPerPage = lines;
     UseText("some text\r\n");
-    ScanPageStarts(job.text, nullptr);
-    EXPECT_TRUE(printRun.tooManyPages);
-    EXPECT_EQ(printRun.pageCounter % 4, 0);
+    ScanPageStarts(job, nullptr);
+    EXPECT_TRUE(job.run.tooManyPages);
+    EXPECT_EQ(job.run.pageCounter % 4, 0);
   }
 }
 
 TEST_F(PageScanTest, EscFinishesThePageAndStops) {
   UseText(Lines(200));
   int asked = 0;
-  EXPECT_EQ(ScanPageStarts(job.text, [&asked] { return ++asked == 10; }), Stop::kEsc);
+  EXPECT_EQ(ScanPageStarts(job, [&asked] { return ++asked == 10; }), Stop::kEsc);
   EXPECT_EQ(asked, 10);  // not asked again once it said stop
-  EXPECT_EQ(printRun.pageCounter, 4);
-  EXPECT_EQ(printRun.sheetCount, 1);
-  EXPECT_EQ(printRun.pageStart[2], 0);
+  EXPECT_EQ(job.run.pageCounter, 4);
+  EXPECT_EQ(job.run.sheetCount, 1);
+  EXPECT_EQ(job.run.pageStart[2], 0);
 }
 
 // A wide character with no room left on a page's last line begins the next
@@ -195,10 +201,10 @@ TEST_F(PageScanTest, AWideCharacterThatEndsTheTextAndHasNoRoomBeginsAPage) {
   derived.linesPerPage = 3;  // one text line a page
   fontOptions.MaxCharsPerLine = 4;
   UseText("abcd\xE4\xB8\xAD");  // U+4E2D takes two columns
-  printRun.utf8Text = printRun.utf8Output = true;
-  ScanPageStarts(job.text, nullptr);
-  EXPECT_EQ(printRun.pageStart[2], 4);
-  EXPECT_EQ(printRun.pageStart[3], 0);
+  job.run.utf8Text = job.run.utf8Output = true;
+  ScanPageStarts(job, nullptr);
+  EXPECT_EQ(job.run.pageStart[2], 4);
+  EXPECT_EQ(job.run.pageStart[3], 0);
 }
 
 TEST_F(PageScanTest, AQueuedEscIsSeenAtOnceWhenPollsAreThrottled) {
@@ -211,8 +217,8 @@ TEST_F(PageScanTest, AQueuedEscIsSeenAtOnceWhenPollsAreThrottled) {
   ASSERT_FALSE(console::KeyPressed());  // the next polls are answered without a look
   slow.Press(KeyEsc);
   ASSERT_TRUE(console::WaitForKey(1));
-  EXPECT_EQ(ScanPageStarts(job.text, EscWaitingInLoop), Stop::kEsc);
-  EXPECT_EQ(printRun.pageStart[2], 0);
+  EXPECT_EQ(ScanPageStarts(job, EscWaitingInLoop), Stop::kEsc);
+  EXPECT_EQ(job.run.pageStart[2], 0);
   console::SetBackend(&keys);
 }
 

@@ -24,13 +24,14 @@ struct PageMark {
 };
 
 struct PassProgress {
+  const PrintRunState& run;  // where the screen shows the page number
   std::deque<PageMark> marks;
 };
 
-void ShowPageNumber(int page) {
+void ShowPageNumber(const PrintRunState& run, int page) {
   char number[16];
   std::snprintf(number, sizeof number, "%3d", page);
-  console::GotoXY(printRun.statusColumn, printRun.statusRow);
+  console::GotoXY(run.statusColumn, run.statusRow);
   console::WriteLn(number);
 }
 
@@ -41,56 +42,57 @@ void ShowTakenPages(PassProgress& progress) {
     shown = progress.marks.front().page;
     progress.marks.pop_front();
   }
-  if (shown >= 0) ShowPageNumber(shown);
+  if (shown >= 0) ShowPageNumber(progress.run, shown);
 }
 
-Stop PrintHalf(PassProgress& progress, ByteFile& text, LineReader& reader,
-               const CancelCheck& cancel, int page, bool leftHalf) {
-  const PrintRunState& run = printRun;
+Stop PrintHalf(Job& job, PassProgress& progress, LineReader& reader, const CancelCheck& cancel,
+               int page, bool leftHalf) {
+  ByteFile& text = job.text;
+  const PrintRunState& run = job.run;
   // A page ends where the next one begins: its bytes come in one read.
   if (page >= 1 && page < kMaxPages && run.pageStart[page + 1] > run.pageStart[page])
     text.Seek(run.pageStart[page],
-                  static_cast<std::size_t>(run.pageStart[page + 1] - run.pageStart[page]));
+              static_cast<std::size_t>(run.pageStart[page + 1] - run.pageStart[page]));
   else
     text.Seek(run.pageStart[page]);
   progress.marks.push_back({printer::BytesWritten(), page});
   ShowTakenPages(progress);
-  const Stop stop = RenderPage(page, leftHalf, reader, cancel);
+  const Stop stop = RenderPage(job.run, page, leftHalf, reader, cancel);
   ShowTakenPages(progress);
   return stop;
 }
 
-PrintedSides ThisPass() {
+PrintedSides ThisPass(const PrintRunState& run) {
   if (bookletOptions.Duplex) return PrintedSides::kBoth;
-  return printRun.frontPass ? PrintedSides::kFronts : PrintedSides::kBacks;
+  return run.frontPass ? PrintedSides::kFronts : PrintedSides::kBacks;
 }
 
 // What has not reached the printer of a side mixed from two texts is
 // dropped with the job, as after Esc.
-Stop PrintSides(ByteFile& text, PassProgress& progress, const WhileWaitingForThePrinter& waiting) {
-  PrintRunState& run = printRun;
+Stop PrintSides(Job& job, PassProgress& progress, const WhileWaitingForThePrinter& waiting) {
+  PrintRunState& run = job.run;
   // Esc read between lines, or one that stopped a wait for the printer.
   const CancelCheck cancel = [&waiting] { return waiting.EscPressed() || EscWaitingInLoop(); };
-  LineReader reader(text);
+  LineReader reader(job);
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
   bool firstSide = true;
-  for (const SideToPrint& side : PassSides(ThisPass(), count, derived.seriesIIOn)) {
+  for (const SideToPrint& side : PassSides(ThisPass(run), count, derived.seriesIIOn)) {
     run.currentSheet = static_cast<int16_t>(side.sheet);
     const SheetPages& sheet = run.sheetPages[side.sheet];
     // Every page of a pass comes from the text the scan counted: a text
     // changed since (cut short, rewritten) stops the pass before the page
     // that would mix the two. The bytes are compared once a pass; each
     // side's check before its ejection covers the start of the next.
-    if (firstSide && !TextStillAsCounted(text, true)) return Stop::kTextChanged;
+    if (firstSide && !TextStillAsCounted(job, true)) return Stop::kTextChanged;
     firstSide = false;
     const int left = side.front ? sheet.frontLeft : sheet.backLeft;
-    if (PrintHalf(progress, text, reader, cancel, left, true) != Stop::kDone ||
+    if (PrintHalf(job, progress, reader, cancel, left, true) != Stop::kDone ||
         waiting.EscPressed())
       return Stop::kEsc;
-    if (!TextStillAsCounted(text, false)) return Stop::kTextChanged;
+    if (!TextStillAsCounted(job, false)) return Stop::kTextChanged;
     const int right = side.front ? sheet.frontRight : sheet.backRight;
-    const Stop rightStop = PrintHalf(progress, text, reader, cancel, right, false);
-    if (!TextStillAsCounted(text, false)) return Stop::kTextChanged;
+    const Stop rightStop = PrintHalf(job, progress, reader, cancel, right, false);
+    if (!TextStillAsCounted(job, false)) return Stop::kTextChanged;
     // A side stopped in its right half is ejected with what it holds.
     EjectPage();
     if (rightStop != Stop::kDone || waiting.EscPressed()) return Stop::kEsc;
@@ -101,18 +103,18 @@ Stop PrintSides(ByteFile& text, PassProgress& progress, const WhileWaitingForThe
 }  // namespace
 
 Stop PrintPass(Job& job) {
-  PrintRunState& run = printRun;
+  PrintRunState& run = job.run;
   run.continuationPending = false;
   console::Write("Printing Page: ");
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
 
-  PassProgress progress;
+  PassProgress progress{run, {}};
   WhileWaitingForThePrinter waiting([&] { ShowTakenPages(progress); });
   // The scan counted the characters the symbol set lacks, each once; the
   // pass reads them again and counts none.
   const int32_t replaced = run.replacedChars;
-  const Stop stop = PrintSides(job.text, progress, waiting);
+  const Stop stop = PrintSides(job, progress, waiting);
   run.replacedChars = replaced;
   // The pass is over once the printer has taken it all.
   if (stop == Stop::kDone) printer::Drain();

@@ -5,7 +5,7 @@
 #include "print/job.h"
 #include "print/stop.h"
 
-// Prints the front sides while printRun.frontPass is true, else the back
+// Prints the job's front sides while its frontPass is true, else the back
 // sides (last sheet first with SERIES II, which stacks face down); with the
 // duplex unit chosen, each sheet's front and then its back, in the back
 // sides' order. Each side is its left page, its right page, then a form

@@ -23,7 +23,7 @@ class PrintPassTest : public PrintTest {
     std::string text = "p1";
     for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
     UseText(text);
-    ScanPageStarts(job.text, nullptr);
+    ScanPageStarts(job, nullptr);
     out.clear();
   }
   // The pages printed, by the numbers in their headers, and "|" for each
@@ -61,10 +61,11 @@ TEST_F(PrintPassTest, SheetOrderOfBothPasses) {
     SCOPED_TRACE(testing::Message()
                  << c.pages << " pages, front " << c.front << ", " << c.seriesII);
     ResetAllRecords();
-    printRun.escapeByte = '\\';
+    job.run = {};
+    job.run.escapeByte = '\\';
     jobOptions.SeriesII = c.seriesII;
     ScanPages(c.pages);
-    printRun.frontPass = c.front;
+    job.run.frontPass = c.front;
     PrintPass(job);
     EXPECT_EQ(PagesPrinted(), c.printed);
   }
@@ -97,9 +98,10 @@ TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
 
   // Back of sheet 1: page 2 left, page 7 right.
   ResetAllRecords();
-  printRun.escapeByte = '\\';
+  job.run = {};
+  job.run.escapeByte = '\\';
   ScanPages(6);
-  printRun.frontPass = false;
+  job.run.frontPass = false;
   keys.PressAfterPolls(1, KeyEsc);
   EXPECT_EQ(PrintPass(job), Stop::kEsc);
   EXPECT_EQ(PagesPrinted(), "2 ");
@@ -110,7 +112,7 @@ TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
 // at each hand-over it notes what was outstanding and what the screen showed.
 class SlowSink : public printer::Sink {
  public:
-  explicit SlowSink(std::size_t perCall) : perCall_(perCall) {}
+  SlowSink(std::size_t perCall, const PrintRunState& run) : perCall_(perCall), run_(run) {}
   bool Open(printer::Fault*) override { return true; }
   long Write(const char* data, std::size_t size, printer::Fault*) override {
     outstanding = std::max(outstanding, printer::BytesWritten() - printer::BytesTaken());
@@ -121,12 +123,13 @@ class SlowSink : public printer::Sink {
     static const std::regex kLastLine("page ([0-9]+) line 60\r\n");
     for (std::sregex_iterator it(taken.begin() + long(from), taken.end(), kLastLine), end; it != end; ++it) {
       if (from + std::size_t(it->position(0) + it->length(0)) <= old) continue;  // seen before
-      const std::string row = console::screen().RowText(printRun.statusRow);
-      shownAtLastLine.push_back((*it)[1].str() + "/" + TrimSpaces(row.substr(printRun.statusColumn - 1, 3)));
+      const std::string row = console::screen().RowText(run_.statusRow);
+      shownAtLastLine.push_back((*it)[1].str() + "/" + TrimSpaces(row.substr(run_.statusColumn - 1, 3)));
     }
     return static_cast<long>(n);
   }
   std::size_t perCall_;
+  const PrintRunState& run_;  // where the pass shows its page number
   int calls = 0;
   uint64_t outstanding = 0;
   std::string taken;
@@ -146,8 +149,8 @@ class PacedPassTest : public PrintPassTest {
       text += "\f";
     }
     UseText(text);
-    ScanPageStarts(job.text, nullptr);
-    auto sink = std::make_unique<SlowSink>(perCall);
+    ScanPageStarts(job, nullptr);
+    auto sink = std::make_unique<SlowSink>(perCall, job.run);
     SlowSink* raw = sink.get();
     printer::Install(std::move(sink));
     console::ClrScr();
@@ -170,7 +173,8 @@ TEST_F(PacedPassTest, NeverRunsMoreThanABlockAheadAndShowsThePageHandedOver) {
   // The same bytes as a printer that takes everything at once.
   const std::string paced = sink->taken;
   ResetAllRecords();
-  printRun.escapeByte = '\\';
+  job.run = {};
+  job.run.escapeByte = '\\';
   UseSlowPrinter(200, 40);
   CapturePrinter(&out);
   PrintPass(job);

@@ -26,25 +26,25 @@ void ShowPrinterOutput(bool runEnded) {
 
 }  // namespace
 
-std::string ReplacedCharactersNote() {
-  const int32_t count = printRun.replacedChars;
+std::string ReplacedCharactersNote(const PrintRunState& run) {
+  const int32_t count = run.replacedChars;
   if (count <= 0) return {};
   if (count == 1) return "1 character prints as a close form or ?";
   return std::to_string(count) + " characters print as a close form or ?";
 }
 
-void ShowRefeedInstructions() {
+void ShowRefeedInstructions(const PrintRunState& run) {
   console::ClrScr();
   console::WriteLn("Now wait until the printer finishes.  It will have printed");
-  if (printRun.signatureCount > 1) {
+  if (run.signatureCount > 1) {
     console::WriteLn("the front sides of each signature, one after the other.  A");
   } else {
     console::WriteLn("the first and last pages, third and second to last, etc.  A");
   }
   console::Write("total  of  ");
   console::TextColor(kYellow);
-  console::Write(std::to_string(printRun.sheetCount));
-  console::Write(printRun.sheetCount == 1 ? "  sheet " : "  sheets  ");
+  console::Write(std::to_string(run.sheetCount));
+  console::Write(run.sheetCount == 1 ? "  sheet " : "  sheets  ");
   console::TextColor(kLightGrey);
   console::WriteLn("should  have  been  printed.   When");
   console::WriteLn("all printing has ceased, take the paper EXACTLY as it lies in");
@@ -61,19 +61,19 @@ void ShowRefeedInstructions() {
   ShowPrinterOutput(false);
 }
 
-void ShowCompletionScreen() {
+void ShowCompletionScreen(const PrintRunState& run) {
   console::ClrScr();
   console::Window(8, 1, 80, 25);
   console::ClrScr();
   console::TextColor(kLightGrey);
-  for (const std::string& line : CompletionLines()) console::WriteLn(line);
+  for (const std::string& line : CompletionLines(run)) console::WriteLn(line);
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
   ShowPrinterOutput(true);
   // Shown again here: the screens after the scan pass too quickly to read it
   // when the printer takes the output at once.
-  if (const std::string note = ReplacedCharactersNote(); !note.empty()) console::WriteLn(note);
+  if (const std::string note = ReplacedCharactersNote(run); !note.empty()) console::WriteLn(note);
   for (const std::string& note : printer::Notes()) console::WriteLn(charset::NameToCells(note));
   ReadKeyPress();
   console::Window(1, 1, 80, 25);

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
-// "N characters print as a close form or ?" for the characters of a UTF-8
-// text the printer's symbol set lacks; empty when there are none.
-std::string ReplacedCharactersNote();
+#include "settings/settings.h"
+
+// "N characters print as a close form or ?" for the characters of a job's
+// UTF-8 text the printer's symbol set lacks (counted in run); empty when
+// there are none.
+std::string ReplacedCharactersNote(const PrintRunState& run);
 // Writes the re-feed instructions into the console window and returns; the
 // run then waits for Enter or Esc.
-void ShowRefeedInstructions();
+void ShowRefeedInstructions(const PrintRunState& run);
 // Writes the assembly instructions (print/completion_text.h), waits for one key press (both bytes
 // of an extended key), and sets the console window back to the whole screen.
-void ShowCompletionScreen();
+void ShowCompletionScreen(const PrintRunState& run);

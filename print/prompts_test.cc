@@ -19,10 +19,10 @@ class PromptsTest : public PrintTest {
 };
 
 TEST_F(PromptsTest, RefeedScreenForTwoSheetsWithoutSeriesII) {
-  printRun.sheetCount = 2;
+  job.run.sheetCount = 2;
   derived.seriesIIOn = false;
   console::Write("old text");
-  ShowRefeedInstructions();
+  ShowRefeedInstructions(job.run);
   const std::vector<std::string> rows = {
       "Now wait until the printer finishes.  It will have printed",
       "the first and last pages, third and second to last, etc.  A",
@@ -45,9 +45,9 @@ TEST_F(PromptsTest, RefeedScreenForTwoSheetsWithoutSeriesII) {
 }
 
 TEST_F(PromptsTest, RefeedScreenForOneSheetWithSeriesII) {
-  printRun.sheetCount = 1;
+  job.run.sheetCount = 1;
   derived.seriesIIOn = true;
-  ShowRefeedInstructions();
+  ShowRefeedInstructions(job.run);
   EXPECT_EQ(Row(3), "total  of  1  sheet should  have  been  printed.   When");
   EXPECT_EQ(Row(5), "in the out tray and, WITHOUT TURNING OR ROTATING, place it back");
   EXPECT_EQ(Row(6), "in the paper tray.  The order and alignment should be correct.");
@@ -55,9 +55,9 @@ TEST_F(PromptsTest, RefeedScreenForOneSheetWithSeriesII) {
 }
 
 TEST_F(PromptsTest, RefeedScreenWithSignaturesSaysTheFrontsOfEachSignaturePrinted) {
-  printRun.sheetCount = 3;
-  printRun.signatureCount = 2;
-  ShowRefeedInstructions();
+  job.run.sheetCount = 3;
+  job.run.signatureCount = 2;
+  ShowRefeedInstructions(job.run);
   EXPECT_EQ(Row(1), "Now wait until the printer finishes.  It will have printed");
   EXPECT_EQ(Row(2), "the front sides of each signature, one after the other.  A");
   EXPECT_EQ(Row(3), "total  of  3  sheets  should  have  been  printed.   When");
@@ -72,20 +72,20 @@ TEST_F(PromptsTest, CompletionScreenRepeatsTheReplacedCharactersNote) {
                {12, "12 characters print as a close form or ?"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replaced);
-    printRun.replacedChars = c.replaced;
+    job.run.replacedChars = c.replaced;
     keys.Press(' ');
     console::Window(1, 1, 80, 25);
-    ShowCompletionScreen();
-    EXPECT_EQ(ReplacedCharactersNote(), c.note);
-    EXPECT_EQ(Row(static_cast<int>(CompletionLines().size()) + 4), c.note);
+    ShowCompletionScreen(job.run);
+    EXPECT_EQ(ReplacedCharactersNote(job.run), c.note);
+    EXPECT_EQ(Row(static_cast<int>(CompletionLines(job.run).size()) + 4), c.note);
   }
 }
 
 TEST_F(PromptsTest, CompletionScreenWaitsForAWholeKeyPress) {
   keys.PressExtended(59);  // F1: both of its bytes are consumed
   console::Window(1, 1, 80, 25);
-  ShowCompletionScreen();
-  const std::vector<std::string> lines = CompletionLines();
+  ShowCompletionScreen(job.run);
+  const std::vector<std::string> lines = CompletionLines(job.run);
   ASSERT_FALSE(lines.empty());
   for (int r = 1; r <= static_cast<int>(lines.size()); ++r) EXPECT_EQ(Row(r), lines[r - 1]) << r;
   EXPECT_EQ(console::screen().Text(1, 1, 7), std::string(7, ' '));

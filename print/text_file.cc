@@ -21,25 +21,29 @@ bool WrittenJustNow(const FileStamp& stamp) {
 
 }  // namespace
 
-bool OpenTextFile(ByteFile& text, std::string_view name, std::string* why) {
+bool OpenTextFile(Job& job, std::string_view name, std::string* why) {
+  ByteFile& text = job.text;
+  PrintRunState& run = job.run;
   bool opened = !name.empty() && text.Open(name, why);
   // One read of the whole text gives its encoding and, where it is needed,
   // its digest.
   charset::Utf8Detector detector;
-  printRun.textCounted = opened ? text.Stamp(WrittenJustNow(text.Stamp(false)),
-                                                 [&](const uint8_t* bytes, std::size_t count) {
-                                                   detector.Feed(bytes, count);
-                                                 })
-                                : FileStamp{};
-  printRun.utf8Text = opened && detector.IsUtf8();
-  printRun.replacedChars = 0;
-  printRun.utf8Output = printRun.utf8Text && printer::DrawsPdf();
+  run.textCounted = opened ? text.Stamp(WrittenJustNow(text.Stamp(false)),
+                                        [&](const uint8_t* bytes, std::size_t count) {
+                                          detector.Feed(bytes, count);
+                                        })
+                           : FileStamp{};
+  run.utf8Text = opened && detector.IsUtf8();
+  run.replacedChars = 0;
+  run.utf8Output = run.utf8Text && printer::DrawsPdf();
   return opened;
 }
 
-bool TextStillAsCounted(const ByteFile& text, bool digest) {
-  digest = digest && printRun.textCounted.digest != 0;
-  return text.IsOpen() && text.Stamp(digest).SameVersion(printRun.textCounted);
+bool TextStillAsCounted(const Job& job, bool digest) {
+  const ByteFile& text = job.text;
+  const PrintRunState& run = job.run;
+  digest = digest && run.textCounted.digest != 0;
+  return text.IsOpen() && text.Stamp(digest).SameVersion(run.textCounted);
 }
 
 bool TextFileAtEnd(ByteFile& text) {

@@ -6,18 +6,18 @@
 #include <string_view>
 
 #include "platform/byte_file.h"
+#include "print/job.h"
 
-// Opens name (whole) into text for reading; false for an empty name or a
-// file that cannot be opened, with *why, when given, the system's reason for
-// a name that is not empty. Whether the text is read as UTF-8 is kept in
-// printRun.utf8Text, and whether it is
-// printed in UTF-8 (a UTF-8 text on a route drawn as PDF) in
-// printRun.utf8Output.
-bool OpenTextFile(ByteFile& text, std::string_view name, std::string* why = nullptr);
-// Whether the open text is still the version that was opened and counted
+// Opens name (whole) as the job's text; false for an empty name or a file
+// that cannot be opened, with *why, when given, the system's reason for a
+// name that is not empty. Whether the text is read as UTF-8 is kept in the
+// job's utf8Text, whether it is printed in UTF-8 (a UTF-8 text on a route
+// drawn as PDF) in its utf8Output.
+bool OpenTextFile(Job& job, std::string_view name, std::string* why = nullptr);
+// Whether the job's text is still the version that was opened and counted
 // (the same file, size and time of change; with digest, the same bytes). A
 // renamed or deleted file is still the open one.
-bool TextStillAsCounted(const ByteFile& text, bool digest);
+bool TextStillAsCounted(const Job& job, bool digest);
 // Whether text is at its end: at the end of the file, or
 // before nothing but the Ctrl-Z that closes it, which is then read.
 bool TextFileAtEnd(ByteFile& text);

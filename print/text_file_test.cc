@@ -7,9 +7,9 @@ namespace {
 class TextFileTest : public PrintTest {};
 
 TEST_F(TextFileTest, OpensOnlyANamedExistingFile) {
-  EXPECT_FALSE(OpenTextFile(job.text, ""));
+  EXPECT_FALSE(OpenTextFile(job, ""));
   EXPECT_FALSE(job.text.IsOpen());
-  EXPECT_FALSE(OpenTextFile(job.text, (dir_ / "no-such-dir" / "none.txt").string()));
+  EXPECT_FALSE(OpenTextFile(job, (dir_ / "no-such-dir" / "none.txt").string()));
   EXPECT_FALSE(job.text.IsOpen());
 
   UseText("x");
@@ -22,9 +22,9 @@ TEST_F(TextFileTest, OpensOnlyANamedExistingFile) {
   std::string name80 = dir_.string() + "/";
   name80 += std::string(80 - name80.size(), 'q');
   std::ofstream(name80) << "y";
-  EXPECT_FALSE(OpenTextFile(job.text, name80 + "-more"));
+  EXPECT_FALSE(OpenTextFile(job, name80 + "-more"));
   std::ofstream(name80 + "-more") << "z";
-  EXPECT_TRUE(OpenTextFile(job.text, name80 + "-more"));
+  EXPECT_TRUE(OpenTextFile(job, name80 + "-more"));
   EXPECT_EQ(job.text.ReadByte(), 'z');
   CloseTextFile(job.text);
 }

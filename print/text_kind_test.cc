@@ -56,7 +56,7 @@ TEST_F(TextKindTest, SignaturesAndNulBytesAreNoText) {
 TEST_F(TextKindTest, TheOpenTextIsReadFromItsStartAndLeftThere) {
   WriteFile("story.pdf", "%PDF-1.4\n" + std::string(100000, 'x'));
   Job job;
-  ASSERT_TRUE(OpenTextFile(job.text, "story.pdf"));
+  ASSERT_TRUE(OpenTextFile(job, "story.pdf"));
   job.text.Seek(500);
   EXPECT_EQ(KindOfOpenText(job.text), "a PDF file");
   EXPECT_EQ(job.text.ReadByte(), '%');

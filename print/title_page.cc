@@ -41,17 +41,17 @@ void SendFrameLine(int row, int col, const ColumnLine& characters) {
 }
 
 // Frame characters (code page 437 cells) in the cover's symbol set.
-ColumnLine FrameLine(const std::string& cells) {
-  ColumnLine line(printRun.utf8Output);
+ColumnLine FrameLine(bool utf8Output, const std::string& cells) {
+  ColumnLine line(utf8Output);
   line.AppendCells(cells);
   return line;
 }
 
 // The title as the cover prints it: its cells in PC-8, its characters in
 // UTF-8.
-ColumnLine TitleColumns() {
-  ColumnLine title(printRun.utf8Output);
-  if (printRun.utf8Output)
+ColumnLine TitleColumns(bool utf8Output) {
+  ColumnLine title(utf8Output);
+  if (utf8Output)
     title.AppendText(TitleInUtf8());
   else
     title.AppendCells(jobOptions.Title.view());
@@ -73,17 +73,18 @@ CoverShift ShiftForPaper() {
 
 }  // namespace
 
-void PrintTitlePage() {
+void PrintTitlePage(PrintRunState& run) {
   if (jobOptions.Title.empty() && !AskForTitle()) return;
-  printRun.coverPrinted = true;
+  run.coverPrinted = true;
+  const bool utf8 = run.utf8Output;
   // The cover is a sheet of its own, printed on one side.
   if (bookletOptions.Duplex) SendGroup(pcl::kSimplex);
   DrawCenterRule();
   const CoverShift shift = ShiftForPaper();
 
-  const ColumnLine title = TitleColumns();
+  const ColumnLine title = TitleColumns(utf8);
   const int len = static_cast<int>(title.size());
-  std::string s(printRun.utf8Output ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
+  std::string s(utf8 ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
   SendGroup(s);
   s = pcl::kTitleTextLength;
   s += pcl::kFixedPitch10;
@@ -95,14 +96,17 @@ void PrintTitlePage() {
   const int col = (55 - (len + 4)) / 2 + 53 + shift.frameColumns;
   const std::string bar(static_cast<std::size_t>(len + 2), kFrame.horizontal);
   const std::string gap(static_cast<std::size_t>(len + 2), ' ');
-  SendFrameLine(kFrameTopRow, col, FrameLine(kFrame.topLeft + bar + kFrame.topRight));
-  SendFrameLine(kFrameTopRow + 1, col, FrameLine(kFrame.vertical + gap + kFrame.vertical));
-  ColumnLine titleLine = FrameLine(std::string(1, kFrame.vertical) + " ");
+  SendFrameLine(kFrameTopRow, col, FrameLine(utf8, kFrame.topLeft + bar + kFrame.topRight));
+  SendFrameLine(kFrameTopRow + 1, col,
+                FrameLine(utf8, kFrame.vertical + gap + kFrame.vertical));
+  ColumnLine titleLine = FrameLine(utf8, std::string(1, kFrame.vertical) + " ");
   titleLine.Append(title);
   titleLine.AppendCells(std::string(" ") + kFrame.vertical);
   SendFrameLine(kFrameTopRow + 2, col, titleLine);
-  SendFrameLine(kFrameTopRow + 3, col, FrameLine(kFrame.vertical + gap + kFrame.vertical));
-  SendFrameLine(kFrameTopRow + 4, col, FrameLine(kFrame.bottomLeft + bar + kFrame.bottomRight));
+  SendFrameLine(kFrameTopRow + 3, col,
+                FrameLine(utf8, kFrame.vertical + gap + kFrame.vertical));
+  SendFrameLine(kFrameTopRow + 4, col,
+                FrameLine(utf8, kFrame.bottomLeft + bar + kFrame.bottomRight));
 
   s = pcl::kPitch17;
   s += pcl::kLineSpacing514;
@@ -116,7 +120,7 @@ void PrintTitlePage() {
   s = pcl::CursorAt(62, 95 + shift.lineColumns);
   SendGroup(s);
 
-  s = CenterText("Prepared by QUIRETTE -- " + printRun.dateStampText.str(), 80);
+  s = CenterText("Prepared by QUIRETTE -- " + derived.dateStampText.str(), 80);
   s += pcl::kLineEnd;
   SendGroup(s);
 }

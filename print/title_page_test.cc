@@ -26,8 +26,8 @@ class TitlePageTest : public PrintTest {
 TEST_F(TitlePageTest, GivenTitleIsPrintedWithoutAQuestion) {
   jobOptions.Title = "0123456789";
   jobOptions.CenterLine = "N";
-  printRun.dateStampText = "21 Dec 2026";
-  PrintTitlePage();
+  derived.dateStampText = "21 Dec 2026";
+  PrintTitlePage(job.run);
   const std::string bar = TL + std::string(12, H) + TR;
   const std::string gap = V + std::string(12, ' ') + V;
   EXPECT_EQ(out, E + "(10U" + E + "&110F" + E + "(s0p10H" + E + "&l6D" +  //
@@ -45,7 +45,7 @@ TEST_F(TitlePageTest, FrameStandsWholeOnTheRightHalfAfterAProportionalFace) {
   // HMI would put the frame's columns left of the fold.
   jobOptions.Title = "A Title";
   SendGroup(E + "E" + E + "&l1O" + E + "(10U" + E + "(s1p17h10v0s0b4T" + "text\r\n");
-  PrintTitlePage();
+  PrintTitlePage(job.run);
   testprinter::Job job = testprinter::Read(out);
   ASSERT_EQ(job.sides.size(), 1u);
   const testprinter::Side& side = job.sides[0];
@@ -68,9 +68,10 @@ TEST_F(TitlePageTest, FrameFitsTheTitleAtEveryLength) {
   for (Case c : {Case{40, 58}, Case{60, 49}, Case{80, 39}}) {
     SCOPED_TRACE(c.length);
     ResetAllRecords();
+    job.run = {};
     jobOptions.Title = std::string(static_cast<std::size_t>(c.length), 't');
     out.clear();
-    PrintTitlePage();
+    PrintTitlePage(job.run);
     int col = 0;
     const std::size_t width = static_cast<std::size_t>(c.length) + 4;
     EXPECT_EQ(FrameRow(16, &col), TL + std::string(width - 2, H) + TR);
@@ -83,7 +84,7 @@ TEST_F(TitlePageTest, FrameFitsTheTitleAtEveryLength) {
 
 TEST_F(TitlePageTest, RuleComesFirstWhenTheCentreLineIsOn) {
   jobOptions.Title = "T";
-  PrintTitlePage();
+  PrintTitlePage(job.run);
   EXPECT_EQ(out.rfind(E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "(10U", 0), 0u);
 }
 
@@ -91,12 +92,13 @@ TEST_F(TitlePageTest, AnswerOtherThanYesPrintsNothing) {
   for (int variant = 0; variant < 3; ++variant) {
     SCOPED_TRACE(variant);
     ResetAllRecords();
+    job.run = {};
     console::Reset();
     if (variant == 0) keys.Press('n');
     if (variant == 1) keys.Press(KeyEnter);
     if (variant == 2) keys.PressExtended(ScanF1);
     out.clear();
-    PrintTitlePage();
+    PrintTitlePage(job.run);
     EXPECT_EQ(out, "");
     EXPECT_FALSE(keys.KeysLeft());
     EXPECT_FALSE(console::KeyPressed());
@@ -109,7 +111,7 @@ TEST_F(TitlePageTest, TypedTitleIsAskedForAndPrinted) {
   keys.Press('y');
   keys.Type("My Book");
   keys.Press(KeyEnter);
-  PrintTitlePage();
+  PrintTitlePage(job.run);
   EXPECT_EQ(jobOptions.Title.str(), "My Book");
   EXPECT_EQ(console::screen().RowText(1).substr(0, 24), "Max length 40 characters");
   EXPECT_EQ(console::screen().RowText(2).substr(0, 40), "My Book" + std::string(33, '_'));
@@ -119,7 +121,7 @@ TEST_F(TitlePageTest, TypedTitleIsAskedForAndPrinted) {
 TEST_F(TitlePageTest, EmptyTypedTitleStillPrintsAnEmptyFrame) {
   keys.Press('Y');
   keys.Press(KeyEnter);
-  PrintTitlePage();
+  PrintTitlePage(job.run);
   int col = 0;
   EXPECT_EQ(FrameRow(16, &col), TL + std::string(2, H) + TR);
   EXPECT_EQ(col, 78);
@@ -137,7 +139,7 @@ TEST_F(TitlePageTest, ATypedTitleTakesTheCharactersATerminalTypes) {
   keys.PressExtended(0xF8);    // the degree sign, a cell the key codes share
   keys.PressExtended(ScanF1);  // a key, no character
   keys.Press(KeyEnter);
-  PrintTitlePage();
+  PrintTitlePage(job.run);
   EXPECT_EQ(jobOptions.Title.str(), "Caf\x82\xF8");
   EXPECT_EQ(FrameRow(18), V + std::string(" Caf\x82\xF8 ") + V);
 }

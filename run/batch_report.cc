@@ -17,11 +17,12 @@ struct ReportState {
   int lastSheet = 0;  // the sheet the bar shows, 0 before the pass's first
   int done = 0;       // sheets of the pass begun
   bool barShown = false;
+  const PrintRunState* run = nullptr;  // the job under way; nullptr between passes
 };
 ReportState& State() { return ModuleState<ReportState>(); }
 
 // The sides of the whole job, front and back of every sheet.
-int JobSides() { return 2 * printRun.sheetCount; }
+int JobSides(const PrintRunState& run) { return 2 * run.sheetCount; }
 
 }  // namespace
 
@@ -40,32 +41,33 @@ void BatchSay(const std::string& cells) {
   std::fputs(("quirette: " + line + "\n").c_str(), stderr);
 }
 
-std::string PassProgressText(int done) {
+std::string PassProgressText(const PrintRunState& run, int done) {
   const bool duplex = bookletOptions.Duplex;
-  const int sheets = printRun.sheetCount;
+  const int sheets = run.sheetCount;
   // Sides printed so far in the job: the front pass's before the back pass's.
-  int sides = duplex ? 2 * done : printRun.frontPass ? done : sheets + done;
-  const char* what = duplex ? "both sides" : printRun.frontPass ? "front sides" : "back sides";
+  int sides = duplex ? 2 * done : run.frontPass ? done : sheets + done;
+  const char* what = duplex ? "both sides" : run.frontPass ? "front sides" : "back sides";
   return std::string(what) + ": sheet " + std::to_string(done) + " of " + std::to_string(sheets) +
-         ", side " + std::to_string(sides) + " of " + std::to_string(JobSides());
+         ", side " + std::to_string(sides) + " of " + std::to_string(JobSides(run));
 }
 
-void BeginPassReport() {
+void BeginPassReport(PrintRunState& run) {
   ReportState& s = State();
   s.lastSheet = 0;
   s.done = 0;
-  printRun.currentSheet = 0;
+  s.run = &run;
+  run.currentSheet = 0;
 }
 
 namespace {
 
-void DrawBar() {
+void DrawBar(const PrintRunState& run) {
   const ReportState& s = State();
-  const int sheets = printRun.sheetCount > 0 ? printRun.sheetCount : 1;
+  const int sheets = run.sheetCount > 0 ? run.sheetCount : 1;
   const int filled = std::min(s.done, sheets) * kBarWidth / sheets;
   std::string bar = "\rquirette: [" + std::string(static_cast<std::size_t>(filled), '#') +
                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
-                    PassProgressText(s.done);
+                    PassProgressText(run, s.done);
   std::fputs(bar.c_str(), stderr);
   State().barShown = true;
 }
@@ -76,18 +78,21 @@ void DrawBar() {
 // each look that finds a new sheet, and is full when the pass ends.
 void ReportProgress() {
   ReportState& s = State();
-  if (printRun.currentSheet == 0 || printRun.currentSheet == s.lastSheet) return;
-  s.lastSheet = printRun.currentSheet;
+  if (!s.run || s.run->currentSheet == 0 || s.run->currentSheet == s.lastSheet) return;
+  s.lastSheet = s.run->currentSheet;
   ++s.done;
-  if (StandardErrorIsTerminal()) DrawBar();
+  if (StandardErrorIsTerminal()) DrawBar(*s.run);
 }
 
 void EndPassReport() {
+  ReportState& s = State();
+  const PrintRunState& run = *s.run;
+  s.run = nullptr;  // the bar follows no pass until the next begins
   if (StandardErrorIsTerminal()) {
-    State().done = printRun.sheetCount;
-    DrawBar();
+    s.done = run.sheetCount;
+    DrawBar(run);
     return EndProgressLine();
   }
   // The pass's line tells the whole pass: every sheet of it is done.
-  std::fputs(("quirette: " + PassProgressText(printRun.sheetCount) + "\n").c_str(), stderr);
+  std::fputs(("quirette: " + PassProgressText(run, run.sheetCount) + "\n").c_str(), stderr);
 }

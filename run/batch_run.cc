@@ -72,7 +72,7 @@ void TakeStandardInput() {
 
 // Turning the stack over needs a person, who is asked on the terminal; a
 // file or a PDF takes both passes straight on.
-Stop TurnTheStack() {
+Stop TurnTheStack(Job&) {
   if (!printer::PaperMoves()) return Stop::kDone;
   if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
   EndProgressLine();
@@ -85,23 +85,23 @@ Stop TurnTheStack() {
   return Stop::kEsc;
 }
 
-Stop Pass(Job& job, PassFn print) {
-  BeginPassReport();
+Stop Pass(Job& job, StageFn print) {
+  BeginPassReport(job.run);
   const Stop stop = print(job);
   if (stop == Stop::kDone) EndPassReport();
   return stop;
 }
 
 // "story.txt: 3 sheets": the text's name in screen cells, as notices show it.
-std::string TextAndSheets() {
-  const int sheets = printRun.sheetCount;
+std::string TextAndSheets(const PrintRunState& run) {
+  const int sheets = run.sheetCount;
   return charset::NameToCells(jobOptions.FileToPrint.view()) + ": " + std::to_string(sheets) +
          (sheets == 1 ? " sheet" : " sheets");
 }
 
-void SayWhereItWent() {
+void SayWhereItWent(const PrintRunState& run) {
   const std::string where = printer::Where();
-  BatchSay(TextAndSheets() + " printed" +
+  BatchSay(TextAndSheets(run) + " printed" +
            (where.empty() ? "" : " to " + charset::NameToCells(where)));
   for (const std::string& note : printer::Notes()) BatchSay(note);
 }
@@ -126,8 +126,8 @@ void SayWhereItWent() {
     default:
       Stopped();
   }
-  BatchSay(TextAndSheets());
-  if (const std::string note = ReplacedCharactersNote(); !note.empty()) BatchSay(note);
+  BatchSay(TextAndSheets(job.run));
+  if (const std::string note = ReplacedCharactersNote(job.run); !note.empty()) BatchSay(note);
   // FinishJob's title question and completion screen read no key here (the
   // batch console answers every wait with Esc): a cover comes only with a
   // title given.
@@ -138,7 +138,7 @@ void SayWhereItWent() {
     BatchSay("Nothing more of it was printed.");
   }
   if (stop != Stop::kDone) Stopped(stop);
-  SayWhereItWent();
+  SayWhereItWent(job.run);
   EndSteps(Stop::kDone);
 }
 

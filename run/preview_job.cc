@@ -36,7 +36,7 @@ bool PrintIntoMemory(Job& job, std::string* pcl) {
             (bookletOptions.Duplex || PrintBackPass(job) == Stop::kDone);
     // Without a title the question comes when printing; the preview has no cover.
     if (whole && !jobOptions.Title.empty()) {
-      PrintTitlePage();
+      PrintTitlePage(job.run);
       SendGroup(pcl::kReset);
     }
   }
@@ -46,13 +46,13 @@ bool PrintIntoMemory(Job& job, std::string* pcl) {
 }
 
 // The sides in the order the job prints them, with what lies on each.
-PreviewJob SidesOfTheJob() {
+PreviewJob SidesOfTheJob(const PrintRunState& run) {
   PreviewJob job;
-  job.sheetCount = printRun.sheetCount;
-  job.pageCount = printRun.pageCounter;
+  job.sheetCount = run.sheetCount;
+  job.pageCount = run.pageCounter;
   job.blank.assign(static_cast<std::size_t>(job.pageCount) + 1, false);
   for (int page = 2; page <= job.pageCount && page <= kMaxPages; ++page)
-    job.blank[page] = printRun.pageStart[page] == 0;
+    job.blank[page] = run.pageStart[page] == 0;
   std::vector<SideToPrint> order;
   if (bookletOptions.Duplex) {
     order = PassSides(PrintedSides::kBoth, job.sheetCount, derived.seriesIIOn);
@@ -63,7 +63,7 @@ PreviewJob SidesOfTheJob() {
       order.push_back(side);
   }
   for (const SideToPrint& side : order) {
-    const SheetPages& pages = printRun.sheetPages[side.sheet];
+    const SheetPages& pages = run.sheetPages[side.sheet];
     job.sides.push_back({side.sheet, side.front, side.front ? pages.frontLeft : pages.backLeft,
                          side.front ? pages.frontRight : pages.backRight});
   }
@@ -95,11 +95,12 @@ PreviewResult PreviewTheJob() {
     std::string pcl;
     if (PrintIntoMemory(job, &pcl)) {
       render::HelperSides drawings(std::move(pcl), derived.paperSize);
-      PreviewJob job = SidesOfTheJob();
-      job.drawings = &drawings;
+      PreviewJob sides = SidesOfTheJob(job.run);
+      sides.drawings = &drawings;
       // A side the stream did not print is not offered.
-      if (static_cast<int>(job.sides.size()) > drawings.Count()) job.sides.resize(drawings.Count());
-      switch (drawings.failed() ? PreviewEnd::kFailed : ShowPreview(job)) {
+      if (static_cast<int>(sides.sides.size()) > drawings.Count())
+        sides.sides.resize(drawings.Count());
+      switch (drawings.failed() ? PreviewEnd::kFailed : ShowPreview(sides)) {
         case PreviewEnd::kPrint:
           result = PreviewResult::kPrint;
           break;
@@ -107,7 +108,7 @@ PreviewResult PreviewTheJob() {
           result = PreviewResult::kBack;
           break;
         case PreviewEnd::kFailed:
-          CannotPreview(drawings.failed() ? drawings.error() : job.failure);
+          CannotPreview(drawings.failed() ? drawings.error() : sides.failure);
           break;
       }
     }

@@ -119,7 +119,7 @@ Prepared PrepareJob(Job& job) {
   DeriveJobFlags();
   ChoosePageGeometry();
   ComputeLinesPerPage();
-  printRun.escapeByte =
+  job.run.escapeByte =
       fontOptions.EscapeChar.empty() ? -1 : static_cast<unsigned char>(fontOptions.EscapeChar[0]);
 
   // A page must hold at least one text line below its two header lines.
@@ -128,7 +128,7 @@ Prepared PrepareJob(Job& job) {
                      PageLengthHint());
     return Prepared::kStopped;
   }
-  if (!OpenTextFile(job.text, jobOptions.FileToPrint.view(), &why)) {
+  if (!OpenTextFile(job, jobOptions.FileToPrint.view(), &why)) {
     // The form comes back as it was, so the name can be put right.
     PushScreen();
     RefuseWithNotice("File not found", NotFoundReason(jobOptions.FileToPrint.view(), why));
@@ -147,16 +147,16 @@ Prepared PrepareJob(Job& job) {
   }
   if (!PrinterReady() && !GoOnWithPrinterNotReady()) return Prepared::kStopped;
 
-  printRun.pageStart.fill(0);
-  printRun.pageFont.fill(PageFontState{});
+  job.run.pageStart.fill(0);
+  job.run.pageFont.fill(PageFontState{});
   console::ClrScr();
   console::Window(8, 1, 80, 25);
   console::GotoXY(1, 1);
   console::WriteLn("Enter \"Esc\" to abort at any time.");
   console::WriteLn();
   console::WriteLn("Finding page start points");
-  if (ScanPageStarts(job.text, EscWaitingInLoop) != Stop::kDone) return Prepared::kEsc;
-  if (printRun.tooManyPages) {
+  if (ScanPageStarts(job, EscWaitingInLoop) != Stop::kDone) return Prepared::kEsc;
+  if (job.run.tooManyPages) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text has more than " + std::to_string(kMaxPages - 1) +
                          " pages, more than a booklet can hold.",
@@ -166,29 +166,30 @@ Prepared PrepareJob(Job& job) {
 
   console::WriteLn();
   // The job goes on: the reader learns why some characters look different.
-  if (const std::string note = ReplacedCharactersNote(); !note.empty()) console::WriteLn(note);
+  if (const std::string note = ReplacedCharactersNote(job.run); !note.empty())
+    console::WriteLn(note);
   console::Write("Beginning print.  There ");
-  if (printRun.sheetCount == 1) {
+  if (job.run.sheetCount == 1) {
     console::WriteLn("is 1 sheet.");
   } else {
-    console::WriteLn("are " + std::to_string(printRun.sheetCount) + " sheets.");
+    console::WriteLn("are " + std::to_string(job.run.sheetCount) + " sheets.");
   }
   console::WriteLn();
   return Prepared::kReady;
 }
 
 Stop PrintFrontPass(Job& job) {
-  printRun.frontPass = true;
+  job.run.frontPass = true;
   printer::BeginJob(JobFor(printer::Pass::kFront));
   SendJobHeader();
   return PrintPass(job);
 }
 
-Stop WaitForRefeed() {
+Stop WaitForRefeed(Job& job) {
   if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
   // A file only holds the passes: no sheets to put back, no one to wait for.
   if (!printer::PaperMoves()) return Stop::kDone;
-  ShowRefeedInstructions();
+  ShowRefeedInstructions(job.run);
   for (;;) {
     const KeyPress key = ReadKeyPress();
     if (key.Is(KeyEnter)) return Stop::kDone;
@@ -197,32 +198,32 @@ Stop WaitForRefeed() {
 }
 
 Stop PrintBackPass(Job& job) {
-  printRun.frontPass = false;
+  job.run.frontPass = false;
   console::ClrScr();
   printer::BeginJob(JobFor(printer::Pass::kBack));
   return PrintPass(job);
 }
 
-Stop FinishJob() {
+Stop FinishJob(Job& job) {
   // The title question waits for the user, but the cover belongs to the last
   // pass's spooler job: it carries on with the font that pass left.
   printer::KeepJobAcrossWaits(true);
-  PrintTitlePage();
+  PrintTitlePage(job.run);
   SendGroup(pcl::kReset);
   printer::KeepJobAcrossWaits(false);
   if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
-  ShowCompletionScreen();
+  ShowCompletionScreen(job.run);
   return Stop::kDone;
 }
 
-Stop PrintTheJob(Job& job, Stop (*turnTheStack)(), Stop (*pass)(Job& job, PassFn print)) {
+Stop PrintTheJob(Job& job, StageFn turnTheStack, Stop (*pass)(Job& job, StageFn print)) {
   Stop stop = pass(job, PrintFrontPass);
   // The duplex unit printed the backs with the fronts.
   if (stop == Stop::kDone && !bookletOptions.Duplex) {
-    stop = turnTheStack();
+    stop = turnTheStack(job);
     if (stop == Stop::kDone) stop = pass(job, PrintBackPass);
   }
-  return stop == Stop::kDone ? FinishJob() : stop;
+  return stop == Stop::kDone ? FinishJob(job) : stop;
 }
 
 JobEnd PrintSequence(Job& job) {
@@ -237,7 +238,7 @@ JobEnd PrintSequence(Job& job) {
       break;
   }
   const Stop stop =
-      PrintTheJob(job, WaitForRefeed, [](Job& job, PassFn print) { return print(job); });
+      PrintTheJob(job, WaitForRefeed, [](Job& job, StageFn print) { return print(job); });
   if (stop == Stop::kTextChanged) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text changed after its pages were counted and must be printed again.",

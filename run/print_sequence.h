@@ -45,12 +45,12 @@ Prepared PrepareJob(Job& job);
 
 // The stages after it, each saying why it stopped (kDone: the next goes on).
 Stop PrintFrontPass(Job& job);
-Stop WaitForRefeed();
+Stop WaitForRefeed(Job& job);
 Stop PrintBackPass(Job& job);
-Stop FinishJob();
+Stop FinishJob(Job& job);
 // The stages from the front pass on, as F2 and a batch run print: the front
 // pass, turnTheStack and the back pass (unless the duplex unit printed the
 // backs), then FinishJob; pass runs each pass it is given (and may report
 // on it). Why the first that stopped stopped, else kDone.
-using PassFn = Stop (*)(Job& job);
-Stop PrintTheJob(Job& job, Stop (*turnTheStack)(), Stop (*pass)(Job& job, PassFn print));
+using StageFn = Stop (*)(Job& job);  // a stage of a job
+Stop PrintTheJob(Job& job, StageFn turnTheStack, Stop (*pass)(Job& job, StageFn print));

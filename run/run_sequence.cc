@@ -32,7 +32,7 @@ void SetUpRun() {
   ReadConfigFile(fontOptions, bookletOptions);
   ReadGeometryFile(fontOptions.SoftFontMask.view(), pageGeometry);
   ComputeLinesPerPage();
-  printRun.dateStampText = DateTimeText();
+  derived.dateStampText = DateTimeText();
   console::TextColor(7);
   console::ClrScr();
   ClearJobTexts();

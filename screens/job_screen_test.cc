@@ -400,7 +400,8 @@ TEST_F(JobScreenTest, AnAccentTypedInTheTitleIsPrintedOnTheCover) {
   RunJobScreen(actions);
   EXPECT_EQ(jobOptions.Title.str(), "Caf\x82");
   EXPECT_EQ(Cells(32, 16, 4), "Caf\x82");
-  PrintTitlePage();
+  PrintRunState run;  // a job in code page 437
+  PrintTitlePage(run);
   // PC-8 is code page 437: the byte of the cell is the printed letter.
   EXPECT_NE(printed.find("\xBA Caf\x82 \xBA"), std::string::npos);
 }

@@ -13,7 +13,6 @@ FontOptions fontOptions;
 PageGeometry pageGeometry;
 BookletOptions bookletOptions;
 DerivedFlags derived;
-PrintRunState printRun;
 
 namespace {
 const bool recordsResetRegistered = (RegisterStateReset(ResetAllRecords), true);
@@ -21,7 +20,6 @@ const bool recordsResetRegistered = (RegisterStateReset(ResetAllRecords), true);
 
 void SetDefaultSettings() {
   fontOptions = FontOptions{};
-  printRun.underlineOn = false;
   jobOptions.CenterLine = "Y";
   jobOptions.BlankPageNote = "Y";
   pageGeometry = PageGeometry{};
@@ -30,7 +28,6 @@ void SetDefaultSettings() {
 void ResetAllRecords() {
   jobOptions = JobOptions{};
   derived = DerivedFlags{};
-  printRun = PrintRunState{};
   bookletOptions = BookletOptions{};
   SetDefaultSettings();
   ComputeLinesPerPage();

@@ -134,10 +134,12 @@ struct DerivedFlags {
   bool seriesIIOn = false;
   int16_t linesPerPage = 68;
   paper::Size paperSize = paper::Size::kLetter;  // the paper choice, the system's resolved
+  Text<80> dateStampText;  // the date and time the program started, as the stamp shows them
 };
 
+// What the scan and the passes of one job find and leave: each job holds
+// its own (print/job.h).
 struct PrintRunState {
-  Text<80> dateStampText;
   int escapeByte = -1;  // -1: no escape character active
   bool underlineOn = false;
   bool frontPass = true;
@@ -169,11 +171,10 @@ extern FontOptions fontOptions;
 extern PageGeometry pageGeometry;
 extern BookletOptions bookletOptions;
 extern DerivedFlags derived;
-extern PrintRunState printRun;
 
 // Puts every record back to its start-up state (defaults of a fresh run).
 void ResetAllRecords();
-// Start-up font defaults, with underline off and the two job texts "Y".
+// Start-up font defaults and the two job texts "Y".
 void SetDefaultSettings();
 // Empties the job texts the command line then fills.
 void ClearJobTexts();

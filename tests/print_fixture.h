@@ -27,7 +27,7 @@ class PrintTest : public ProgramTest {
     ProgramTest::SetUp();
     console::SetBackend(&keys);
     CapturePrinter(&out);
-    printRun.escapeByte = '\\';
+    job.run.escapeByte = '\\';
   }
 
   // Writes bytes to the text file of this test and opens it.
@@ -35,7 +35,7 @@ class PrintTest : public ProgramTest {
     CloseTextFile(job.text);
     path_ = (dir_ / "text.txt").string();
     std::ofstream(path_, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    ASSERT_TRUE(OpenTextFile(job.text, path_));
+    ASSERT_TRUE(OpenTextFile(job, path_));
   }
 
   // Every output line of the text, as the scan would read them (no page ends).
@@ -51,7 +51,7 @@ class PrintTest : public ProgramTest {
 
   HeadlessBackend keys;
   Job job;  // the test's text
-  LineReader reader{job.text};
+  LineReader reader{job};
   std::string out;
   std::string path_;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -136,7 +137,9 @@ TEST_F(PdfDocumentTest, TheWordsReadBackWhereTheyWereDrawn) {
   for (size_t i = 0; i < want.size(); ++i) {
     std::string text = want[i].first;
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"&", "&amp;"},
-                                   {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"},
+                                   {"<", "&lt;"},
+                                   {">", "&gt;"},
+                                   {"\"", "&quot;"},
                                    {"'", "&apos;"}}) {
       text = std::regex_replace(text, std::regex(from), to);
     }
@@ -151,7 +154,8 @@ TEST_F(PdfDocumentTest, TheWordsReadBackWhereTheyWereDrawn) {
 // their widths and a map back to the text, and the document's information.
 TEST_F(PdfDocumentTest, ACompactFileOfSharedResourcesAndEmbeddedSubsets) {
   SideDrawing landscape{792, 612, {}, {{395, 20, 0.1, 570, 0}, {20, 40, 100, 10, 0.5}}};
-  landscape.runs.push_back(PitchedRun({Family::kMono, false, false}, 7.2, 40, 50, U"Greek αβγ, 中文", 4.32));
+  landscape.runs.push_back(
+      PitchedRun({Family::kMono, false, false}, 7.2, 40, 50, U"Greek αβγ, 中文", 4.32));
   landscape.runs.back().chars.back().x += 4.32;  // a wide character fills two columns
   landscape.runs.back().stretch = 1.2;
   SideDrawing portrait{612, 792, {}, {}};
@@ -284,6 +288,37 @@ TEST_F(PdfDocumentTest, PagesGoOutAsTheyAreDrawnAndAFailedWriteIsSaid) {
   failing.Draw(side);
   EXPECT_FALSE(failing.Finish());
   EXPECT_FALSE(failing.error().empty());
+}
+
+// Marks no sheet could hold (no size, no place, a grey past white) are left
+// out or brought onto the scale; the rest of the page stands.
+TEST_F(PdfDocumentTest, WhatNoPageCanHoldIsLeftOut) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  SideDrawing side{792, 612, {}, {{nan, 1, 2, 3, 0}, {1, 1, 1e300, 1, 0}, {10, 10, 5, 5, 7}}};
+  side.runs.push_back(PitchedRun({Family::kMono, false, false}, inf, 40, 50, U"gone", 4.32));
+  side.runs.push_back(PitchedRun({Family::kMono, false, false}, 0, 40, 50, U"gone", 4.32));
+  side.runs.push_back(PitchedRun({Family::kMono, false, false}, 7.2, 40, nan, U"gone", 4.32));
+  side.runs.push_back(PitchedRun({Family::kMono, false, false}, 7.2, 40, 50, U"kept", 4.32));
+  side.runs.back().chars.insert(side.runs.back().chars.begin() + 2, {U'x', nan});
+  side.runs.back().chars.push_back({U'y', 1e12});
+  const std::string pdf = Pdf({side});
+  QPDF read;
+  read.setSuppressWarnings(true);
+  read.processMemoryFile("pdf", pdf.data(), pdf.size());
+  const auto data = QPDFPageDocumentHelper(read)
+                        .getAllPages()[0]
+                        .getObjectHandle()
+                        .getKey("/Contents")
+                        .getStreamData();
+  const std::string content(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  EXPECT_FALSE(read.anyWarnings());
+  EXPECT_EQ(content.find("nan"), std::string::npos) << content;
+  EXPECT_EQ(content.find("inf"), std::string::npos) << content;
+  EXPECT_NE(content.find("1 g\n10 597 5 5 re f\n"), std::string::npos) << content;
+  std::vector<Word> words = Words(pdf);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[1].text, "kept");
+  EXPECT_NEAR(words[1].xMin, 40, 0.01);
 }
 
 TEST(PdfTextTest, DatesAndTextStrings) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -39,7 +40,11 @@ std::string Deflate(std::string_view data) {
 }
 
 void AppendPdfNumber(std::string* out, double value, int decimals) {
-  double scale = std::pow(10.0, decimals);
+  static constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  decimals = std::clamp(decimals, 0, 6);
+  // Past what a reader takes as a number, nothing on a page can stand.
+  if (!std::isfinite(value) || std::fabs(value) > 1e9) value = 0;
+  const double scale = kScales[decimals];
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0"
   char text[64];

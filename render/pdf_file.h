@@ -42,9 +42,9 @@ class PdfFile {
 
  private:
   struct Entry {
-    uint8_t type = 0;        // 0 free, 1 at an offset, 2 in an object stream
-    uint32_t where = 0;      // the offset, or the object stream's number
-    uint16_t index = 0;      // the place in its object stream
+    uint8_t type = 0;    // 0 free, 1 at an offset, 2 in an object stream
+    uint32_t where = 0;  // the offset, or the object stream's number
+    uint16_t index = 0;  // the place in its object stream
   };
   void Put(std::string_view bytes);
   void Flush();
@@ -53,11 +53,11 @@ class PdfFile {
 
   WriteBytes write_;
   bool failed_ = false;
-  uint64_t offset_ = 0;   // bytes of the file before out_
-  std::string out_;       // written when it fills
+  uint64_t offset_ = 0;  // bytes of the file before out_
+  std::string out_;      // written when it fills
   std::vector<Entry> entries_;
-  std::string heads_;     // the open object stream's numbers and offsets
-  std::string bodies_;    // and its objects
+  std::string heads_;   // the open object stream's numbers and offsets
+  std::string bodies_;  // and its objects
   std::vector<int> members_;
   uint64_t hash_ = 0xcbf29ce484222325;  // of every byte, for the file's ID
 };

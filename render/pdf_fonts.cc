@@ -90,32 +90,60 @@ std::string PdfFonts::Write(PdfFile& file) {
 int PdfFonts::WriteFont(PdfFile& file, const Used& used) {
   hb_face_t* face = faces_[size_t(used.source)];
   const bool trueType = !Table(face, HB_TAG('g', 'l', 'y', 'f')).empty();
-
-  // The subset, its glyph ids those of the whole font.
-  std::string program;
+  const std::string program = Program(face, trueType, used.glyphs);
+  // A subset's name begins with a tag of six letters, here from its glyphs.
   uint64_t tag = 0x9E3779B97F4A7C15 * uint64_t(used.source + 1);
+  for (const auto& [gid, glyph] : used.glyphs) tag = (tag ^ gid) * 0x100000001b3;
+  std::string baseFont = "/";
+  for (int i = 0; i < 6; ++i, tag /= 26) baseFont += char('A' + tag % 26);
+  baseFont += '+' + PostScriptName(face);
+
+  const int type0 = file.Reserve(), cidFont = file.Reserve(), descriptor = file.Reserve();
+  const int toUnicode = file.Reserve();
+  const int fontFile = program.empty() ? 0 : file.Reserve();
+  std::string d = Descriptor(face, baseFont);
+  if (fontFile) {
+    d += (trueType ? "/FontFile2 " : "/FontFile3 ") + std::to_string(fontFile) + " 0 R";
+  }
+  file.Object(descriptor, d + ">>");
+  if (fontFile) file.Stream(fontFile, trueType ? "" : "/Subtype/CIDFontType0C", program);
+
+  std::string c = "<</Type/Font/Subtype/";
+  c += trueType ? "CIDFontType2" : "CIDFontType0";
+  c += "/BaseFont" + baseFont +
+       "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
+       std::to_string(descriptor) + " 0 R/W" + Widths(used.glyphs);
+  if (trueType) c += "/CIDToGIDMap/Identity";
+  file.Object(cidFont, c + ">>");
+  file.Stream(toUnicode, "", ToUnicode(used.glyphs));
+  file.Object(type0, "<</Type/Font/Subtype/Type0/BaseFont" + baseFont +
+                         "/Encoding/Identity-H/DescendantFonts[" + std::to_string(cidFont) +
+                         " 0 R]/ToUnicode " + std::to_string(toUnicode) + " 0 R>>");
+  return type0;
+}
+
+std::string PdfFonts::Program(hb_face_t* face, bool trueType, const Glyphs& glyphs) {
+  const hb_tag_t cff = HB_TAG('C', 'F', 'F', ' ');
+  std::string program;
   if (hb_subset_input_t* input = hb_subset_input_create_or_fail()) {
-    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
-    hb_set_add(glyphs, 0);
-    for (const auto& [gid, glyph] : used.glyphs) {
-      hb_set_add(glyphs, gid);
-      tag = (tag ^ gid) * 0x100000001b3;
-    }
+    hb_set_t* set = hb_subset_input_glyph_set(input);
+    hb_set_add(set, 0);
+    for (const auto& [gid, glyph] : glyphs) hb_set_add(set, gid);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
     if (hb_face_t* subset = hb_subset_or_fail(face, input)) {
-      program = Table(subset, trueType ? 0 : HB_TAG('C', 'F', 'F', ' '));
+      program = Table(subset, trueType ? 0 : cff);
       hb_face_destroy(subset);
     }
     hb_subset_input_destroy(input);
   }
   // Without a subset, CFF outlines go whole; a TrueType file, which may be
   // one font of a collection, is left for the reader to find.
-  if (program.empty() && !trueType) program = Table(face, HB_TAG('C', 'F', 'F', ' '));
-  std::string baseFont = "/";
-  for (int i = 0; i < 6; ++i, tag /= 26) baseFont += char('A' + tag % 26);
-  baseFont += '+' + PostScriptName(face);
+  if (program.empty() && !trueType) program = Table(face, cff);
+  return program;
+}
 
-  // The descriptor's figures, in thousandths of an em.
+std::string PdfFonts::Descriptor(hb_face_t* face, const std::string& baseFont) {
+  // The figures in thousandths of an em.
   hb_font_t* font = hb_font_create(face);
   const double em = 1000.0 / std::max(1u, hb_face_get_upem(face));
   auto metric = [&](hb_ot_metrics_tag_t which, double fallback) {
@@ -132,11 +160,7 @@ int PdfFonts::WriteFont(PdfFile& file, const Used& used) {
   const std::string post = Table(face, HB_TAG('p', 'o', 's', 't'));
   const bool fixedPitch = post.size() >= 16 && (post[12] | post[13] | post[14] | post[15]) != 0;
   // Symbolic: the glyphs are named by id, not by a standard encoding.
-  int flags = 4 | (fixedPitch ? 1 : 0) | (italicAngle != 0 ? 64 : 0);
-
-  const int type0 = file.Reserve(), cidFont = file.Reserve(), descriptor = file.Reserve();
-  const int toUnicode = file.Reserve();
-  const int fontFile = program.empty() ? 0 : file.Reserve();
+  const int flags = 4 | (fixedPitch ? 1 : 0) | (italicAngle != 0 ? 64 : 0);
 
   std::string d = "<</Type/FontDescriptor/FontName" + baseFont + "/Flags " + std::to_string(flags);
   d += "/FontBBox[";
@@ -146,18 +170,17 @@ int PdfFonts::WriteFont(PdfFile& file, const Used& used) {
   }
   d += "]/ItalicAngle ";
   AppendPdfNumber(&d, italicAngle, 2);
-  d += "/Ascent " + std::to_string(ascent) + "/Descent " + std::to_string(descent) +
-       "/CapHeight " + std::to_string(capHeight) + "/StemV 80";
-  if (fontFile) d += (trueType ? "/FontFile2 " : "/FontFile3 ") + std::to_string(fontFile) + " 0 R";
-  d += ">>";
-  file.Object(descriptor, d);
-  if (fontFile) file.Stream(fontFile, trueType ? "" : "/Subtype/CIDFontType0C", program);
+  d += "/Ascent " + std::to_string(ascent) + "/Descent " + std::to_string(descent) + "/CapHeight " +
+       std::to_string(capHeight) + "/StemV 80";
+  return d;
+}
 
-  // The widths, runs of consecutive ids together.
+std::string PdfFonts::Widths(const Glyphs& glyphs) {
+  // Runs of consecutive ids together.
   std::string widths = "[";
   unsigned next = 0;
   bool open = false;
-  for (const auto& [gid, glyph] : used.glyphs) {
+  for (const auto& [gid, glyph] : glyphs) {
     if (!open || gid != next) {
       if (open) widths += ']';
       widths += std::to_string(gid) + '[';
@@ -169,44 +192,31 @@ int PdfFonts::WriteFont(PdfFile& file, const Used& used) {
     next = gid + 1;
   }
   if (open) widths += ']';
-  widths += ']';
-  std::string c = "<</Type/Font/Subtype/";
-  c += trueType ? "CIDFontType2" : "CIDFontType0";
-  c += "/BaseFont" + baseFont +
-       "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
-       std::to_string(descriptor) + " 0 R/W" + widths;
-  if (trueType) c += "/CIDToGIDMap/Identity";
-  c += ">>";
-  file.Object(cidFont, c);
+  return widths + ']';
+}
 
+std::string PdfFonts::ToUnicode(const Glyphs& glyphs) {
   std::string cmap =
       "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
       "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
       "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
-  size_t inBlock = 0;
-  for (auto glyph = used.glyphs.begin(); glyph != used.glyphs.end(); ++glyph) {
-    if (inBlock == 0) {
-      const size_t left = size_t(std::distance(glyph, used.glyphs.end()));
-      cmap += std::to_string(std::min<size_t>(left, 100)) + " beginbfchar\n";
-    }
+  // At most a hundred to a block.
+  size_t left = glyphs.size(), inBlock = 0;
+  for (const auto& [gid, glyph] : glyphs) {
+    if (inBlock == 0) cmap += std::to_string(std::min<size_t>(left, 100)) + " beginbfchar\n";
     cmap += '<';
-    AppendHex4(&cmap, glyph->first);
+    AppendHex4(&cmap, gid);
     cmap += "><";
-    AppendUtf16(&cmap, glyph->second.ch);
+    AppendUtf16(&cmap, glyph.ch);
     cmap += ">\n";
-    if (++inBlock == 100 || std::next(glyph) == used.glyphs.end()) {
+    --left;
+    if (++inBlock == 100 || left == 0) {
       cmap += "endbfchar\n";
       inBlock = 0;
     }
   }
-  cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-  file.Stream(toUnicode, "", cmap);
-
-  file.Object(type0, "<</Type/Font/Subtype/Type0/BaseFont" + baseFont +
-                         "/Encoding/Identity-H/DescendantFonts[" + std::to_string(cidFont) +
-                         " 0 R]/ToUnicode " + std::to_string(toUnicode) + " 0 R>>");
-  return type0;
+  return cmap + "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
 }
 
 }  // namespace render

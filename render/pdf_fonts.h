@@ -39,13 +39,22 @@ class PdfFonts {
     char32_t ch = 0;
     int width = 0;
   };
+  using Glyphs = std::map<unsigned, Glyph>;  // by id
   struct Used {
     int source = 0;
     std::string name;
-    std::map<unsigned, Glyph> glyphs;  // by id
+    Glyphs glyphs;
   };
   Used& UsedOf(int source);
+  // The Type0 font's number.
   int WriteFont(PdfFile& file, const Used& used);
+  // The subset's font program: a TrueType file, or the CFF table of an
+  // OpenType one; empty when there is none to embed.
+  static std::string Program(hb_face_t* face, bool trueType, const Glyphs& glyphs);
+  // The font descriptor's dictionary but its font file and closing ">>".
+  static std::string Descriptor(hb_face_t* face, const std::string& baseFont);
+  static std::string Widths(const Glyphs& glyphs);
+  static std::string ToUnicode(const Glyphs& glyphs);
 
   const std::vector<hb_face_t*>& faces_;
   std::vector<int> slot_;  // by source: its place in used_, or -1

@@ -1,5 +1,6 @@
 #include "render/pdf_page.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/pdf_file.h"
@@ -12,6 +13,9 @@ size_t SlotOf(const Face& face) {
 }
 
 double Rounded(double value, double scale) { return std::round(value * scale) / scale; }
+
+// Points past which nothing stands on any sheet.
+constexpr double kFar = 1e6;
 
 }  // namespace
 
@@ -38,8 +42,13 @@ std::string PdfPage::Content(const SideDrawing& side) {
   out_.clear();
   double gray = 0;
   for (const Box& box : side.boxes) {
-    if (box.gray != gray) {
-      gray = box.gray;
+    if (!(std::fabs(box.x) < kFar && std::fabs(box.y) < kFar && std::fabs(box.width) < kFar &&
+          std::fabs(box.height) < kFar)) {
+      continue;
+    }
+    const double boxGray = std::isfinite(box.gray) ? std::clamp(box.gray, 0.0, 1.0) : 0;
+    if (boxGray != gray) {
+      gray = boxGray;
       AppendPdfNumber(&out_, gray);
       out_ += " g\n";
     }
@@ -70,13 +79,19 @@ void PdfPage::Run(const TextRun& run, double pageHeight) {
   bool placed = false;
   const double size = Rounded(run.size, 1e4);
   const double scale = Rounded(run.stretch * 100, 1e4);
+  const double y = pageHeight - run.baseline;
+  // Text of no size, or of no place, shows nothing.
+  if (!(size > 0 && size < kFar && scale > 0 && scale < kFar && std::fabs(y) < kFar)) return;
   for (const PlacedChar& c : run.chars) {
+    if (!(std::fabs(c.x) < kFar)) continue;
     const Drawn& drawn = DrawnFor(run.face, c.ch);
     if (drawn.source < 0) continue;
-    if (!placed) {
+    // A character far from the last (or before it, by more than a line)
+    // is placed anew.
+    if (!placed || std::fabs(c.x - penX_) > 1000) {
       placed = true;
       EndArray();
-      Move(c.x, pageHeight - run.baseline);
+      Move(c.x, y);
     }
     if (drawn.source != font_ || size != size_ || scale != scale_) {
       EndArray();

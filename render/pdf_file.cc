@@ -27,18 +27,6 @@ void AppendHex(std::string* out, uint64_t value, int digits) {
 
 }  // namespace
 
-std::string Deflate(std::string_view data) {
-  uLongf size = compressBound(uLong(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
-    return {};
-  }
-  out.resize(size);
-  return out;
-}
-
 void AppendPdfNumber(std::string* out, double value, int decimals) {
   static constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
   decimals = std::clamp(decimals, 0, 6);
@@ -105,9 +93,34 @@ std::string PdfTextString(std::string_view utf8) {
   return out + ">";
 }
 
-PdfFile::PdfFile(WriteBytes write) : write_(std::move(write)) {
+struct PdfFile::Compressor {
+  z_stream z{};
+  bool ready = false;
+  Compressor() { ready = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK; }
+  ~Compressor() {
+    if (ready) deflateEnd(&z);
+  }
+};
+
+PdfFile::PdfFile(WriteBytes write)
+    : write_(std::move(write)), compressor_(std::make_unique<Compressor>()) {
   entries_.push_back({});  // object 0, the head of the free list
   Put("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+}
+
+PdfFile::~PdfFile() = default;
+
+bool PdfFile::Deflate(std::string_view data) {
+  z_stream& z = compressor_->z;
+  if (!compressor_->ready || deflateReset(&z) != Z_OK) return false;
+  packed_.resize(deflateBound(&z, uLong(data.size())));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = uInt(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(packed_.data());
+  z.avail_out = uInt(packed_.size());
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  packed_.resize(done ? z.total_out : 0);
+  return done;
 }
 
 int PdfFile::Reserve() {
@@ -150,8 +163,7 @@ void PdfFile::EndObjectStream() {
 }
 
 void PdfFile::Stream(int number, std::string_view entries, std::string_view data) {
-  const std::string packed = Deflate(data);
-  if (packed.empty() && !data.empty()) failed_ = true;
+  if (!Deflate(data)) failed_ = true;
   Entry& entry = EntryOf(number);
   entry.type = 1;
   entry.where = uint32_t(offset_ + out_.size());
@@ -160,10 +172,10 @@ void PdfFile::Stream(int number, std::string_view entries, std::string_view data
   head += " 0 obj\n<<";
   head += entries;
   head += "/Length ";
-  AppendInt(&head, packed.size());
+  AppendInt(&head, packed_.size());
   head += "/Filter/FlateDecode>>\nstream\n";
   Put(head);
-  Put(packed);
+  Put(packed_);
   Put("\nendstream\nendobj\n");
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,6 @@ namespace render {
 // Takes the next bytes of the PDF; false when they could not be written.
 using WriteBytes = std::function<bool(std::string_view bytes)>;
 
-// zlib's stream of data, for /FlateDecode.
-std::string Deflate(std::string_view data);
-
 // A number as a PDF writes it: at most `decimals` places, no trailing zeros.
 void AppendPdfNumber(std::string* out, double value, int decimals = 3);
 // A PDF text string: literal when it is printable ASCII, else UTF-16BE in hex.
@@ -27,6 +25,9 @@ std::string PdfTextString(std::string_view utf8);
 class PdfFile {
  public:
   explicit PdfFile(WriteBytes write);
+  ~PdfFile();
+  PdfFile(const PdfFile&) = delete;
+  PdfFile& operator=(const PdfFile&) = delete;
 
   // A number for an object written later.
   int Reserve();
@@ -46,6 +47,9 @@ class PdfFile {
     uint32_t where = 0;  // the offset, or the object stream's number
     uint16_t index = 0;  // the place in its object stream
   };
+  // zlib's stream of the data, for /FlateDecode, into packed_; false when
+  // zlib could not.
+  bool Deflate(std::string_view data);
   void Put(std::string_view bytes);
   void Flush();
   void EndObjectStream();
@@ -53,6 +57,11 @@ class PdfFile {
 
   WriteBytes write_;
   bool failed_ = false;
+  // One compressor for every stream: its state is a third of a megabyte,
+  // too much to make anew for each page.
+  struct Compressor;
+  std::unique_ptr<Compressor> compressor_;
+  std::string packed_;
   uint64_t offset_ = 0;  // bytes of the file before out_
   std::string out_;      // written when it fills
   std::vector<Entry> entries_;

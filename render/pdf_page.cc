@@ -82,9 +82,11 @@ void PdfPage::Run(const TextRun& run, double pageHeight) {
   const double y = pageHeight - run.baseline;
   // Text of no size, or of no place, shows nothing.
   if (!(size > 0 && size < kFar && scale > 0 && scale < kFar && std::fabs(y) < kFar)) return;
+  const std::array<Drawn, 256>& latin = latin_[SlotOf(run.face)];
   for (const PlacedChar& c : run.chars) {
     if (!(std::fabs(c.x) < kFar)) continue;
-    const Drawn& drawn = DrawnFor(run.face, c.ch);
+    const Drawn& drawn =
+        c.ch < 256 && latin[c.ch].source != kUnknown ? latin[c.ch] : DrawnFor(run.face, c.ch);
     if (drawn.source < 0) continue;
     // A character far from the last (or before it, by more than a line)
     // is placed anew.
@@ -97,42 +99,50 @@ void PdfPage::Run(const TextRun& run, double pageHeight) {
       EndArray();
       SetFont(drawn.source, size, scale);
     }
-    // Points a thousandth of an em moves the pen, at this size and scale.
-    const double unit = size_ * scale_ / 100 / 1000;
     if (!inArray_) {
       out_ += '[';
       inArray_ = true;
     }
-    const long shift = std::lround((penX_ - c.x) / unit);
-    if (shift != 0) {
+    // In thousandths of an em, as the displacement is given.
+    const double shift = (penX_ - c.x) / unit_;
+    if (shift >= 0.5 || shift <= -0.5) {
+      const double whole = std::round(shift);
       if (inString_) {
         out_ += ')';
         inString_ = false;
       }
-      AppendPdfNumber(&out_, double(shift), 0);
-      penX_ -= double(shift) * unit;
+      AppendPdfNumber(&out_, whole, 0);
+      penX_ -= whole * unit_;
     }
     if (!inString_) {
       out_ += '(';
       inString_ = true;
     }
-    for (unsigned char byte : {(unsigned char)(drawn.gid >> 8), (unsigned char)(drawn.gid)}) {
-      switch (byte) {
-        case '(':
-        case ')':
-        case '\\':
-          out_ += '\\';
-          out_ += char(byte);
-          break;
-        case '\r':  // a bare one would be read as the end of a line
-          out_ += "\\r";
-          break;
-        default:
-          out_ += char(byte);
-      }
-    }
-    penX_ += drawn.width * unit;
+    AppendId(drawn.gid);
+    penX_ += drawn.width * unit_;
   }
+}
+
+void PdfPage::AppendId(unsigned gid) {
+  char bytes[4];
+  size_t n = 0;
+  for (char byte : {char(gid >> 8), char(gid & 0xFF)}) {
+    switch (byte) {
+      case '(':
+      case ')':
+      case '\\':
+        bytes[n++] = '\\';
+        bytes[n++] = byte;
+        break;
+      case '\r':  // a bare one would be read as the end of a line
+        bytes[n++] = '\\';
+        bytes[n++] = 'r';
+        break;
+      default:
+        bytes[n++] = byte;
+    }
+  }
+  out_.append(bytes, n);
 }
 
 void PdfPage::EndArray() {
@@ -155,6 +165,7 @@ void PdfPage::SetFont(int source, double size, double scale) {
   font_ = source;
   size_ = size;
   scale_ = scale;
+  unit_ = size * scale / 100 / 1000;
 }
 
 void PdfPage::Move(double x, double y) {

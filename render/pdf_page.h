@@ -34,6 +34,7 @@ class PdfPage {
   };
   const Drawn& DrawnFor(const Face& face, char32_t ch);
   void Run(const TextRun& run, double pageHeight);
+  void AppendId(unsigned gid);
   void EndArray();
   void SetFont(int source, double size, double scale);
   void Move(double x, double y);
@@ -48,6 +49,7 @@ class PdfPage {
   // The text state as written so far on this page.
   int font_ = -1;
   double size_ = 0, scale_ = 100;  // Tf's size; Tz's horizontal scale, in percent
+  double unit_ = 0;                // points a thousandth of an em moves the pen
   double lineX_ = 0, lineY_ = 0;   // the start of the line
   double penX_ = 0;                // where the next glyph would go
   bool inArray_ = false;           // a TJ array is open

@@ -67,12 +67,17 @@ void PdfDocument::SetTitle(const std::string& title) {
 
 void PdfDocument::Draw(const SideDrawing& side) {
   if (finished_ || file_.failed()) return;
+  WritePage(side.width, side.height, page_.Content(side));
+  ++pages_;
+}
+
+void PdfDocument::WritePage(double width, double height, std::string_view content) {
   const int contents = file_.Reserve(), page = file_.Reserve();
-  file_.Stream(contents, "", page_.Content(side));
+  file_.Stream(contents, "", content);
   std::string object = "<</Type/Page/Parent " + std::to_string(tree_) + " 0 R/MediaBox[0 0 ";
-  AppendPdfNumber(&object, side.width);
+  AppendPdfNumber(&object, width);
   object += ' ';
-  AppendPdfNumber(&object, side.height);
+  AppendPdfNumber(&object, height);
   object += "]/Resources " + std::to_string(resources_) + " 0 R/Contents " +
             std::to_string(contents) + " 0 R>>";
   file_.Object(page, object);
@@ -82,6 +87,8 @@ void PdfDocument::Draw(const SideDrawing& side) {
 bool PdfDocument::Finish() {
   if (finished_) return error_.empty();
   finished_ = true;
+  // A PDF has a page: a document of none gets one blank Letter page.
+  if (kids_.empty()) WritePage(612, 792, "");
   // One resource dictionary for every page: the fonts named the same on all.
   file_.Object(resources_, "<</Font<<" + fonts_.Write(file_) + ">>>>");
   std::string tree = "<</Type/Pages/Count " + std::to_string(kids_.size()) + "/Kids[";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/font_library.h"
@@ -36,7 +37,7 @@ class PdfDocument {
   // Writes the rest of the file. False, with error() saying why, when a
   // write failed.
   bool Finish();
-  int pages() const { return int(kids_.size()); }
+  int pages() const { return pages_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -45,7 +46,10 @@ class PdfDocument {
   PdfFonts fonts_;
   PdfPage page_;
   int catalog_, tree_, resources_;
+  void WritePage(double width, double height, std::string_view content);
+
   std::vector<int> kids_;
+  int pages_ = 0;  // drawn
   bool finished_ = false;
   std::string error_;
 };

@@ -265,7 +265,7 @@ TEST_F(PdfDocumentTest, ThePageShowsWhatThePreviewsPictureShows) {
   EXPECT_LT(apart, dark / 50) << apart << " of " << dark;
 }
 
-TEST_F(PdfDocumentTest, PagesGoOutAsTheyAreDrawnAndAFailedWriteIsSaid) {
+TEST_F(PdfDocumentTest, PagesGoOutAsTheyAreDrawnAnEmptyDocumentHasABlankOneAndAFailedWriteIsSaid) {
   SideDrawing side{792, 612, {}, {}};
   for (int line = 0; line < 60; ++line) {
     side.runs.push_back(PitchedRun({Family::kMono, false, false}, 7.2, 40, 50 + line * 7.83,
@@ -283,6 +283,23 @@ TEST_F(PdfDocumentTest, PagesGoOutAsTheyAreDrawnAndAFailedWriteIsSaid) {
   const size_t drawn = written;
   EXPECT_TRUE(document.Finish());
   EXPECT_GT(written, drawn);
+
+  // Nothing drawn: a blank page, as a PDF must have one, and none counted.
+  std::string blank;
+  PdfDocument empty(
+      [&](std::string_view bytes) {
+        blank += bytes;
+        return true;
+      },
+      kInfo, fonts_);
+  EXPECT_TRUE(empty.Finish());
+  EXPECT_EQ(empty.pages(), 0);
+  QPDF read;
+  read.processMemoryFile("blank", blank.data(), blank.size());
+  ASSERT_EQ(QPDFPageDocumentHelper(read).getAllPages().size(), 1u);
+  EXPECT_EQ(
+      QPDFPageDocumentHelper(read).getAllPages()[0].getAttribute("/MediaBox", false).unparse(),
+      "[ 0 0 612 792 ]");
 
   PdfDocument failing([](std::string_view) { return false; }, kInfo, fonts_);
   failing.Draw(side);

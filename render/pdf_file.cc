@@ -150,7 +150,7 @@ void PdfFile::Object(int number, std::string_view body) {
 void PdfFile::EndObjectStream() {
   if (members_.empty()) return;
   const int number = Reserve();
-  for (int member : members_) entries_[size_t(member)].where = uint32_t(number);
+  for (int member : members_) entries_[size_t(member)].where = uint64_t(number);
   std::string entries = "/Type/ObjStm/N ";
   AppendInt(&entries, members_.size());
   entries += "/First ";
@@ -166,7 +166,7 @@ void PdfFile::Stream(int number, std::string_view entries, std::string_view data
   if (!Deflate(data)) failed_ = true;
   Entry& entry = EntryOf(number);
   entry.type = 1;
-  entry.where = uint32_t(offset_ + out_.size());
+  entry.where = offset_ + out_.size();
   std::string head;
   AppendInt(&head, uint64_t(number));
   head += " 0 obj\n<<";
@@ -196,21 +196,24 @@ bool PdfFile::Finish(int root, int info) {
   EndObjectStream();
   const int self = Reserve();
   const uint64_t at = offset_ + out_.size();
-  entries_[size_t(self)] = {1, uint32_t(at), 0};
-  // Each entry: its type, four bytes of offset or object stream, two of index.
+  entries_[size_t(self)] = {at, 0, 1};
+  // Each entry: its type, four bytes of offset or object stream (eight past
+  // 4 GiB), two of index.
+  const int wide = at > 0xFFFFFFFFu ? 8 : 4;
   std::string table;
-  table.reserve(entries_.size() * 7);
+  table.reserve(entries_.size() * (3 + wide));
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry e = entries_[i];
     if (i == 0) e.index = 0xFFFF;
     table += char(e.type);
-    for (int shift = 24; shift >= 0; shift -= 8) table += char((e.where >> shift) & 0xFF);
+    for (int shift = 8 * (wide - 1); shift >= 0; shift -= 8)
+      table += char((e.where >> shift) & 0xFF);
     table += char(e.index >> 8);
     table += char(e.index & 0xFF);
   }
   std::string entries = "/Type/XRef/Size ";
   AppendInt(&entries, entries_.size());
-  entries += "/W[1 4 2]/Root ";
+  entries += "/W[1 " + std::to_string(wide) + " 2]/Root ";
   AppendInt(&entries, uint64_t(root));
   entries += " 0 R/Info ";
   AppendInt(&entries, uint64_t(info));

@@ -1,7 +1,7 @@
 // A PDF file written front to back as its objects come: streams go out
 // whole (compressed with zlib), the other objects are packed into
 // compressed object streams of a few hundred each, and a cross-reference
-// stream ends the file. What is held is the open object stream and eight
+// stream ends the file. What is held is the open object stream and sixteen
 // bytes an object, so a file of any length is written in the same memory.
 #pragma once
 
@@ -43,9 +43,9 @@ class PdfFile {
 
  private:
   struct Entry {
-    uint8_t type = 0;    // 0 free, 1 at an offset, 2 in an object stream
-    uint32_t where = 0;  // the offset, or the object stream's number
+    uint64_t where = 0;  // the offset, or the object stream's number
     uint16_t index = 0;  // the place in its object stream
+    uint8_t type = 0;    // 0 free, 1 at an offset, 2 in an object stream
   };
   // zlib's stream of the data, for /FlateDecode, into packed_; false when
   // zlib could not.

@@ -190,6 +190,25 @@ TEST_F(PreviewTest, EscGivesBackTheFormCellForCellAndF2ThereConsentsToPrint) {
   EXPECT_EQ(printed, out);
 }
 
+// The preview's job is its own: a text that ends underlined leaves nothing
+// for the print after it, whose first page begins as the text does.
+TEST_F(PreviewTest, APrintAfterThePreviewIsThePrintWithoutIt) {
+  WriteFile("ten.txt", "plain\r\n\\U1 underlined to the end\r\n");
+  keys.PressExtended(ScanF6);
+  keys.PressExtended(ScanF2);  // print from the preview
+  keys.Press(KeyEnter);        // re-feed prompt
+  keys.Press(' ');             // completion screen
+  EXPECT_EQ(Run({"ten.txt", "Title"}), 0);
+  const std::string printed = out;
+
+  StartAgain();
+  keys.PressExtended(ScanF2);
+  keys.Press(KeyEnter);
+  keys.Press(' ');
+  EXPECT_EQ(Run({"ten.txt", "Title"}), 0);
+  EXPECT_EQ(printed, out);
+}
+
 TEST_F(PreviewTest, SignaturesAndTheDuplexUnitArePreviewedAsTheyPrint) {
   WriteText(10);
   keys.Press(KeyEsc);

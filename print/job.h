@@ -1,6 +1,7 @@
 // One print job as the run sequence hands it from stage to stage: PrepareJob
-// opens its text, the scan and the passes read it, and the job is thrown
-// away at the end (a preview builds one of its own).
+// opens its text, the scan records its pages in its run state, the passes
+// print from both, and the job is thrown away at the end (a preview builds
+// one of its own).
 #pragma once
 
 #include "platform/byte_file.h"

@@ -131,27 +131,33 @@ FileStamp ByteFile::Stamp(bool digest, const BlockReader& eachBlock) const {
   stamp.modifiedSec = st.st_mtim.tv_sec;
   stamp.modifiedNsec = st.st_mtim.tv_nsec;
   if (!digest && !eachBlock) return stamp;
-  std::vector<uint8_t> block(kBlock);
   Digest hash;
-  for (off_t at = 0;;) {
-    // Whole blocks, however the reads come back, so that the lanes see the
-    // same words each time.
+  const int64_t end = ReadBlocks(0, [&](const uint8_t* bytes, std::size_t count) {
+    if (digest) hash.Add(bytes, count);
+    if (eachBlock) eachBlock(bytes, count);
+    return true;
+  });
+  if (end < 0) stamp.size = -1;
+  if (digest) stamp.digest = hash.Value();
+  return stamp;
+}
+
+int64_t ByteFile::ReadBlocks(int64_t offset, const BlockTaker& eachBlock) const {
+  if (fd_ < 0) return -1;
+  std::vector<uint8_t> block(kBlock);
+  for (off_t at = offset;;) {
+    // Whole blocks, however the reads come back, so that a digest's lanes
+    // see the same words each time.
     std::size_t filled = 0;
     while (filled < block.size()) {
-      ssize_t n = ::pread(fd_, block.data() + filled, block.size() - filled, at);
+      ssize_t n = Files().Read(fd_, block.data() + filled, block.size() - filled, at);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        stamp.size = -1;
-        return stamp;
-      }
+      if (n < 0) return -1;
       if (n == 0) break;
       filled += static_cast<std::size_t>(n);
       at += n;
     }
-    if (digest) hash.Add(block.data(), filled);
-    if (eachBlock) eachBlock(block.data(), filled);
-    if (filled < block.size()) break;
+    if (filled > 0 && !eachBlock(block.data(), filled)) return at;
+    if (filled < block.size()) return at;
   }
-  if (digest) stamp.digest = hash.Value();
-  return stamp;
 }

@@ -54,6 +54,11 @@ class ByteFile {
   // read serves the digest and whatever else needs every byte.
   using BlockReader = std::function<void(const uint8_t* bytes, std::size_t count)>;
   FileStamp Stamp(bool digest, const BlockReader& eachBlock) const;
+  // Hands eachBlock the file's bytes from offset on, in whole blocks, without
+  // moving the read position, while it returns true and the file goes on.
+  // Returns the offset after the last block handed on; -1 when a read failed.
+  using BlockTaker = std::function<bool(const uint8_t* bytes, std::size_t count)>;
+  int64_t ReadBlocks(int64_t offset, const BlockTaker& eachBlock) const;
   const std::string& Name() const { return name_; }
   // True when the open file is the file at path, by whatever name.
   bool IsFileAt(const std::string& path) const;

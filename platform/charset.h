@@ -38,6 +38,10 @@ class Utf8Detector {
   void Feed(const uint8_t* bytes, std::size_t count);
   // Only after the last piece.
   bool IsUtf8() const;
+  // What the pieces fed so far say: IsUtf8 unless the pieces still to come
+  // show otherwise (a byte that starts no character, or the first character
+  // of more than one byte).
+  bool SoFarUtf8() const { return (bom_ && head_ == 3) || (valid_ && multiByte_); }
   bool IsValid() const { return valid_ && carried_ == 0; }
 
  private:

@@ -20,6 +20,25 @@ void ShowPageNumber(int number) {
   console::WriteLn(text);
 }
 
+// Records every page's start from the start of the text on, until its end,
+// Esc, or the page past the limit.
+void ScanUntilEnd() {
+  PrintRunState& run = printRun;
+  run.endOfText = false;
+  run.pageCounter = 0;
+  run.continuationPending = false;
+  do {
+    if (run.endOfText) break;
+    // Page offsets are kept in 32 bits; a text beyond that is too long as well.
+    if (run.pageCounter == kMaxTextPages || TextFile.Position() > INT32_MAX) {
+      run.tooManyPages = true;
+      break;
+    }
+    ShowPageNumber(run.pageCounter + 1);
+    ScanOnePage();
+  } while (!run.endOfText && !run.abortRequested && !TextFileAtEnd());
+}
+
 }  // namespace
 
 PageFontState CurrentPageState() {
@@ -53,22 +72,23 @@ void ScanOnePage() {
 
 void ScanPageStarts() {
   PrintRunState& run = printRun;
-  run.endOfText = false;
-  run.pageCounter = 0;
-  run.continuationPending = false;
+  const PageFontState first = CurrentPageState();
+  const int32_t replaced = run.replacedChars;
   console::Write("Checking Page: ");
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
-  do {
-    if (run.endOfText) break;
-    // Page offsets are kept in 32 bits; a text beyond that is too long as well.
-    if (run.pageCounter == kMaxTextPages || TextFile.Position() > INT32_MAX) {
-      run.tooManyPages = true;
-      break;
-    }
-    ShowPageNumber(run.pageCounter + 1);
-    ScanOnePage();
-  } while (!run.endOfText && !run.abortRequested && !TextFileAtEnd());
+  ScanUntilEnd();
+  // A text refused or stopped needs no encoding; one that reads otherwise
+  // than its start said is counted again from the state it began in.
+  if (!run.tooManyPages && !run.abortRequested && DecideTextEncoding()) {
+    ApplyFontRecord(first);
+    run.underlineOn = first.underline != 0;
+    run.replacedChars = replaced;
+    run.pageStart.fill(0);
+    run.pageFont.fill(PageFontState{});
+    TextFile.Seek(0);
+    ScanUntilEnd();
+  }
   while (run.pageCounter % 4 != 0) ++run.pageCounter;
   FillSheetTable();
 }

@@ -13,7 +13,9 @@ inline constexpr int kMaxTextPages = 599;
 // console window set for the progress text. Afterwards pageCounter is a
 // multiple of 4 (at least 4), sheetCount = pageCounter / 4 and sheetPages is
 // filled, also after an abort. A text longer than kMaxTextPages sets
-// printRun.tooManyPages and is scanned no further.
+// printRun.tooManyPages and is scanned no further. A text scanned to its end
+// has its encoding decided from all its bytes (DecideTextEncoding), and is
+// scanned again when that is not what its first block said.
 void ScanPageStarts();
 
 // The state a page begins in, as it is recorded for it: the font fields and

@@ -24,24 +24,57 @@ bool WrittenJustNow(const FileStamp& stamp) {
   return stamp.modifiedSec >= now.tv_sec - 2;
 }
 
+// How far the text's encoding has been decided: a long text is read for it
+// a block at open and the rest after the scan, which refuses a text past the
+// limit without reading the rest.
+struct EncodingCount {
+  charset::Utf8Detector detector;
+  int64_t readTo = -1;  // where the rest begins; -1 when every byte was read
+};
+EncodingCount& Counting() { return ModuleState<EncodingCount>(); }
+
 }  // namespace
 
 bool OpenTextFile(std::string_view name, std::string* why) {
   bool opened = !name.empty() && TextFile.Open(name, why);
   printRun.textFileOpen = opened;
   printRun.textChanged = false;
-  // One read of the whole text gives its encoding and, where it is needed,
-  // its digest.
-  charset::Utf8Detector detector;
-  printRun.textCounted = opened ? TextFile.Stamp(WrittenJustNow(TextFile.Stamp(false)),
-                                                 [&](const uint8_t* bytes, std::size_t count) {
-                                                   detector.Feed(bytes, count);
-                                                 })
-                                : FileStamp{};
-  printRun.utf8Text = opened && detector.IsUtf8();
+  EncodingCount& count = Counting();
+  count = EncodingCount{};
+  const auto feed = [&](const uint8_t* bytes, std::size_t n) { count.detector.Feed(bytes, n); };
+  FileStamp stamp = opened ? TextFile.Stamp(false) : FileStamp{};
+  if (opened && WrittenJustNow(stamp)) {
+    // The digest needs every byte anyway: one read gives both.
+    stamp = TextFile.Stamp(true, feed);
+  } else if (opened) {
+    count.readTo = TextFile.ReadBlocks(0, [&](const uint8_t* bytes, std::size_t n) {
+      feed(bytes, n);
+      return false;
+    });
+    if (count.readTo < 0) stamp.size = -1;
+    if (count.readTo >= stamp.size) count.readTo = -1;
+  }
+  printRun.textCounted = stamp;
+  printRun.utf8Text = opened && count.detector.SoFarUtf8();
   printRun.replacedChars = 0;
   printRun.utf8Output = printRun.utf8Text && printer::DrawsPdf();
   return opened;
+}
+
+bool DecideTextEncoding() {
+  EncodingCount& count = Counting();
+  if (count.readTo >= 0 &&
+      TextFile.ReadBlocks(count.readTo, [&](const uint8_t* bytes, std::size_t n) {
+        count.detector.Feed(bytes, n);
+        return true;
+      }) < 0)
+    printRun.textCounted.size = -1;  // the text will not read as counted
+  count.readTo = -1;
+  const bool utf8 = printRun.textFileOpen && count.detector.IsUtf8();
+  if (utf8 == printRun.utf8Text) return false;
+  printRun.utf8Text = utf8;
+  printRun.utf8Output = utf8 && printer::DrawsPdf();
+  return true;
 }
 
 bool TextStillAsCounted(bool digest) {

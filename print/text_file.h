@@ -15,7 +15,14 @@ extern ByteFile TextFile;
 // whether the text is read as UTF-8 in printRun.utf8Text, and whether it is
 // printed in UTF-8 (a UTF-8 text on a route drawn as PDF) in
 // printRun.utf8Output.
+// A text longer than a block is read for its encoding only as far as its
+// first block: printRun.utf8Text is then what that block says, and
+// DecideTextEncoding reads the rest.
 bool OpenTextFile(std::string_view name, std::string* why = nullptr);
+// Reads what OpenTextFile left unread of the text for its encoding; true when
+// the whole text is read otherwise than its first block said (utf8Text and
+// utf8Output are then set anew, and a scan made with the old ones is wrong).
+bool DecideTextEncoding();
 // Whether the open text is still the version that was opened and counted
 // (the same file, size and time of change; with digest, the same bytes). A
 // renamed or deleted file is still the open one. False sets

@@ -118,11 +118,19 @@ struct FormCache {
   // characters are found without hashing.
   struct Recent {
     char32_t ch = 0;
-    const Form* form = nullptr;
+    bool replaced = false;
+    std::string_view bytes;  // empty: no form kept here yet
   };
   std::array<Recent, 256> recent[2];
 };
-FormCache& Cache() { return ModuleState<FormCache>(); }
+// A reset puts a new state in the same place: the reference stays good.
+FormCache& Cache() {
+  static FormCache& cache = ModuleState<FormCache>();
+  return cache;
+}
+
+// Out of line: the look-up above is the one taken for nearly every character.
+[[gnu::noinline]] std::string_view FindForm(char32_t ch, CodePage page, bool* replaced);
 
 }  // namespace
 
@@ -170,10 +178,17 @@ void Utf8Detector::Feed(const uint8_t* bytes, std::size_t count) {
   }
   while (i < count) {
 #if defined(__SSE2__)
-    // Plain ASCII sixteen bytes at a time: most texts are mostly that.
-    while (i + 16 <= count &&
-           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))) == 0)
+    // Plain ASCII sixteen bytes at a time, on to the next byte from 128 on:
+    // most texts are mostly ASCII, also between their accented letters.
+    while (i + 16 <= count) {
+      const int high =
+          _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+      if (high != 0) {
+        i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        break;
+      }
       i += 16;
+    }
     if (i >= count) break;
 #endif
     if (bytes[i] < 0x80) {
@@ -229,24 +244,32 @@ int UnicodeToCp437(char32_t ch) {
 char32_t Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }
 
 std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced) {
+  const FormCache::Recent& recent = Cache().recent[page == CodePage::k437 ? 0 : 1][ch & 0xFF];
+  if (recent.ch == ch && !recent.bytes.empty()) {
+    *replaced = recent.replaced;
+    return recent.bytes;
+  }
+  return FindForm(ch, page, replaced);
+}
+
+namespace {
+
+std::string_view FindForm(char32_t ch, CodePage page, bool* replaced) {
   FormCache& cache = Cache();
   const int set = page == CodePage::k437 ? 0 : 1;
-  FormCache::Recent& recent = cache.recent[set][ch & 0xFF];
-  if (recent.form != nullptr && recent.ch == ch) {
-    *replaced = recent.form->replaced;
-    return recent.form->bytes;
-  }
   // The map's entries stay where they are as it grows.
   Form& form = cache.forms[set][ch];
-  recent = {ch, &form};
   if (form.bytes.empty()) {
     int own = OwnByte(ch, page);
     form.replaced = own < 0;
     form.bytes = own >= 0 ? std::string(1, static_cast<char>(own)) : Transliterate(ch, page);
   }
+  cache.recent[set][ch & 0xFF] = {ch, form.replaced, form.bytes};
   *replaced = form.replaced;
   return form.bytes;
 }
+
+}  // namespace
 
 char32_t Cp1252ToUnicode(uint8_t ch) {
   if (ch < 0x80) return ch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "platform/ascii.h"
 #include "platform/program_state.h"
@@ -155,20 +156,29 @@ struct FormattedSelection {
 struct SelectionMemo {
   FormattedSelection kept[8];
   unsigned next = 0;  // the entry the next new selection takes
+  unsigned last = 0;  // the entry found last: resets find the same one again and again
 };
 
+static_assert(sizeof(PrinterFont) == 6 * sizeof(int16_t), "a font is its six numbers");
 bool SameFont(const PrinterFont& a, const PrinterFont& b) {
-  return a.typeface == b.typeface && a.spacing == b.spacing && a.pitch == b.pitch &&
-         a.height == b.height && a.style == b.style && a.weight == b.weight;
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 const Selection& FormattedFontSelection(const PrinterFont& font) {
-  SelectionMemo& memo = ModuleState<SelectionMemo>();
+  // A reset puts a new memo in the same place: the reference stays good.
+  static SelectionMemo& memo = ModuleState<SelectionMemo>();
   const std::string_view symbolSet = SymbolSet();
-  for (const FormattedSelection& m : memo.kept)
-    if (!m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font))
-      return m.bytes;
-  FormattedSelection& m = memo.kept[memo.next++ % std::size(memo.kept)];
+  const auto holds = [&](const FormattedSelection& m) {
+    return !m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font);
+  };
+  if (holds(memo.kept[memo.last])) return memo.kept[memo.last].bytes;
+  for (unsigned i = 0; i < std::size(memo.kept); ++i)
+    if (holds(memo.kept[i])) {
+      memo.last = i;
+      return memo.kept[i].bytes;
+    }
+  memo.last = memo.next++ % std::size(memo.kept);
+  FormattedSelection& m = memo.kept[memo.last];
   m.symbolSet = symbolSet;
   m.font = font;
   m.bytes = symbolSet;

@@ -114,23 +114,14 @@ struct Form {
 };
 struct FormCache {
   std::unordered_map<char32_t, Form> forms[2];
-  // The forms last looked up, by the character's low bits: a text's few
-  // characters are found without hashing.
-  struct Recent {
-    char32_t ch = 0;
-    bool replaced = false;
-    std::string_view bytes;  // empty: no form kept here yet
-  };
-  std::array<Recent, 256> recent[2];
+  // The forms it holds are also those detail::recentForms points into.
+  static void AfterReset() { detail::recentForms = {}; }
 };
 // A reset puts a new state in the same place: the reference stays good.
 FormCache& Cache() {
   static FormCache& cache = ModuleState<FormCache>();
   return cache;
 }
-
-// Out of line: the look-up above is the one taken for nearly every character.
-[[gnu::noinline]] std::string_view FindForm(char32_t ch, CodePage page, bool* replaced);
 
 }  // namespace
 
@@ -243,16 +234,9 @@ int UnicodeToCp437(char32_t ch) {
 
 char32_t Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }
 
-std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced) {
-  const FormCache::Recent& recent = Cache().recent[page == CodePage::k437 ? 0 : 1][ch & 0xFF];
-  if (recent.ch == ch && !recent.bytes.empty()) {
-    *replaced = recent.replaced;
-    return recent.bytes;
-  }
-  return FindForm(ch, page, replaced);
-}
+namespace detail {
 
-namespace {
+RecentForms recentForms;
 
 std::string_view FindForm(char32_t ch, CodePage page, bool* replaced) {
   FormCache& cache = Cache();
@@ -264,12 +248,12 @@ std::string_view FindForm(char32_t ch, CodePage page, bool* replaced) {
     form.replaced = own < 0;
     form.bytes = own >= 0 ? std::string(1, static_cast<char>(own)) : Transliterate(ch, page);
   }
-  cache.recent[set][ch & 0xFF] = {ch, form.replaced, form.bytes};
+  recentForms.entry[set][ch & 0xFF] = {ch, form.replaced, form.bytes};
   *replaced = form.replaced;
   return form.bytes;
 }
 
-}  // namespace
+}  // namespace detail
 
 char32_t Cp1252ToUnicode(uint8_t ch) {
   if (ch < 0x80) return ch;

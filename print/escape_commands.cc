@@ -63,9 +63,10 @@ std::string_view SymbolSet() {
 // A selection is kept to 40 characters.
 using Selection = Text<40>;
 
-void AppendSequence(Text<255>& line, int& allowance, const Selection& selection) {
-  line.append(selection.view());
-  allowance += static_cast<int>(selection.size());
+template <std::size_t N>
+void AppendSequence(Text<255>& line, int& allowance, const Text<N>& sequence) {
+  line.append(sequence.view());
+  allowance += static_cast<int>(sequence.size());
 }
 
 }  // namespace
@@ -152,6 +153,7 @@ struct FormattedSelection {
   std::string_view symbolSet;
   PrinterFont font;
   Selection bytes;
+  Text<Selection::kCapacity + pcl::kUnderlineOff.size()> reset;  // bytes, then underline off
 };
 struct SelectionMemo {
   FormattedSelection kept[8];
@@ -164,18 +166,18 @@ bool SameFont(const PrinterFont& a, const PrinterFont& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-const Selection& FormattedFontSelection(const PrinterFont& font) {
+const FormattedSelection& FormattedFontSelection(const PrinterFont& font) {
   // A reset puts a new memo in the same place: the reference stays good.
   static SelectionMemo& memo = ModuleState<SelectionMemo>();
   const std::string_view symbolSet = SymbolSet();
   const auto holds = [&](const FormattedSelection& m) {
     return !m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font);
   };
-  if (holds(memo.kept[memo.last])) return memo.kept[memo.last].bytes;
+  if (holds(memo.kept[memo.last])) return memo.kept[memo.last];
   for (unsigned i = 0; i < std::size(memo.kept); ++i)
     if (holds(memo.kept[i])) {
       memo.last = i;
-      return memo.kept[i].bytes;
+      return memo.kept[i];
     }
   memo.last = memo.next++ % std::size(memo.kept);
   FormattedSelection& m = memo.kept[memo.last];
@@ -183,18 +185,18 @@ const Selection& FormattedFontSelection(const PrinterFont& font) {
   m.font = font;
   m.bytes = symbolSet;
   AppendFontSequence(m.bytes, font);
-  return m.bytes;
+  m.reset = m.bytes.view();
+  m.reset.append(pcl::kUnderlineOff);
+  return m;
 }
 
 }  // namespace
 
 void AppendFontSelection(Text<255>& line, int& allowance, const PrinterFont& font) {
-  AppendSequence(line, allowance, FormattedFontSelection(font));
+  AppendSequence(line, allowance, FormattedFontSelection(font).bytes);
 }
 
 void AppendFontReset(Text<255>& line, int& allowance) {
-  AppendSequence(line, allowance, FormattedFontSelection(fontOptions.Font()));
-  line.append(pcl::kUnderlineOff);
-  allowance += static_cast<int>(pcl::kUnderlineOff.size());
+  AppendSequence(line, allowance, FormattedFontSelection(fontOptions.Font()).reset);
   printRun.underlineOn = false;
 }

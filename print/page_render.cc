@@ -69,19 +69,14 @@ void SendHalfMargins(bool leftHalf) {
   const HalfMargins m = MarginsOf(leftHalf);
   const double shift = CreepShift(leftHalf, m);
   std::string s(pcl::kClearMargins);
-  s += pcl::kCursorPrefix;
   if (shift <= 0) {
-    s += "r" + FormatOneDecimal(m.left) + "l" + FormatOneDecimal(m.right) + "M";
+    s += pcl::Margins(m.left, m.right);
   } else {
     const int right =
         leftHalf ? m.right + static_cast<int>(std::ceil(shift / kColumnInches - 1e-9)) : m.right;
     const double left = m.left * kColumnInches + (leftHalf ? shift : -shift);
-    s += "r" + FormatOneDecimal(right) + "M";
-    s += pcl::kFineHmi;
-    s += pcl::kCursorPrefix;
-    s += std::to_string(std::lround(left * pcl::kFineStepsPerInch));
-    s += pcl::kLeftMarginSuffix;
-    s += pcl::kPitch17;
+    s += pcl::RightMargin(right);
+    s += pcl::FineLeftMargin(left);
   }
   s += pcl::kCarriageReturn;
   SendGroup(s);
@@ -137,10 +132,8 @@ void SendPageDefaults() {
 
 void DrawCenterRule() {
   if (!OptionOn(jobOptions.CenterLine)) return;
-  std::string s(pcl::kCursorPrefix);
-  s += FormatOneDecimal(pageGeometry.CenterLinePosition) + "h0V";
-  s += pcl::kRectanglePrefix;
-  s += "1.0h" + FormatOneDecimal(pageGeometry.CenterLineLength) + "v0P";
+  std::string s = pcl::CursorAtDecipoints(pageGeometry.CenterLinePosition, 0);
+  s += pcl::Rule(1, pageGeometry.CenterLineLength);
   SendGroup(s);
 }
 
@@ -162,8 +155,7 @@ void SendLineSpacing() {
     char field[64];
     std::snprintf(field, sizeof field, "%5.2f", spacing);
     Text<5> value = std::string_view(field);
-    cache.command = std::string(pcl::kLineSpacingPrefix) + TrimSpaces(value.view()) +
-                    std::string(pcl::kLineSpacingSuffix);
+    cache.command = pcl::LineSpacing(TrimSpaces(value.view()));
     cache.formattedFor = fontOptions.LinesPerInch;
   }
   SendGroup(cache.command);

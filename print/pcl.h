@@ -3,6 +3,7 @@
 // printer rather than a row of escapes.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pcl {
@@ -52,23 +53,35 @@ inline constexpr std::string_view kFixedPitch10 = "\x1b(s0p10H";
 inline constexpr std::string_view kFontPrefix = "\x1b(s";
 inline constexpr std::string_view kUnderlineOn = "\x1b&dD";
 inline constexpr std::string_view kUnderlineOff = "\x1b&d@";
-// Line spacing in 48ths of an inch: kLineSpacingPrefix + value + "C".
-inline constexpr std::string_view kLineSpacingPrefix = "\x1b&l";
-inline constexpr std::string_view kLineSpacingSuffix = "C";
+// Line spacing (Vertical Motion Index) in 48ths of an inch, as the text
+// gives it ("5.14").
+std::string LineSpacing(std::string_view fortyEighths);
 
-// Margins and cursor: kClearMargins, then kCursorPrefix + "r" (row 0) +
-// left "l" + right "M".
+// Margins count columns of the HMI in force, with one decimal ("5.0"),
+// from the left edge of the logical page; kClearMargins goes first.
 inline constexpr std::string_view kClearMargins = "\0339";
-inline constexpr std::string_view kCursorPrefix = "\x1b&a";
-// A margin command counts columns of the HMI in force. For a margin between
-// columns, the HMI is set to a fine step for that command alone (kFineHmi:
-// 0.5/120 inch), then kCursorPrefix + steps + kLeftMarginSuffix, then the
-// page's pitch again (kPitch17), which sets the HMI back.
-inline constexpr std::string_view kFineHmi = "\x1b&k0.5H";
-inline constexpr int kFineStepsPerInch = 240;
-inline constexpr std::string_view kLeftMarginSuffix = "L";
-// Rule: kCursorPrefix + x "h0V", then kRectanglePrefix + "1.0h" + length "v0P".
-inline constexpr std::string_view kRectanglePrefix = "\x1b*c";
+// Row 0, the left margin, the right margin: each half of a side starts at
+// its top.
+std::string Margins(double left, double right);
+// Row 0 and the right margin alone.
+std::string RightMargin(double right);
+// A left margin between columns, inches from the logical page's edge: the
+// HMI is set to a fine step (1/240 inch) for that command alone and then
+// back to the page's 17 pitch.
+std::string FineLeftMargin(double inches);
+// Row 0, then the right margin before the left, in whole columns: a left
+// margin past the right one in force would be refused.
+std::string WholeColumnMargins(int left, int right);
+
+// The cursor at a row and column of the line spacing and HMI in force.
+std::string CursorAt(int row, int column);
+// The cursor at x decipoints (one decimal) and y decipoints below the top
+// margin.
+std::string CursorAtDecipoints(double x, int y);
+
+// A solid black rule from the cursor, width by height decipoints (one
+// decimal each).
+std::string Rule(double width, double height);
 
 }  // namespace pcl
 

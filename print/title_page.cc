@@ -35,8 +35,7 @@ bool AskForTitle() {
 }
 
 void SendFrameLine(int row, int col, const ColumnLine& characters) {
-  std::string s(pcl::kCursorPrefix);
-  s += std::to_string(row) + "r" + std::to_string(col) + "C";
+  std::string s = pcl::CursorAt(row, col);
   s += characters.Bytes();
   SendGroup(s);
 }
@@ -111,13 +110,10 @@ void PrintTitlePage() {
   s += pcl::kTopMargin5;
   SendGroup(s);
 
-  s = pcl::kCursorPrefix;
-  s += "0r" + std::to_string(171 + shift.lineColumns) + "m" +
-       std::to_string(91 + shift.lineColumns) + "L";
+  s = pcl::WholeColumnMargins(91 + shift.lineColumns, 171 + shift.lineColumns);
   s += pcl::kCarriageReturn;
   SendGroup(s);
-  s = pcl::kCursorPrefix;
-  s += "62r" + std::to_string(95 + shift.lineColumns) + "C";
+  s = pcl::CursorAt(62, 95 + shift.lineColumns);
   SendGroup(s);
 
   s = CenterText("Prepared by QUIRETTE -- " + printRun.dateStampText.str(), 80);

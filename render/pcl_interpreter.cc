@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/unicode_text.h"
+#include "render/pcl_commands.h"
 #include "render/pcl_units.h"
 
 namespace render {
@@ -24,34 +26,17 @@ constexpr uint8_t kCarriageReturn = 13;
 // Typefaces drawn with the sans-serif face when set proportionally
 // (Helvetica, Univers, Presentations, Optima); other proportional ones get
 // the serif face.
+constexpr int kSansTypefaces[] = {4, 52, 11, 17, 4148, 4168};
+
 bool IsSansTypeface(int typeface) {
-  return typeface == 4 || typeface == 52 || typeface == 11 || typeface == 17 || typeface == 4148 ||
-         typeface == 4168;
+  return std::find(std::begin(kSansTypefaces), std::end(kSansTypefaces), typeface) !=
+         std::end(kSansTypefaces);
 }
 
 }  // namespace
 
 PclInterpreter::PclInterpreter(paper::Size paper, Metrics& metrics, SideOutput output)
-    : metrics_(metrics), output_(std::move(output)), paper_(paper) {
-  Reset();
-}
-
-double PclInterpreter::PageWidth() const {
-  // The logical page a LaserJet sets: the sheet less its unprintable edges.
-  if (paper_ == paper::Size::kA4) return landscape_ ? 8133.6 : 5611.2;
-  return landscape_ ? 7632 : 5760;
-}
-
-double PclInterpreter::SheetX(double x) const {
-  // The logical page sits in the middle of the sheet's width.
-  double sheet = (landscape_ ? paper::HeightPoints(paper_) : paper::WidthPoints(paper_)) * kPoint;
-  return ((sheet - PageWidth()) / 2 + x) / kPoint;
-}
-
-double PclInterpreter::PageLength() const {
-  double points = landscape_ ? paper::WidthPoints(paper_) : paper::HeightPoints(paper_);
-  return points * kPoint;
-}
+    : metrics_(metrics), output_(std::move(output)), state_(paper) {}
 
 void PclInterpreter::EndOfData() {
   if (marked_) EjectSide();
@@ -61,14 +46,14 @@ void PclInterpreter::Byte(uint8_t byte) {
   switch (byte) {
     case kCarriageReturn:
       CarriageReturn();
-      if (lineTermination_ == 1 || lineTermination_ == 3) LineFeed();
+      if (state_.lineTermination == 1 || state_.lineTermination == 3) LineFeed();
       return;
     case kLineFeed:
-      if (lineTermination_ >= 2) CarriageReturn();
+      if (state_.lineTermination >= 2) CarriageReturn();
       LineFeed();
       return;
     case kFormFeed:
-      if (lineTermination_ >= 2) CarriageReturn();
+      if (state_.lineTermination >= 2) CarriageReturn();
       FormFeed();
       return;
     case kTab:
@@ -86,31 +71,51 @@ void PclInterpreter::Byte(uint8_t byte) {
   }
 }
 
+void PclInterpreter::TwoCharacter(char command) {
+  PclParameter p;
+  p.letter = command;
+  Parameter(p);
+}
+
+void PclInterpreter::Parameter(const PclParameter& p) {
+  const PclCommand* command = FindPclCommand(p.prefix, p.group, p.letter);
+  if (command && command->handler) command->handler(*this, p);
+}
+
+// A download's data is passed over whole; its command has been answered.
+void PclInterpreter::DataSkipped(const PclParameter&, uint64_t) {}
+
+void PclInterpreter::Note(const std::string& text) {
+  if (softFontNoted_) return;
+  softFontNoted_ = true;
+  notes_.push_back(text);
+}
+
 Face PclInterpreter::CurrentFace() const {
   Face face;
   // Spacing outranks typeface when a LaserJet picks a font: fixed spacing is
   // always the Courier-metric face.
-  if (!font_.proportional) {
+  if (!state_.font.proportional) {
     face.family = Family::kMono;
   } else {
-    face.family = IsSansTypeface(font_.typeface) ? Family::kSans : Family::kSerif;
+    face.family = IsSansTypeface(state_.font.typeface) ? Family::kSans : Family::kSerif;
   }
-  face.bold = font_.weight > 0;
-  face.italic = font_.style % 4 != 0;
+  face.bold = state_.font.weight > 0;
+  face.italic = state_.font.style % 4 != 0;
   return face;
 }
 
 double PclInterpreter::CurrentSize() const {
   // Courier's characters are 0.6 em wide: the size whose characters fill the
   // columns a fixed font moves by, its pitch rounded to the dot.
-  if (!font_.proportional) return FontHmi() / kPoint / 0.6;
-  return font_.height;
+  if (!state_.font.proportional) return FontHmi() / kPoint / 0.6;
+  return state_.font.height;
 }
 
 void PclInterpreter::Print(uint8_t byte) {
-  if (font_.symbols != SymbolSet::kUtf8) {
+  if (state_.font.symbols != SymbolSet::kUtf8) {
     utf8_.Clear();
-    PrintCharacter(CharacterFor(font_.symbols, byte));
+    PrintCharacter(CharacterFor(state_.font.symbols, byte));
     return;
   }
   char32_t made[2];
@@ -121,11 +126,11 @@ void PclInterpreter::Print(uint8_t byte) {
 void PclInterpreter::PrintCharacter(char32_t ch) {
   double advance;
   double stretch = 1;
-  if (!font_.proportional) {
+  if (!state_.font.proportional) {
     advance = Hmi();
     // In UTF-8 a fixed-pitch line gives a wide character two columns and a
     // combining mark none: it stands over the character before it.
-    if (font_.symbols == SymbolSet::kUtf8) {
+    if (state_.font.symbols == SymbolSet::kUtf8) {
       const int columns = charset::ColumnsOf(ch);
       advance *= columns;
       if (columns == 2) {
@@ -133,49 +138,45 @@ void PclInterpreter::PrintCharacter(char32_t ch) {
         if (natural > 0) stretch = std::clamp(advance / natural, 0.5, 2.0);
       }
     }
-  } else if (ch == U' ' && hmiByCommand_) {
-    advance = hmi_;  // a set HMI spaces the words of a proportional font
+  } else if (ch == U' ' && state_.hmiByCommand) {
+    advance = state_.hmi;  // a set HMI spaces the words of a proportional font
   } else {
     advance = metrics_.Advance(CurrentFace(), ch ? ch : U' ') * CurrentSize() * kPoint;
   }
   Place(ch, advance, stretch);
 }
 
-void PclInterpreter::FontChanged() {
-  hmiStale_ = true;
-  hmiByCommand_ = false;
-}
-
 double PclInterpreter::Hmi() {
-  if (hmiStale_) {
-    hmi_ = FontHmi();
-    hmiStale_ = false;
+  if (state_.hmiStale) {
+    state_.hmi = FontHmi();
+    state_.hmiStale = false;
   }
-  return hmi_;
+  return state_.hmi;
 }
 
 double PclInterpreter::FontHmi() const {
   // A PCL 5 printer takes a font's HMI from its space character, rounded to
   // the nearest dot: 17 pitch (17.6 dots) moves 18 dots, 0.06 inch, a column.
-  double space = kInch / font_.pitch;
-  if (font_.proportional) space = metrics_.Advance(CurrentFace(), U' ') * CurrentSize() * kPoint;
+  double space = kInch / state_.font.pitch;
+  if (state_.font.proportional)
+    space = metrics_.Advance(CurrentFace(), U' ') * CurrentSize() * kPoint;
   return std::round(space / kDot) * kDot;
 }
 
 void PclInterpreter::Place(char32_t ch, double advance, double stretch) {
   // A character that would cross the right margin is not printed; once the
   // cursor stands beyond that margin, the page's edge is the limit instead.
-  double limit = x_ > right_ + kSlack ? PageWidth() : right_;
-  if (x_ + advance > limit + kSlack) {
-    if (!wrap_ || x_ <= left_ + kSlack) return;
+  double limit = state_.x > state_.right + kSlack ? state_.PageWidth() : state_.right;
+  if (state_.x + advance > limit + kSlack) {
+    if (!state_.wrap || state_.x <= state_.left + kSlack) return;
     CarriageReturn();
     LineFeed();
-    if (x_ + advance > right_ + kSlack) return;
+    if (state_.x + advance > state_.right + kSlack) return;
   }
-  double top = top_ + y_;
-  bool onPage = top >= -kSlack && top < PageLength() - kSlack;
+  double top = state_.top + state_.y;
+  bool onPage = top >= -kSlack && top < state_.PageLength() - kSlack;
   if (onPage) {
-    double x = SheetX(x_);
+    double x = state_.SheetX(state_.x);
     double baseline = top / kPoint;
     // Spaces go into the run as well (they mark nothing): a PDF line of
     // words and spaces is shorter, and reads back as text, than words
@@ -190,7 +191,7 @@ void PclInterpreter::Place(char32_t ch, double advance, double stretch) {
       if (sameRun || ch != U' ') side_.runs.back().chars.push_back({ch, x});
       if (ch != U' ') marked_ = true;
     }
-    if (underline_ && advance > 0) {
+    if (state_.underline && advance > 0) {
       double y = (top + kUnderlineOffset) / kPoint;
       double width = advance / kPoint;
       Box* last = side_.boxes.empty() ? nullptr : &side_.boxes.back();
@@ -202,85 +203,56 @@ void PclInterpreter::Place(char32_t ch, double advance, double stretch) {
       marked_ = true;
     }
   }
-  x_ += advance;
-  lastAdvance_ = advance;
+  state_.x += advance;
+  state_.lastAdvance = advance;
 }
 
 void PclInterpreter::LineFeed() {
-  y_ += vmi_;
-  if (perforationSkip_ && y_ > textLength_ + TopOfText() + kSlack) FormFeed();
+  state_.y += state_.vmi;
+  if (state_.perforationSkip && state_.y > state_.textLength + state_.TopOfText() + kSlack)
+    FormFeed();
 }
 
 void PclInterpreter::FormFeed() {
   EjectSide();
-  y_ = TopOfText();
+  state_.y = state_.TopOfText();
 }
 
 void PclInterpreter::Tab() {
   // Tab stops every eight columns from the left margin.
   double stop = 8 * Hmi();
   if (stop <= 0) return;
-  double next = left_ + (std::floor((x_ - left_) / stop + kSlack) + 1) * stop;
-  x_ = std::min(next, right_);
+  double next = state_.left + (std::floor((state_.x - state_.left) / stop + kSlack) + 1) * stop;
+  state_.x = std::min(next, state_.right);
 }
 
-void PclInterpreter::Backspace() { x_ = std::max(left_, x_ - lastAdvance_); }
+void PclInterpreter::Backspace() {
+  state_.x = std::max(state_.left, state_.x - state_.lastAdvance);
+}
 
 void PclInterpreter::EjectIfMarked() {
   if (marked_) EjectSide();
+}
+
+void PclInterpreter::Fill(const Box& rectangle) {
+  side_.boxes.push_back(rectangle);
+  marked_ = true;
 }
 
 void PclInterpreter::EjectSide() {
   for (TextRun& run : side_.runs) {
     while (!run.chars.empty() && run.chars.back().ch == U' ') run.chars.pop_back();
   }
-  if (landscape_) {
-    side_.width = paper::HeightPoints(paper_);
-    side_.height = paper::WidthPoints(paper_);
+  if (state_.landscape) {
+    side_.width = paper::HeightPoints(state_.paper);
+    side_.height = paper::WidthPoints(state_.paper);
   } else {
-    side_.width = paper::WidthPoints(paper_);
-    side_.height = paper::HeightPoints(paper_);
+    side_.width = paper::WidthPoints(state_.paper);
+    side_.height = paper::HeightPoints(state_.paper);
   }
-  for (int i = 0; i < copies_; ++i) output_(side_);
+  for (int i = 0; i < state_.copies; ++i) output_(side_);
   side_ = SideDrawing{};
   marked_ = false;
-}
-
-void PclInterpreter::SetTopMargin(double top) {
-  top_ = top;
-  // A top margin brings the default text length: whole lines that fit above
-  // half an inch from the foot of the page.
-  double room = PageLength() - top_ - kInch / 2;
-  int lines = vmi_ > 0 && room > 0 ? int(std::floor(room / vmi_ + kSlack)) : 0;
-  textLength_ = lines * vmi_;
-}
-
-void PclInterpreter::PageDefaults() {
-  left_ = 0;
-  right_ = PageWidth();
-  SetTopMargin(kInch / 2);
-  x_ = 0;
-  y_ = TopOfText();
-}
-
-void PclInterpreter::Reset() {
-  landscape_ = false;
-  copies_ = 1;
-  duplex_ = false;
-  perforationSkip_ = true;
-  wrap_ = false;
-  lineTermination_ = 0;
-  underline_ = false;
-  font_ = FontState{};
-  vmi_ = kInch / 6;
-  FontChanged();
-  rectWidth_ = 0;
-  rectHeight_ = 0;
-  shading_ = 0;
-  unitsPerInch_ = 300;
-  lastAdvance_ = 0;
-  pushed_.clear();
-  PageDefaults();
 }
 
 }  // namespace render

@@ -185,6 +185,32 @@ TEST(PclInterpreterTest, SymbolSets) {
                      .sides[0]),
             U"ab");
   EXPECT_EQ(Text(Print("\x1b(19U\x93\xe9\x94").sides[0]), U"\u201c\u00e9\u201d");
+  // Selecting the default font is no symbol set.
+  EXPECT_EQ(Text(Print("\x1b(10U\x1b(3@\xc9").sides[0]), U"\u2554");
+}
+
+TEST(PclInterpreterTest, AResetBringsBackEveryDefaultButThePaper) {
+  const std::string changes =
+      "\x1b&l1O\x1b&l3X\x1b&l2S\x1b&l8D\x1b&l9E\x1b&a20L\x1b&k12H\x1b&k2G\x1b&s0C"
+      "\x1b&f0S\x1b&u600D\x1b(19U\x1b(s1p14v1s3b4T\x1b&dD\x1b*c50h50V";
+  Printed plain = Print("\x1b&l26Ax\tx\ny");
+  Printed reset = Print("\x1b&l26A" + changes + "z\033Ex\tx\ny");
+  ASSERT_EQ(plain.sides.size(), 1u);
+  ASSERT_EQ(reset.sides.size(), 4u);  // three copies of the side before the reset
+  const SideDrawing& a = plain.sides[0];
+  const SideDrawing& b = reset.sides[3];
+  EXPECT_EQ(b.width, a.width);
+  EXPECT_EQ(b.height, a.height);
+  ASSERT_EQ(b.runs.size(), a.runs.size());
+  for (size_t i = 0; i < a.runs.size(); ++i) {
+    EXPECT_EQ(b.runs[i].face, a.runs[i].face);
+    EXPECT_EQ(b.runs[i].size, a.runs[i].size);
+    EXPECT_EQ(b.runs[i].baseline, a.runs[i].baseline);
+    ASSERT_EQ(b.runs[i].chars.size(), a.runs[i].chars.size());
+    for (size_t j = 0; j < a.runs[i].chars.size(); ++j)
+      EXPECT_EQ(b.runs[i].chars[j].x, a.runs[i].chars[j].x);
+  }
+  EXPECT_TRUE(b.boxes.empty());
 }
 
 TEST(PclInterpreterTest, RulesAndUnderline) {

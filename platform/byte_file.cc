@@ -83,6 +83,7 @@ bool ByteFile::Open(std::string_view name, std::string* why) {
 void ByteFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  watch_ = nullptr;
   pos_ = end_ = 0;
   file_offset_ = 0;
 }
@@ -100,6 +101,7 @@ bool ByteFile::Refill() {
     if (n < 0) RunTimeError(kErrDiskRead, "reading " + name_);
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
+    if (watch_ && n > 0) watch_(buffer_.data(), end_, file_offset_);
     file_offset_ += n;
     next_read_ = std::min(next_read_ * 2, buffer_.size());
     return n > 0;

@@ -258,6 +258,30 @@ TEST_F(PageScanTest, ATextPastTheLimitIsRefusedWithoutReadingTheRest) {
   }
 }
 
+// The scan's own reads decide the encoding: a long text is read once by
+// the two, and once more only when a late character makes it scanned again.
+TEST_F(PageScanTest, TheScanAndTheEncodingReadALongTextOnce) {
+  const std::string text = Lines(200000);
+  struct Case {
+    std::string tail;
+    bool utf8;
+    int reads;
+  } cases[] = {{"", false, 1}, {"\xC3\xA9\r\n", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reads);
+    ResetAllRecords();
+    derived.linesPerPage = 2000;  // a hundred pages
+    UseOldText(text + c.tail);
+    CloseTextFile();
+    CountingReads reads;
+    ASSERT_TRUE(OpenTextFile(path_));
+    ScanPageStarts();
+    EXPECT_FALSE(printRun.tooManyPages);
+    EXPECT_EQ(printRun.utf8Text, c.utf8);
+    EXPECT_LT(reads.bytes, static_cast<int64_t>(text.size()) * (4 * c.reads + 1) / 4);
+  }
+}
+
 TEST_F(PageScanTest, PagesThatTakeNoLineEndTheScan) {
   for (int16_t lines : {2, 0, -5}) {
     SCOPED_TRACE(lines);

@@ -25,13 +25,24 @@ bool WrittenJustNow(const FileStamp& stamp) {
 }
 
 // How far the text's encoding has been decided: a long text is read for it
-// a block at open and the rest after the scan, which refuses a text past the
-// limit without reading the rest.
+// a block at open, then as the scan reads it, and what the scan left unread
+// after the scan, which refuses a text past the limit without reading the
+// rest.
 struct EncodingCount {
   charset::Utf8Detector detector;
-  int64_t readTo = -1;  // where the rest begins; -1 when every byte was read
+  int64_t readTo = -1;  // where the bytes not yet fed begin; -1 when every byte was fed
 };
 EncodingCount& Counting() { return ModuleState<EncodingCount>(); }
+
+// Feeds the bytes of a read that go on from where the detector stands; a
+// read elsewhere (again, or past a gap) is left to DecideTextEncoding.
+void FeedRead(const uint8_t* bytes, std::size_t n, int64_t offset) {
+  EncodingCount& count = Counting();
+  if (count.readTo < offset || count.readTo >= offset + static_cast<int64_t>(n)) return;
+  const auto skip = static_cast<std::size_t>(count.readTo - offset);
+  count.detector.Feed(bytes + skip, n - skip);
+  count.readTo = offset + static_cast<int64_t>(n);
+}
 
 }  // namespace
 
@@ -53,6 +64,7 @@ bool OpenTextFile(std::string_view name, std::string* why) {
     });
     if (count.readTo < 0) stamp.size = -1;
     if (count.readTo >= stamp.size) count.readTo = -1;
+    if (count.readTo >= 0) TextFile.WatchReads(FeedRead);
   }
   printRun.textCounted = stamp;
   printRun.utf8Text = opened && count.detector.SoFarUtf8();
@@ -63,6 +75,7 @@ bool OpenTextFile(std::string_view name, std::string* why) {
 
 bool DecideTextEncoding() {
   EncodingCount& count = Counting();
+  if (count.readTo >= 0) TextFile.WatchReads(nullptr);
   if (count.readTo >= 0 &&
       TextFile.ReadBlocks(count.readTo, [&](const uint8_t* bytes, std::size_t n) {
         count.detector.Feed(bytes, n);

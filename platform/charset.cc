@@ -186,6 +186,13 @@ void Utf8Detector::Feed(const uint8_t* bytes, std::size_t count) {
       ++i;
       continue;
     }
+    // Two bytes, the form of most accented letters: valid whatever the
+    // continuation holds (C2 to DF never start an overlong form).
+    if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < count && IsContinuation(bytes[i + 1])) {
+      multiByte_ = true;
+      i += 2;
+      continue;
+    }
     char32_t ch;
     std::size_t n = DecodeUtf8(bytes + i, count - i, &ch);
     if (n == 0) {

@@ -26,11 +26,12 @@
 #include <vector>
 
 #include "bench/process_figures.h"
+#include "cups/cups_sink.h"
 #include "platform/args.h"
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "platform/keys.h"
-#include "render/pdf_sink.h"
+#include "platform/printer.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -171,7 +172,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  render::RegisterPdfSink();  // an OUTPUT ending in .pdf is drawn as PDF, as by the program
+  // An OUTPUT ending in .pdf is drawn as PDF, as by the program.
+  printer::SetSinkMaker([](std::string_view target) { return cups::MakeSink(target, nullptr); });
   if (argc == 3 && std::strcmp(argv[1], "--poll-time") == 0) {
     std::printf("poll_s=%.6f\n", PollSeconds(argv[2]));
     return 0;

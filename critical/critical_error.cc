@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
@@ -89,9 +90,9 @@ std::string WithPath(std::string_view before, std::string_view path, std::string
   return std::string(before) + shown + std::string(after);
 }
 
-void WriteMessage(int code, std::string_view device) {
+void WriteMessage(const Fault& fault, std::string_view device) {
   WriteBoxLine("");
-  for (const std::string& line : CriticalErrorLines(code, device)) WriteBoxLine(line);
+  for (const std::string& line : CriticalErrorLines(fault, device)) WriteBoxLine(line);
 }
 
 // The system's own words for the fault, on one line of the box: a reason
@@ -123,7 +124,8 @@ void SoundAlarm() {
 
 }  // namespace
 
-std::vector<std::string> CriticalErrorLines(int code, std::string_view device) {
+std::vector<std::string> CriticalErrorLines(const Fault& fault, std::string_view device) {
+  const int code = fault.code;
   std::string d(device);
   bool drive = d.size() >= 2 && d[1] == ':';
   // A file under no drive's directory: the device names its directory.
@@ -139,8 +141,8 @@ std::vector<std::string> CriticalErrorLines(int code, std::string_view device) {
   if (code == kCritNotReady) return {"Printer is not ready.  Check device " + d};
   if (code == kCritOutOfPaper) return {"Printer (" + d + ") is out of paper."};
   std::string problem = "Problem is ";
-  if (!CriticalErrorProblem().empty()) {
-    problem += Text<18>(CriticalErrorProblem()).view();
+  if (!fault.problem.empty()) {
+    problem += Text<18>(fault.problem).view();
   } else if (code >= 0 && code <= 12) {
     problem += CriticalErrorTexts[code].view();
   }
@@ -170,8 +172,11 @@ void RestoreCriticalErrorHandler() {
   s.previousHandler = nullptr;
 }
 
-bool CriticalErrorHandler(int errorCode, std::string_view deviceName) {
+bool CriticalErrorHandler(const Fault& fault) {
   CriticalErrorState& s = CriticalError();
+  // The printer is still at it: the box waits for the condition to clear.
+  if (fault.standing && fault.condition == s.retriedCondition && MonotonicMs() < s.clearByMs)
+    return true;
   bool retry = false;
   const CriticalErrorProc saved = s.criticalErrorProc;
   // Put back however the chain ends (a procedure may end the program), so
@@ -183,14 +188,18 @@ bool CriticalErrorHandler(int errorCode, std::string_view deviceName) {
   while (s.criticalErrorProc) {
     CriticalErrorProc proc = s.criticalErrorProc;
     s.criticalErrorProc = nullptr;
-    proc(retry, errorCode, deviceName);
+    proc(retry, fault);
   }
   s.criticalErrorProc = saved;
-  if (retry) return true;
-  return s.previousHandler ? s.previousHandler(errorCode, deviceName) : false;
+  if (retry) {
+    s.retriedCondition = fault.condition;
+    s.clearByMs = MonotonicMs() + kClearConditionMs;
+    return true;
+  }
+  return s.previousHandler ? s.previousHandler(fault) : false;
 }
 
-void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) {
+void ShowCriticalError(bool& retry, const Fault& fault) {
   if (retry) return;
   KeyPress key;
   {
@@ -201,8 +210,8 @@ void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName) 
     CriticalError().boxRow = kBoxTopRow + 1;
     WriteBorder(kBoxTopRow, kFrame.topLeft, kFrame.topRight);
     // Names and the system's words may be UTF-8: the box shows characters.
-    WriteMessage(errorCode, charset::NameToCells(deviceName));
-    WriteReason(charset::NameToCells(CriticalErrorReason()));
+    WriteMessage(fault, charset::NameToCells(fault.device));
+    WriteReason(charset::NameToCells(fault.reason));
     WriteBoxLine("");
     // A PC keyboard's Break key; Ctrl-C, which every keyboard has, does the same.
     WriteBoxLine("Hit 'A', ^C or CTRL BREAK to abort operation");

@@ -3,6 +3,7 @@
 // screen that lets the user fix the fault and retry, or abort the request.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@
 
 // A procedure that answers a critical error: sets retry to try the request
 // again, leaves it false to abort.
-using CriticalErrorProc = void (*)(bool& retry, int errorCode, std::string_view deviceName);
+using CriticalErrorProc = void (*)(bool& retry, const Fault& fault);
 
 // The prompt's state for the whole run.
 struct CriticalErrorState {
@@ -24,7 +25,16 @@ struct CriticalErrorState {
   CriticalErrorHandlerFn previousHandler = nullptr;
   bool installed = false;
   int boxRow = 0;  // the row WriteBoxLine writes next
+  // The printer's condition the last retry was answered on, and until when
+  // (MonotonicMs) the printer has to clear it before it is asked about again.
+  std::string retriedCondition;
+  int64_t clearByMs = 0;
 };
+
+// After the space bar on a condition the printer clears itself (paper
+// loaded, cover shut) the printer has this long to clear it before the box
+// comes back.
+constexpr int64_t kClearConditionMs = 15000;
 CriticalErrorState& CriticalError();
 
 // The problem texts by critical error code (0 to 12); the codes with lines of
@@ -38,16 +48,17 @@ void InstallCriticalErrorHandler();
 void RestoreCriticalErrorHandler();
 
 // The hook the platform layer raises: runs the criticalErrorProc chain, and
-// when nothing answered retry hands the error to the previous handler.
-bool CriticalErrorHandler(int errorCode, std::string_view deviceName);
+// when nothing answered retry hands the error to the previous handler. A
+// condition still standing within its time after a retry is retried at once.
+bool CriticalErrorHandler(const Fault& fault);
 
 // Shows the box, sounds the alarm and reads one key; the screen, cursor,
 // colours, console window and break checking come back exactly as before.
-void ShowCriticalError(bool& retry, int errorCode, std::string_view deviceName);
+void ShowCriticalError(bool& retry, const Fault& fault);
 
 // The lines that say what is wrong, as the box shows them between its empty
-// first line and the system's reason.
-std::vector<std::string> CriticalErrorLines(int code, std::string_view device);
+// first line and the system's reason; the device in screen cells.
+std::vector<std::string> CriticalErrorLines(const Fault& fault, std::string_view device);
 
 // One message line, centred in 44 columns between the box's sides, at the
 // current box row; the row moves down by one.

@@ -14,6 +14,13 @@
 
 namespace {
 
+Fault MakeFault(int code, std::string device, std::string reason = "", std::string problem = "") {
+  Fault fault = DeviceFault(code, std::move(device));
+  fault.reason = std::move(reason);
+  fault.problem = std::move(problem);
+  return fault;
+}
+
 class CriticalErrorTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -44,7 +51,7 @@ class CriticalErrorTest : public ProgramTest {
     });
     keys.Press('A');
     bool retry = false;
-    ShowCriticalError(retry, code, device);
+    ShowCriticalError(retry, MakeFault(code, std::string(device)));
     console::SetBeforeWaitHook(nullptr);
     return lines;
   }
@@ -57,7 +64,7 @@ TEST_F(CriticalErrorTest, OutOfPaperBoxLayout) {
   console::SetBeforeWaitHook([&] { box = console::screen().SaveCells(); });
   keys.Press(' ');
   bool retry = false;
-  ShowCriticalError(retry, kCritOutOfPaper, "LPT1");
+  ShowCriticalError(retry, MakeFault(kCritOutOfPaper, "LPT1"));
   console::SetBeforeWaitHook(nullptr);
   EXPECT_TRUE(retry);
 
@@ -131,15 +138,16 @@ TEST_F(CriticalErrorTest, APrinterNamesItsOwnProblem) {
     if (console::screen().At(18, 9).ch == 0xC9) lines = BoxLines();
   });
   keys.Press('A');
-  EXPECT_FALSE(RaiseCriticalError(12, "office", "Jam in tray 2", "Paper jam in tray 2 of 3"));
+  EXPECT_FALSE(
+      RaiseCriticalError(MakeFault(12, "office", "Jam in tray 2", "Paper jam in tray 2 of 3")));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[1], "Check the printer. (office)");
   EXPECT_EQ(lines[3], "Problem is Paper jam in tray");  // cut at 18, blanks trimmed
-  EXPECT_TRUE(CriticalErrorProblem().empty());
 
   // Names and the system's words in UTF-8 are shown as characters.
   keys.Press('A');
-  EXPECT_FALSE(RaiseCriticalError(12, "B\xC3\xBCro", "/tmp/\xC3\xA9t\xC3\xA9.pcl: full", ""));
+  EXPECT_FALSE(
+      RaiseCriticalError(MakeFault(12, "B\xC3\xBCro", "/tmp/\xC3\xA9t\xC3\xA9.pcl: full", "")));
   console::SetBeforeWaitHook(nullptr);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "Check the printer. (B\x81ro)");
@@ -169,7 +177,7 @@ TEST_F(CriticalErrorTest, TheReasonLineIsCutAfterAWholeWord) {
       if (console::screen().At(18, 9).ch == 0xC9) lines = BoxLines();
     });
     keys.Press('A');
-    EXPECT_FALSE(RaiseCriticalError(kCritNotReady, "raw", c.reason));
+    EXPECT_FALSE(RaiseCriticalError(MakeFault(kCritNotReady, "raw", c.reason)));
     console::SetBeforeWaitHook(nullptr);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[2], c.line);
@@ -181,7 +189,7 @@ TEST_F(CriticalErrorTest, EvenLengthLineIsCentredEvenly) {
   console::SetBeforeWaitHook([&] { box = console::screen().SaveCells(); });
   keys.Press('A');
   bool retry = false;
-  ShowCriticalError(retry, kCritNotReady, "B:");  // "Drive B: is not ready." is 22 long
+  ShowCriticalError(retry, MakeFault(kCritNotReady, "B:"));  // "Drive B: is not ready." is 22 long
   console::SetBeforeWaitHook(nullptr);
   Screen shown;
   shown.RestoreCells(box);
@@ -205,7 +213,7 @@ TEST_F(CriticalErrorTest, KeysThatAbortAndKeysThatRetry) {
       keys.Press(c.press[0]);
     }
     bool retry = false;
-    ShowCriticalError(retry, kCritOutOfPaper, "LPT1");
+    ShowCriticalError(retry, MakeFault(kCritOutOfPaper, "LPT1"));
     EXPECT_EQ(retry, c.retry) << int(c.press.back());
     EXPECT_FALSE(console::KeyPressed()) << "the rest of an extended key is left waiting";
   }
@@ -215,14 +223,14 @@ TEST_F(CriticalErrorTest, KeysTypedBeforeTheBoxAreDropped) {
   keys.PressAfterPolls(0, 'A');  // already waiting when the box appears
   keys.Press(' ');
   bool retry = false;
-  ShowCriticalError(retry, kCritNotReady, "LPT1");
+  ShowCriticalError(retry, MakeFault(kCritNotReady, "LPT1"));
   EXPECT_TRUE(retry);
 }
 
 TEST_F(CriticalErrorTest, AlarmIsThreeFallingTonePairs) {
   keys.Press(' ');
   bool retry = false;
-  ShowCriticalError(retry, kCritNotReady, "LPT1");
+  ShowCriticalError(retry, MakeFault(kCritNotReady, "LPT1"));
   std::vector<std::pair<int, int>> tones;
   for (const auto& t : keys.tones) tones.emplace_back(t.hz, t.ms);
   const std::vector<std::pair<int, int>> want = {{800, 100}, {600, 100}, {800, 100}, {600, 100},
@@ -250,7 +258,7 @@ TEST_F(CriticalErrorTest, ScreenComesBackExactlyIncludingOutsideTheWindow) {
   console::SetBeforeWaitHook([&] { breakDuringBox = console::BreakCheck(); });
   keys.Press(' ');
   bool retry = false;
-  ShowCriticalError(retry, kCritWriteProtect, "A:");
+  ShowCriticalError(retry, MakeFault(kCritWriteProtect, "A:"));
   console::SetBeforeWaitHook(nullptr);
 
   EXPECT_FALSE(breakDuringBox);
@@ -270,15 +278,15 @@ TEST_F(CriticalErrorTest, ScreenComesBackWhenTheWaitIsCutShort) {
   console::screen().WriteAt(1, 10, "kept", 0x07);
   const Screen::CellBytes before = console::screen().SaveCells();
   bool retry = false;
-  EXPECT_THROW(ShowCriticalError(retry, kCritOutOfPaper, "LPT1"), KeyScriptExhausted);
+  EXPECT_THROW(ShowCriticalError(retry, MakeFault(kCritOutOfPaper, "LPT1")), KeyScriptExhausted);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   // The chain is still armed for the next fault.
   keys.Press(' ');
-  EXPECT_TRUE(RaiseCriticalError(kCritOutOfPaper, "LPT1"));
+  EXPECT_TRUE(RaiseCriticalError(MakeFault(kCritOutOfPaper, "LPT1")));
 }
 
 bool previousCalled = false;
-bool PreviousHandler(int, std::string_view) {
+bool PreviousHandler(const Fault&) {
   previousCalled = true;
   return false;
 }
@@ -292,11 +300,11 @@ TEST_F(CriticalErrorTest, AbortGoesToThePreviousHandlerAndRemovalPutsItBack) {
 
   previousCalled = false;
   keys.Press(' ');
-  EXPECT_TRUE(RaiseCriticalError(kCritNotReady, "LPT1"));
+  EXPECT_TRUE(RaiseCriticalError(MakeFault(kCritNotReady, "LPT1")));
   EXPECT_FALSE(previousCalled);
 
   keys.Press('a');
-  EXPECT_FALSE(RaiseCriticalError(kCritNotReady, "LPT1"));
+  EXPECT_FALSE(RaiseCriticalError(MakeFault(kCritNotReady, "LPT1")));
   EXPECT_TRUE(previousCalled);
 
   EXPECT_THROW(Halt(0), ProgramExit);  // the end-of-program handlers run
@@ -309,10 +317,10 @@ TEST_F(CriticalErrorTest, FaultWhileTheBoxIsUpIsNotAnswered) {
   console::SetBeforeWaitHook([&] {
     if (raised) return;
     raised = true;
-    nestedRetry = RaiseCriticalError(kCritOutOfPaper, "LPT1");
+    nestedRetry = RaiseCriticalError(MakeFault(kCritOutOfPaper, "LPT1"));
   });
   keys.Press(' ');
-  EXPECT_TRUE(RaiseCriticalError(kCritNotReady, "LPT1"));
+  EXPECT_TRUE(RaiseCriticalError(MakeFault(kCritNotReady, "LPT1")));
   console::SetBeforeWaitHook(nullptr);
   EXPECT_TRUE(raised);
   EXPECT_FALSE(nestedRetry);
@@ -320,7 +328,7 @@ TEST_F(CriticalErrorTest, FaultWhileTheBoxIsUpIsNotAnswered) {
 }
 
 int firstRuns = 0;
-void AnswerRetryAndHandOn(bool& retry, int, std::string_view) {
+void AnswerRetryAndHandOn(bool& retry, const Fault&) {
   ++firstRuns;
   retry = true;
   CriticalError().criticalErrorProc = ShowCriticalError;  // runs next, and sees the answer
@@ -330,10 +338,31 @@ TEST_F(CriticalErrorTest, ChainRunsEachInstalledProcedureInTurn) {
   firstRuns = 0;
   CriticalError().criticalErrorProc = AnswerRetryAndHandOn;
   // No key scripted: the box must not show once retry is answered.
-  EXPECT_TRUE(RaiseCriticalError(kCritNotReady, "LPT1"));
+  EXPECT_TRUE(RaiseCriticalError(MakeFault(kCritNotReady, "LPT1")));
   EXPECT_EQ(firstRuns, 1);
   EXPECT_EQ(CriticalError().criticalErrorProc, &AnswerRetryAndHandOn);
   CriticalError().criticalErrorProc = ShowCriticalError;
+}
+
+// After a retry on a condition the printer clears itself, the condition
+// still standing is retried without the box while the printer has time to
+// clear it; another condition, or the same one reported afresh (a look found
+// the printer well between), brings the box back.
+TEST_F(CriticalErrorTest, AStandingConditionGetsTimeToClearAfterARetry) {
+  Fault empty = MakeFault(kCritOutOfPaper, "office");
+  empty.condition = "media-empty";
+  keys.Press(' ');
+  EXPECT_TRUE(RaiseCriticalError(empty));
+  empty.standing = true;
+  EXPECT_TRUE(RaiseCriticalError(empty));  // no key scripted: no box
+  Fault jam = empty;
+  jam.condition = "media-jam";
+  keys.Press('A');
+  EXPECT_FALSE(RaiseCriticalError(jam));
+  empty.standing = false;
+  keys.Press('A');
+  EXPECT_FALSE(RaiseCriticalError(empty));
+  EXPECT_FALSE(keys.KeysLeft());
 }
 
 // A run that ends without its exit chain (a test's key script running out)

@@ -5,11 +5,9 @@
 #include "platform/clock.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "render/pdf_helper.h"
-
-#ifndef QUIRETTE_VERSION
-#define QUIRETTE_VERSION "3.11"
-#endif
+#include "platform/file_sink.h"
+#include "render/pdf_name.h"
+#include "render/pdf_sink.h"
 
 namespace cups {
 namespace {
@@ -20,9 +18,6 @@ constexpr int64_t kLookEveryMs = 1000;
 // CUPS's backends say connecting-to-device for a moment at every job; it is
 // a fault only once it has stood this many looks.
 constexpr int kConnectingLooks = 5;
-// After the space bar on a printer's reason (paper loaded, cover shut) the
-// printer has this long to clear it before the box comes back.
-constexpr int64_t kClearReasonMs = 15000;
 // The run-time error for a QUIRETTE_FORMAT that names no format.
 constexpr int kErrBadFormatSetting = 1;
 
@@ -37,22 +32,48 @@ std::string Why(const Fault& fault) {
 
 }  // namespace
 
-std::unique_ptr<printer::Sink> MakeSink(std::string_view target) {
-  const char* format = std::getenv("QUIRETTE_FORMAT");
-  return std::make_unique<CupsSink>(std::string(target.substr(kPrefix.size())),
-                                    format ? format : "");
+// The job at the server: handed over and watched until it has printed.
+class CupsSink::CupsJob : public printer::Job {
+ public:
+  explicit CupsJob(CupsSink* sink) : sink_(sink) {}
+  printer::Progress Finish(printer::Fault* fault) override { return sink_->EndJob(fault); }
+  void Cancel() override { sink_->AbandonJob(); }
+
+ private:
+  CupsSink* sink_;
+};
+
+std::unique_ptr<printer::Sink> MakeSink(std::string_view target, TitleFn runTitle) {
+  // "cups:report.pdf" names a CUPS destination, not a file.
+  if (ClaimsTarget(target)) {
+    const char* format = std::getenv("QUIRETTE_FORMAT");
+    std::string name(target.substr(kPrefix.size()));
+    auto queue = std::make_unique<CupsSink>(name, format ? format : "");
+    return std::make_unique<render::PdfSink>(
+        std::move(queue),
+        "for the CUPS destination " + (name.empty() ? std::string(kPrefix) : name));
+  }
+  if (render::NamesPdf(target)) {
+    std::string path(target);
+    return std::make_unique<render::PdfSink>(std::make_unique<printer::FileSink>(path, true), path,
+                                             std::move(runTitle));
+  }
+  return printer::MakeSink(target);
 }
 
-void RegisterSink() { printer::RegisterSinkKind(ClaimsTarget, MakeSink); }
-
 CupsSink::CupsSink(std::string name, std::string format)
-    : wanted_(std::move(name)), formatSetting_(std::move(format)) {}
+    : wanted_(std::move(name)), formatSetting_(std::move(format)) {
+  info_.blockSize = 64 * 1024;
+  info_.jobsStartFresh = true;
+  Describe();
+}
 
 CupsSink::~CupsSink() = default;
 
-std::string CupsSink::Device() const {
-  if (dest_.Found()) return dest_.Name();
-  return wanted_.empty() ? std::string(kPrefix) : wanted_;
+void CupsSink::Describe() {
+  info_.device = dest_.Found() ? dest_.Name() : wanted_.empty() ? std::string(kPrefix) : wanted_;
+  info_.waitsFor = "the printer (" + info_.device + ")";
+  info_.drawsPdf = format_ == DocumentFormat::kPdf;
 }
 
 printer::Fault CupsSink::ToFault(const Fault& fault) const {
@@ -61,7 +82,7 @@ printer::Fault CupsSink::ToFault(const Fault& fault) const {
   f.reason = fault.reason;
   f.problem = fault.problem;
   f.stopped = fault.stopped;
-  f.place = "printing to the CUPS destination " + Device() + Why(fault);
+  f.place = "printing to the CUPS destination " + info_.device + Why(fault);
   return f;
 }
 
@@ -74,21 +95,24 @@ bool CupsSink::Open(printer::Fault* fault) {
     return false;
   }
   Fault f = dest_.Find(wanted_);
+  Describe();
   PrinterInfo info;
   if (!f) f = dest_.QueryPrinter(&info);
   if (f) {
     f.code = kCritNotReady;
     *fault = ToFault(f);
-    fault->place = "opening the CUPS destination " + Device() + Why(f);
+    fault->place = "opening the CUPS destination " + info_.device + Why(f);
     return false;
   }
   ChooseFormat(formatSetting_, info.makeAndModel, info.formats, &format_);
+  Describe();
   return true;
 }
 
-void CupsSink::BeginJob(const printer::JobInfo& job) {
+std::unique_ptr<printer::Job> CupsSink::BeginJob(const printer::JobInfo& job) {
   Clear();
   job_ = job;
+  return std::make_unique<CupsJob>(this);
 }
 
 void CupsSink::Clear() {
@@ -97,15 +121,8 @@ void CupsSink::Clear() {
   restart_ = false;
   jobId_ = 0;
   kept_.clear();
-  pdf_.reset();
   connectingLooks_ = 0;
-  shownReason_.clear();
-  boxJustClosed_ = false;
-}
-
-bool CupsSink::Prints() const {
-  return format_ == DocumentFormat::kPcl || job_.pass == printer::Pass::kFront ||
-         job_.pass == printer::Pass::kBack;
+  reported_.clear();
 }
 
 std::string CupsSink::JobName() const {
@@ -141,34 +158,13 @@ bool CupsSink::StartUpload(printer::Fault* fault) {
   }
   stage_ = Stage::kSending;
   broken_ = false;
-  if (format_ == DocumentFormat::kPdf) {
-    pdf_ = std::make_unique<render::PdfHelper>(job_.paper);
-    pdfFault_ = {};
-    render::PdfInfo info;
-    info.title = !job_.title.empty() ? job_.title : job_.textFile;
-    info.creator = std::string("quirette ") + QUIRETTE_VERSION;
-    pdf_->StartDocument(
-        [this](std::string_view bytes) {
-          if (pdfFault_) return false;
-          pdfFault_ = dest_.WriteDocument(bytes);
-          return !pdfFault_;
-        },
-        info);
-  }
   // What the job had taken before the upload broke goes again, in order.
   if (!kept_.empty() && !Send(kept_, fault)) return false;
   return true;
 }
 
-bool CupsSink::Send(std::string_view pcl, printer::Fault* fault) {
-  Fault f;
-  if (pdf_) {
-    pdf_->Feed(pcl);
-    f = pdfFault_;
-    if (!f && pdf_->failed()) f = Fault{kCritWriteFault, "", pdf_->error(), "", ""};
-  } else {
-    f = dest_.WriteDocument(pcl);
-  }
+bool CupsSink::Send(std::string_view bytes, printer::Fault* fault) {
+  Fault f = dest_.WriteDocument(bytes);
   if (f) {
     broken_ = true;
     *fault = ToFault(f);
@@ -178,7 +174,6 @@ bool CupsSink::Send(std::string_view pcl, printer::Fault* fault) {
 }
 
 long CupsSink::Write(const char* data, std::size_t size, printer::Fault* fault) {
-  if (!Prints()) return static_cast<long>(size);
   if ((stage_ == Stage::kIdle || broken_) && !StartUpload(fault)) return -1;
   if (!Send(std::string_view(data, size), fault)) return -1;
   kept_.append(data, size);
@@ -187,16 +182,6 @@ long CupsSink::Write(const char* data, std::size_t size, printer::Fault* fault) 
 
 bool CupsSink::FinishUpload(printer::Fault* fault) {
   if (broken_ && !StartUpload(fault)) return false;
-  if (pdf_ && !pdf_->EndDocument()) {
-    broken_ = true;
-    Fault f = pdfFault_;
-    if (!f) {
-      f.code = kCritWriteFault;
-      f.reason = pdf_->error();
-    }
-    *fault = ToFault(f);
-    return false;
-  }
   Fault f = dest_.FinishDocument();
   if (f) {
     broken_ = true;
@@ -216,10 +201,6 @@ printer::Progress CupsSink::EndJob(printer::Fault* fault) {
 
 printer::Progress CupsSink::Watch(printer::Fault* fault) {
   const int64_t now = MonotonicMs();
-  if (boxJustClosed_) {
-    boxJustClosed_ = false;
-    clearByMs_ = now + kClearReasonMs;
-  }
   if (now < nextLookMs_) return printer::Progress::kWaiting;
   nextLookMs_ = now + kLookEveryMs;
   if (restart_) {
@@ -262,27 +243,20 @@ printer::Progress CupsSink::Watch(printer::Fault* fault) {
   }
   if (!f) {
     connectingLooks_ = 0;
-    shownReason_.clear();
+    reported_.clear();
     return printer::Progress::kWaiting;
   }
-  // The space bar waits for the reason it was pressed on to clear.
-  if (!shownReason_.empty() && f.keyword == shownReason_ && now < clearByMs_)
-    return printer::Progress::kWaiting;
-  shownReason_ = f.keyword;
-  boxJustClosed_ = !f.keyword.empty();
   *fault = ToFault(f);
+  // A reason the printer clears itself: the box gives it time after a retry.
+  fault->condition = f.keyword;
+  fault->standing = !f.keyword.empty() && f.keyword == reported_;
+  reported_ = f.keyword;
   return printer::Progress::kFailed;
 }
 
 void CupsSink::AbandonJob() {
   dest_.CancelJob(jobId_, true);
   Clear();
-}
-
-void CupsSink::LetGo() {
-  // A job handed over whole prints on; a half-sent one the server drops
-  // when the connection closes.
-  pdf_.reset();
 }
 
 }  // namespace cups

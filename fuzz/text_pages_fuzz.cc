@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   StartFuzzRun(keys, &printed);
   SetFont(in);
   // Now and then a route drawn as PDF, where a UTF-8 text goes out whole.
-  CapturedPrinter()->drawsPdf = (in.Byte() & 1) != 0;
+  CapturedPrinter()->Info().drawsPdf = (in.Byte() & 1) != 0;
   const std::string text(in.Rest());
   std::ofstream(kFile, std::ios::binary | std::ios::trunc) << text;
   DeriveJobFlags();

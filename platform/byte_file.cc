@@ -95,7 +95,7 @@ bool ByteFile::Refill() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EIO) {
       // A failed read moves nothing, so a retry reads the same block again.
-      if (RaiseCriticalError(kCritReadFault, dosfs::DriveOf(name_))) continue;
+      if (RaiseCriticalError(DeviceFault(kCritReadFault, dosfs::DriveOf(name_)))) continue;
       RunTimeError(kErrCriticalBase + static_cast<int>(kCritReadFault), "reading " + name_);
     }
     if (n < 0) RunTimeError(kErrDiskRead, "reading " + name_);

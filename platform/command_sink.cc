@@ -77,6 +77,32 @@ void EndGroup(pid_t group) {
 
 }  // namespace
 
+// The job's end is the end of the command's input, and its exit status.
+class CommandSink::CommandJob : public Job {
+ public:
+  explicit CommandJob(CommandSink* sink) : sink_(sink) {}
+  ~CommandJob() override {
+    if (!over_) sink_->LetGo();
+  }
+  Progress Finish(Fault* fault) override {
+    const Progress p = sink_->EndJob(fault);
+    over_ = p == Progress::kDone;
+    return p;
+  }
+  void Cancel() override {
+    sink_->AbandonJob();
+    over_ = true;
+  }
+
+ private:
+  CommandSink* sink_;
+  bool over_ = false;
+};
+
+CommandSink::CommandSink(std::string command) : command_(std::move(command)) {
+  info_.jobsStartFresh = true;
+}
+
 CommandSink::~CommandSink() {
   Stop();
   if (messages_ >= 0) ::close(messages_);
@@ -84,9 +110,10 @@ CommandSink::~CommandSink() {
 
 bool CommandSink::Open(Fault*) { return true; }  // a run of the command per job
 
-void CommandSink::BeginJob(const JobInfo&) {
+std::unique_ptr<Job> CommandSink::BeginJob(const JobInfo&) {
   job_.clear();
   delivered_ = 0;
+  return std::make_unique<CommandJob>(this);
 }
 
 bool CommandSink::Start(Fault* fault) {
@@ -255,7 +282,6 @@ void CommandSink::AbandonJob() {
 }
 
 void CommandSink::LetGo() {
-  // The end of its input lets a job handed over whole print; nothing waits.
   if (fd_ >= 0) ::close(fd_);
   if (probe_ >= 0) ::close(probe_);
   fd_ = probe_ = -1;

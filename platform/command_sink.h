@@ -12,19 +12,22 @@ namespace printer {
 
 class CommandSink : public Sink {
  public:
-  explicit CommandSink(std::string command) : command_(std::move(command)) {}
+  explicit CommandSink(std::string command);
   ~CommandSink() override;
 
   bool Open(Fault* fault) override;
   long Write(const char* data, std::size_t size, Fault* fault) override;
   int RoomFd() const override { return fd_; }
-  bool JobsStartFresh() const override { return true; }
-  void BeginJob(const JobInfo& job) override;
-  Progress EndJob(Fault* fault) override;
-  void AbandonJob() override;
-  void LetGo() override;
+  std::unique_ptr<Job> BeginJob(const JobInfo& job) override;
 
  private:
+  class CommandJob;
+  // Closes the command's input, so the job prints, and checks how it ended.
+  Progress EndJob(Fault* fault);
+  void AbandonJob();
+  // The end of its input lets a job handed over whole print; nothing waits.
+  void LetGo();
+
   bool Start(Fault* fault);
   // Writes what the pipe takes now; 0 when it has no room, -1 with *fault
   // when the command has gone.

@@ -29,7 +29,6 @@ DeviceSink::~DeviceSink() {
 bool DeviceSink::Open(Fault* fault) {
   struct stat st;
   if (::stat(path_.c_str(), &st) == 0) {
-    major_ = ::major(st.st_rdev);
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
   } else {
     // An unplugged printer: never create a plain file in its place.
@@ -53,7 +52,8 @@ long DeviceSink::Write(const char* data, std::size_t size, Fault* fault) {
   long n = WriteIfRoom(fd_, data, size);
   if (n >= 0) return n;
   *fault = WriteFault(errno, false, "");
-  FaultFromStatus(Status(), fault);
+  uint8_t status;
+  if (ReadDeviceStatus(fd_, &status)) FaultFromStatus(status, fault);
   fault->place = WritingPlace(path_, fault->reason);
   return -1;
 }
@@ -75,10 +75,15 @@ bool DeviceSink::FaultFromStatus(uint8_t status, Fault* fault) {
   return true;
 }
 
-uint8_t DeviceSink::Status() {
+bool ReadDeviceStatus(int fd, uint8_t* status) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned major = ::major(st.st_rdev);
+  if (major != kLpMajor && major != kUsbMajor) return false;
   int raw = 0;
-  if (fd_ < 0 || ::ioctl(fd_, LPGETSTATUS, &raw) < 0) return kStatusReady;
-  return StatusFromDevice(major_, raw);
+  // A status the driver cannot read is a ready printer, as ever.
+  *status = ::ioctl(fd, LPGETSTATUS, &raw) < 0 ? kStatusReady : StatusFromDevice(major, raw);
+  return true;
 }
 
 uint8_t StatusFromDevice(unsigned major, int raw) {

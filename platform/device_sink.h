@@ -2,6 +2,7 @@
 // printer (/dev/usb/lp0), with its status lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/printer_sink.h"
@@ -16,7 +17,6 @@ class DeviceSink : public Sink {
   bool Open(Fault* fault) override;
   long Write(const char* data, std::size_t size, Fault* fault) override;
   int RoomFd() const override { return fd_; }
-  uint8_t Status() override;
 
   // The fault the printer's status byte names when a write fails: paper out
   // (bit 5), not selected (bit 4 clear), or an error (bit 3) with neither, a
@@ -27,7 +27,10 @@ class DeviceSink : public Sink {
  private:
   std::string path_;
   int fd_ = -1;
-  unsigned major_ = 0;  // the driver: parallel port or USB printer
 };
+
+// The BIOS status byte of the printer behind fd, read from its status
+// lines; false when fd is no parallel-port or USB printer device.
+bool ReadDeviceStatus(int fd, uint8_t* status);
 
 }  // namespace printer

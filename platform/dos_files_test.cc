@@ -205,9 +205,9 @@ TEST_F(DosFilesTest, WriteFileReplacingFailuresKeepTheOldFileAndLeaveNoTemporary
 int g_raised = 0;
 int g_last_code = -1;
 std::string g_last_device;
-bool RetryOnce(int code, std::string_view device) {
-  g_last_code = code;
-  g_last_device = std::string(device);
+bool RetryOnce(const Fault& fault) {
+  g_last_code = fault.code;
+  g_last_device = fault.device;
   return ++g_raised == 1;
 }
 

@@ -44,6 +44,11 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+FileSink::FileSink(std::string path, bool holdsPdf) : path_(std::move(path)) {
+  info_.drawsPdf = holdsPdf;
+  Describe();
+}
+
 FileSink::~FileSink() {
   if (fd_ < 0) return;
   ::close(fd_);
@@ -101,6 +106,7 @@ bool FileSink::NameUnnamed(int fd) {
 
 bool FileSink::Open(Fault* fault) {
   target_ = FollowLinks(path_);
+  Describe();
   struct stat existing;
   const bool found = ::stat(target_.c_str(), &existing) == 0;
   // A directory or a socket cannot take the output's place, nor can links
@@ -144,8 +150,9 @@ long FileSink::Write(const char* data, std::size_t size, Fault* fault) {
   return -1;
 }
 
-void FileSink::BeginJob(const JobInfo& job) {
+std::unique_ptr<Job> FileSink::BeginJob(const JobInfo& job) {
   if (job.pass != Pass::kOther) printed_ = true;
+  return Sink::BeginJob(job);
 }
 
 bool FileSink::EndRun(Fault* fault) {
@@ -177,17 +184,15 @@ bool FileSink::EndRun(Fault* fault) {
   return false;
 }
 
-std::string FileSink::Where() const {
+void FileSink::Describe() {
   const std::string target = target_.empty() ? FollowLinks(path_) : target_;
   // The directory is real now; the file may not be yet.
   const std::string dir = DirectoryOf(target);
   char* full = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
-  std::string where = full ? std::string(full) + "/" + target.substr(dir.size()) : target;
+  info_.where = full ? std::string(full) + "/" + target.substr(dir.size()) : target;
   ::free(full);
-  return where;
+  // The disk that fails is the one that holds the file replaced.
+  info_.device = dosfs::DriveOf(target_.empty() ? path_ : target_);
 }
-
-// The disk that fails is the one that holds the file replaced.
-std::string FileSink::Device() const { return dosfs::DriveOf(target_.empty() ? path_ : target_); }
 
 }  // namespace printer

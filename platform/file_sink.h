@@ -14,24 +14,24 @@ namespace printer {
 
 class FileSink : public Sink {
  public:
-  explicit FileSink(std::string path) : path_(std::move(path)) {}
+  // holdsPdf: the file takes the run drawn as PDF (a sink in front draws it).
+  explicit FileSink(std::string path, bool holdsPdf = false);
   ~FileSink() override;
 
   bool Open(Fault* fault) override;
   long Write(const char* data, std::size_t size, Fault* fault) override;
-  void BeginJob(const JobInfo& job) override;
+  // A job of a pass or a soft-font download makes the run's output replace
+  // the file when the run ends.
+  std::unique_ptr<Job> BeginJob(const JobInfo& job) override;
   bool EndRun(Fault* fault) override;
-  // The run's output replaces the file when the run ends, as once a job of
-  // the run began (for a sink that writes through this one).
-  void KeepRun() { printed_ = true; }
-  std::string Where() const override;
-  std::string Device() const override;
 
  private:
   std::string path_;    // as the user named it
   std::string target_;  // the file replaced: path_ with its links followed
   // The hidden name beside target_ for the given attempt.
   std::string TempName(int attempt) const;
+  // The file's full path, and the drive the box names.
+  void Describe();
   // Creates the output as a hidden file beside target_ under a free name,
   // kept in temp_: its descriptor, or -1 with errno set.
   int CreateNamed();

@@ -10,13 +10,12 @@ namespace printer {
 
 class MemorySink : public Sink {
  public:
-  explicit MemorySink(std::string* out) : out_(out) {}
+  explicit MemorySink(std::string* out) : out_(out) { info_.blockSize = 0; }
   bool Open(Fault*) override { return true; }
   long Write(const char* data, std::size_t size, Fault*) override {
     out_->append(data, size);
     return static_cast<long>(size);
   }
-  std::size_t BlockSize() const override { return 0; }
 
  private:
   std::string* out_;

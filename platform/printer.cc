@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/critical_hook.h"
+#include "platform/device_sink.h"
 #include "platform/exit.h"
 #include "platform/keys.h"
 #include "platform/program_state.h"
@@ -21,7 +22,10 @@ namespace {
 constexpr int kWaitSliceMs = 50;  // the wait hook runs at least this often
 
 struct PrinterState {
+  MakeFn make;  // kept across Reset: the program's, set once
   std::unique_ptr<Sink> sink;
+  // The job under way; after sink, so that it goes first.
+  std::unique_ptr<Job> job_under_way;
   std::string buffer;  // bytes not yet handed on
   uint64_t written = 0;
   uint64_t taken = 0;
@@ -61,7 +65,7 @@ void EndOnSignal() {
   PrinterState& s = S();
   s.failed = true;
   s.buffer.clear();
-  if (s.sink) s.sink->LetGo();
+  s.job_under_way.reset();  // dropped: a job handed over whole goes on printing
   ActOnSignal();
 }
 
@@ -79,18 +83,24 @@ constexpr int64_t kTellOpeningAfterMs = 1000;
 void JobOver() {
   PrinterState& s = S();
   s.job_open = false;
+  s.job_under_way.reset();
   s.job.pass = Pass::kOther;
+}
+
+// Asks the user about a fault of the sink; true for a retry.
+bool Retried(Fault fault, const Sink& sink) {
+  if (fault.code < 0) return false;
+  if (fault.device.empty()) fault.device = sink.Info().device;
+  return RaiseCriticalError(fault);
 }
 
 // Offers the fault to the user; returns for a retry, ends the program on abort.
 void Offer(const Fault& fault) {
   PrinterState& s = S();
-  if (fault.code >= 0 &&
-      RaiseCriticalError(fault.code, s.sink->Device(), fault.reason, fault.problem))
-    return;
+  if (Retried(fault, *s.sink)) return;
   s.failed = true;
   s.buffer.clear();
-  s.sink->AbandonJob();
+  if (s.job_under_way) s.job_under_way->Cancel();
   JobOver();
   RunTimeError(fault.code >= 0 ? kErrCriticalBase + fault.code
                : fault.error   ? fault.error
@@ -117,8 +127,8 @@ bool WaitASlice() {
 void StartJob() {
   PrinterState& s = S();
   s.job_open = true;
-  s.sink->BeginJob(s.job);
-  if (s.sink->JobsStartFresh() && !s.prologue.empty()) {
+  s.job_under_way = s.sink->BeginJob(s.job);
+  if (s.sink->Info().jobsStartFresh && !s.prologue.empty()) {
     s.buffer += s.prologue;
     s.written += s.prologue.size();
   }
@@ -162,7 +172,7 @@ bool Open(int* error, std::string* place) {
   std::string target = env && *env ? env : "lpt1.pcl";
   // A reader that goes away must be a write fault, not the end of the process.
   ::signal(SIGPIPE, SIG_IGN);
-  std::unique_ptr<Sink> sink = MakeSink(target);
+  std::unique_ptr<Sink> sink = s.make ? s.make(target) : MakeSink(target);
   for (;;) {
     Fault fault;
     s.opening = sink.get();
@@ -173,9 +183,7 @@ bool Open(int* error, std::string* place) {
     if (opened) break;
     // Esc before the job form: the program ends as from the form.
     if (fault.stopped) Halt(0);
-    if (fault.code >= 0 &&
-        RaiseCriticalError(fault.code, sink->Device(), fault.reason, fault.problem))
-      continue;
+    if (Retried(fault, *sink)) continue;
     *error = fault.code >= 0 ? kErrCriticalBase + fault.code : fault.error;
     *place = fault.place;
     return false;
@@ -213,9 +221,15 @@ Diversion::~Diversion() {
   std::swap(saved_->state, S());
 }
 
+void SetSinkMaker(MakeFn make) { S().make = std::move(make); }
+
 void Reset() {
   PrinterState& s = S();
+  // A job left under way is stopped, not handed over half made.
+  if (s.job_under_way) s.job_under_way->Cancel();
+  MakeFn make = std::move(s.make);
   s = PrinterState{};
+  s.make = std::move(make);
   console::SetBeforeWaitHook(nullptr);
 }
 
@@ -225,12 +239,12 @@ void Write(std::string_view bytes) {
   if (!s.job_open) StartJob();
   s.buffer.append(bytes);
   s.written += bytes.size();
-  if (s.sink->BlockSize() == 0) Drain();
+  if (s.sink->Info().blockSize == 0) Drain();
 }
 
 void Flush() {
   PrinterState& s = S();
-  if (s.sink && s.buffer.size() >= s.sink->BlockSize()) Drain();
+  if (s.sink && s.buffer.size() >= s.sink->Info().blockSize) Drain();
 }
 
 void Drain() {
@@ -240,7 +254,12 @@ void Drain() {
   HandOn(true);
 }
 
-uint8_t Status() { return S().sink ? S().sink->Status() : kStatusReady; }
+uint8_t Status() {
+  const Sink* sink = S().sink.get();
+  if (!sink) return kStatusReady;
+  uint8_t status;
+  return ReadDeviceStatus(sink->RoomFd(), &status) ? status : sink->Info().status;
+}
 
 void BeginJob(const JobInfo& job) {
   PrinterState& s = S();
@@ -257,7 +276,7 @@ bool EndJob() {
   if (!s.job_open) return true;
   for (;;) {
     Fault fault;
-    Progress p = s.sink->EndJob(&fault);
+    Progress p = s.job_under_way ? s.job_under_way->Finish(&fault) : Progress::kDone;
     EndIfPending();
     if (p == Progress::kDone) break;
     if (p == Progress::kFailed && fault.stopped) {
@@ -280,7 +299,7 @@ bool EndJob() {
   return true;
 }
 
-bool JobsStartFresh() { return S().sink && S().sink->JobsStartFresh(); }
+bool JobsStartFresh() { return S().sink && S().sink->Info().jobsStartFresh; }
 
 bool AbandonJob() {
   PrinterState& s = S();
@@ -294,7 +313,7 @@ bool AbandonJob() {
   s.taken += s.buffer.size();
   s.buffer.clear();
   const bool under_way = s.job_open;
-  if (under_way) s.sink->AbandonJob();
+  if (under_way && s.job_under_way) s.job_under_way->Cancel();
   EndIfPending();
   JobOver();
   return under_way;
@@ -310,6 +329,9 @@ bool EndRun(Fault* fault) {
     if (s.stopped) AbandonJob();
     EndJob();
   }
+  // A job the user stopped at the last wait is not handed over half made.
+  if (s.job_under_way) s.job_under_way->Cancel();
+  s.job_under_way.reset();
   bool ok = s.sink->EndRun(fault);
   s.sink.reset();
   return ok;
@@ -333,14 +355,14 @@ void KeepJobAcrossWaits(bool keep) { S().keep_job = keep; }
 
 void SetJobPrologue(std::string_view bytes) { S().prologue = std::string(bytes); }
 
-std::string Where() { return S().sink ? S().sink->Where() : std::string(); }
+std::string Where() { return S().sink ? S().sink->Info().where : std::string(); }
 
-bool DrawsPdf() { return S().sink && S().sink->DrawsPdf(); }
+bool DrawsPdf() { return S().sink && S().sink->Info().drawsPdf; }
 // Only a file sink (also the PDF's) has a place on disk to name.
-bool PaperMoves() { return !S().sink || S().sink->Where().empty(); }
+bool PaperMoves() { return !S().sink || S().sink->Info().where.empty(); }
 
 std::vector<std::string> Notes() {
-  return S().sink ? S().sink->Notes() : std::vector<std::string>();
+  return S().sink ? S().sink->Info().notes : std::vector<std::string>();
 }
 
 uint64_t BytesWritten() { return S().written; }
@@ -357,7 +379,7 @@ bool UserStopsWaiting() {
     if (!s.opening) return false;
     if (!s.told_opening && MonotonicMs() - s.opening_since_ms >= kTellOpeningAfterMs) {
       s.told_opening = true;
-      console::WriteLn("Waiting for " + s.opening->JobEndWaitsFor() +
+      console::WriteLn("Waiting for " + s.opening->Info().waitsFor +
                        " to answer.  \"Esc\" stops it.");
     }
     return EscWaiting();
@@ -369,8 +391,6 @@ bool UserStopsWaiting() {
 
 bool WaitingForJobEnd() { return S().waiting_for_job_end; }
 
-std::string JobEndWaitsFor() {
-  return S().sink ? S().sink->JobEndWaitsFor() : std::string("the print command");
-}
+std::string JobEndWaitsFor() { return S().sink ? S().sink->Info().waitsFor : SinkInfo{}.waitsFor; }
 
 }  // namespace printer

@@ -15,8 +15,13 @@
 
 namespace printer {
 
-// Opens the sink named by QUIRETTE_LPT1 (a registered kind, a device, FIFO,
-// file or "|command"), else the file lpt1.pcl in the current directory.
+// Builds the sink for every QUIRETTE_LPT1 value the program takes, kinds
+// above this layer too (a PDF file, a CUPS queue); set once at start-up.
+// Until then printer::MakeSink builds it.
+void SetSinkMaker(MakeFn make);
+
+// Opens the sink named by QUIRETTE_LPT1 (a device, FIFO, file, "|command",
+// a kind the sink maker knows), else the file lpt1.pcl in the current directory.
 // False with a run-time error number and a description of the failing step
 // when it cannot. True at once when a sink is already in place.
 bool Open(int* error, std::string* place);
@@ -87,13 +92,13 @@ void SetJobPrologue(std::string_view bytes);
 
 // The full path of the file the output goes to; empty for a device or command.
 std::string Where();
-// Whether the output is drawn as PDF (Sink::DrawsPdf); false without a sink.
+// Whether the output is drawn as PDF (SinkInfo::drawsPdf); false without a sink.
 bool DrawsPdf();
 // True when the output drives paper: a device, a FIFO, a spooler command or
 // a CUPS queue. False for a regular file and a PDF, which only hold what a
 // printer would print, so nothing waits for sheets to be put back.
 bool PaperMoves();
-// What the user should know about the output (Sink::Notes).
+// What the user should know about the output (SinkInfo::notes).
 std::vector<std::string> Notes();
 
 // Bytes written so far, and bytes the printer has taken of them; a caller

@@ -2,38 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <vector>
-
 #include "platform/command_sink.h"
 #include "platform/device_sink.h"
 #include "platform/fifo_sink.h"
 #include "platform/file_sink.h"
 
 namespace printer {
-namespace {
-
-struct Kind {
-  ClaimsFn claims;
-  MakeFn make;
-};
-
-std::vector<Kind>& Kinds() {
-  static std::vector<Kind> kinds;
-  return kinds;
-}
-
-}  // namespace
-
-void RegisterSinkKind(ClaimsFn claims, MakeFn make) {
-  Kinds().push_back({std::move(claims), std::move(make)});
-}
-
-void ClearSinkKinds() { Kinds().clear(); }
 
 std::unique_ptr<Sink> MakeSink(std::string_view target) {
-  for (auto k = Kinds().rbegin(); k != Kinds().rend(); ++k) {
-    if (k->claims(target)) return k->make(target);
-  }
   if (target.substr(0, 1) == "|") return std::make_unique<CommandSink>(std::string(target.substr(1)));
   const std::string path(target);
   struct stat st;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/critical_hook.h"
 #include "platform/paper_size.h"
 
 namespace printer {
@@ -33,33 +34,66 @@ struct JobInfo {
   bool duplex = false;  // the printer turns the sheets itself
 };
 
-// A fault a sink met, in the program's terms and in the system's words.
-struct Fault {
-  // The critical error to offer the user (kCritNotReady, kCritOutOfPaper,
-  // ...), or -1 when a retry cannot help: the run then ends with the
-  // run-time error `error` (an aborted critical error ends it with 150 + code).
-  int code = -1;
-  int error = 0;
-  // The system's own words: the errno text, the spooler's first line of
-  // error output, a CUPS message. Shown in the critical-error box.
-  std::string reason;
-  // For a printer problem (code kCritGeneralFailure): what the box names
-  // after "Problem is " ("Paper jam"), at most 18 characters; empty for the
-  // code's own text.
-  std::string problem;
-  // The failing step for the run-time error report: "writing to the
-  // printer LPT1 (/dev/usb/lp0: No such device)".
-  std::string place;
-  // The user stopped the request with Esc while it waited for an answer
-  // (printer::UserStopsWaiting): nothing to offer, the wait is over.
-  bool stopped = false;
-};
+// A fault a sink met (platform/critical_hook.h).
+using Fault = ::Fault;
 
 // How far a step that may take a while has come.
 enum class Progress { kDone, kWaiting, kFailed };
 
 // The BIOS status byte of a printer that is ready: not busy, selected.
 constexpr uint8_t kStatusReady = 0x90;
+
+// What the program says about a sink and how the facade feeds it. The sink
+// fills it when it is made and keeps it up to date (a CUPS queue's name once
+// it is found, a PDF's notes as it is drawn).
+struct SinkInfo {
+  // The device as the critical-error box names it: "LPT1", the drive of a
+  // file ("C:"), a CUPS queue.
+  std::string device = "LPT1";
+  // Where the output goes when it is a file: its full path, for "Printer
+  // output: ..."; empty for devices, commands and queues.
+  std::string where;
+  // What a wait for the end of a job waits for, as the screen names it.
+  std::string waitsFor = "the print command";
+  // What the user should know about the output once the run is printed (a
+  // PDF's soft fonts drawn in a built-in font), each said once.
+  std::vector<std::string> notes;
+  // Bytes worth gathering before they are handed on; 0 hands every write on
+  // at once (a sink that keeps everything in memory).
+  std::size_t blockSize = 16 * 1024;
+  // Every job starts at the printer's defaults (a spooler or CUPS job), so
+  // each job after the first is given the job prologue.
+  bool jobsStartFresh = false;
+  // The output is drawn as PDF from the PCL (a PDF file, a CUPS queue that
+  // takes PDF): the renderer then reads any character whole, in the UTF-8
+  // symbol set, where a printer's built-in fonts have few. Known once open.
+  bool drawsPdf = false;
+  // The BIOS status byte of an output with no printer device behind it
+  // (a device's own comes from its status lines).
+  uint8_t status = kStatusReady;
+};
+
+// A job under way at a sink, from its first byte on.
+class Job {
+ public:
+  // Dropped without Finish or Cancel, when the program ends at once: it
+  // waits for nothing, and a job handed over whole goes on printing.
+  virtual ~Job() = default;
+
+  // Everything was handed on; now hand the job over (the spooler command
+  // reaped, the CUPS document closed). Called again while it answers
+  // kWaiting; kFailed with *fault filled, after which a retry calls Finish
+  // again and the sink sends the whole job again.
+  virtual Progress Finish(Fault* fault) {
+    (void)fault;
+    return Progress::kDone;
+  }
+
+  // The user stopped the job (Esc, or abort at a fault): bytes not yet
+  // taken are dropped by the caller; the sink ends what it started (a
+  // spooler command is stopped, a CUPS job cancelled).
+  virtual void Cancel() {}
+};
 
 class Sink {
  public:
@@ -81,34 +115,12 @@ class Sink {
   // when there is none to wait on (the caller then naps briefly).
   virtual int RoomFd() const { return -1; }
 
-  // Bytes worth gathering before they are handed on; 0 hands every write on
-  // at once (a sink that keeps everything in memory).
-  virtual std::size_t BlockSize() const { return 16 * 1024; }
-
-  // True when every job starts at the printer's defaults (a spooler or CUPS
-  // job), so each job after the first is given the job prologue.
-  virtual bool JobsStartFresh() const { return false; }
-
-  // A job begins: called before its first byte.
-  virtual void BeginJob(const JobInfo& job) { (void)job; }
-
-  // The job under way is complete: everything was handed on; now hand it
-  // over (the spooler command reaped, the CUPS document closed). Called
-  // again while it answers kWaiting; kFailed with *fault filled, after which
-  // a retry calls EndJob again and the sink sends the whole job again.
-  virtual Progress EndJob(Fault* fault) {
-    (void)fault;
-    return Progress::kDone;
+  // A job begins: called before its first byte. The sink's writes belong
+  // to it until it is finished, cancelled or dropped.
+  virtual std::unique_ptr<Job> BeginJob(const JobInfo& job) {
+    (void)job;
+    return std::make_unique<Job>();
   }
-
-  // The user stopped the job under way (Esc, or abort at a fault): bytes not
-  // yet taken are dropped by the caller; the sink ends what it started (a
-  // spooler command is stopped, a CUPS job cancelled).
-  virtual void AbandonJob() {}
-
-  // The program ends at once (a signal): wait for nothing, and leave a job
-  // that was handed over whole to go on printing.
-  virtual void LetGo() {}
 
   // The run is over (at every ordinary end and after a run-time error):
   // puts its output in place, the file renamed over the previous one when a
@@ -118,43 +130,17 @@ class Sink {
     return true;
   }
 
-  // The BIOS printer status byte; bit 7 set means not busy.
-  virtual uint8_t Status() { return kStatusReady; }
+  const SinkInfo& Info() const { return info_; }
 
-  // Where the output goes when it is a file: its full path, for
-  // "Printer output: ..."; empty for devices, commands and queues.
-  virtual std::string Where() const { return {}; }
-
-  // The device as the critical-error box names it: "LPT1", or the drive of
-  // a file ("C:").
-  virtual std::string Device() const { return "LPT1"; }
-
-  // What a wait for the end of a job waits for, as the screen names it.
-  virtual std::string JobEndWaitsFor() const { return "the print command"; }
-
-  // True when the output is drawn as PDF from the PCL (a PDF file, a CUPS
-  // queue that takes PDF): the renderer then reads any character whole, in
-  // the UTF-8 symbol set, where a printer's built-in fonts have few.
-  virtual bool DrawsPdf() const { return false; }
-
-  // What the user should know about the output once the run is printed
-  // (a PDF's soft fonts drawn in a built-in font), each said once.
-  virtual std::vector<std::string> Notes() const { return {}; }
+ protected:
+  SinkInfo info_;
 };
 
-// Whether a QUIRETTE_LPT1 value names a kind of sink ("cups:laser", "out.pdf").
-using ClaimsFn = std::function<bool(std::string_view target)>;
-// Builds the sink for a value it claims.
+// Builds the sink for a QUIRETTE_LPT1 value.
 using MakeFn = std::function<std::unique_ptr<Sink>(std::string_view target)>;
 
-// Adds a kind of sink that lives above this layer (at start-up, from main).
-// Kinds registered later are asked first.
-void RegisterSinkKind(ClaimsFn claims, MakeFn make);
-// Forgets the registered kinds.
-void ClearSinkKinds();
-
-// The sink for a QUIRETTE_LPT1 value: a registered kind that claims it,
-// else "|command", a character device, a FIFO or a regular file.
+// The sink for a QUIRETTE_LPT1 value of this layer's kinds: "|command", a
+// character device, a FIFO or a regular file.
 std::unique_ptr<Sink> MakeSink(std::string_view target);
 
 }  // namespace printer

@@ -325,8 +325,8 @@ TEST_F(PrinterSinkTest, SpoolerThatStopsReadingIsAWriteFault) {
 
 std::string lastDevice;
 int faults = 0;
-bool RetryOnce(int code, std::string_view device) {
-  lastDevice = std::string(device) + "/" + std::to_string(code);
+bool RetryOnce(const Fault& fault) {
+  lastDevice = fault.device + "/" + std::to_string(fault.code);
   return ++faults == 1;
 }
 
@@ -348,12 +348,13 @@ TEST_F(PrinterSinkTest, RetriedSpoolerJobIsSentWholeExactlyOnce) {
 // it waits, and gives up with a stopped fault once the user asks.
 class SilentSink : public printer::Sink {
  public:
-  explicit SilentSink(bool silentOpen) : silentOpen_(silentOpen) {}
+  explicit SilentSink(bool silentOpen) : silentOpen_(silentOpen) {
+    info_.waitsFor = "the printer (silent)";
+  }
   bool Open(printer::Fault* fault) override { return !silentOpen_ || Wait(fault); }
   long Write(const char*, std::size_t, printer::Fault* fault) override {
     return Wait(fault) ? 0 : -1;
   }
-  std::string JobEndWaitsFor() const override { return "the printer (silent)"; }
   int looks = 0;
 
  private:
@@ -377,13 +378,12 @@ TEST_F(PrinterSinkTest, EscWhileARequestIsOutstandingStopsItWithoutABox) {
   int boxes = 0;
   static int* counted;
   counted = &boxes;
-  SetCriticalErrorHandler([](int, std::string_view) { return ++*counted, false; });
+  SetCriticalErrorHandler([](const Fault&) { return ++*counted, false; });
 
   keys.PressAfterPolls(5, KeyEsc);
   printer::Reset();
   setenv("QUIRETTE_LPT1", (dir / "unused.pcl").c_str(), 1);
-  printer::RegisterSinkKind([](std::string_view t) { return t.ends_with("unused.pcl"); },
-                            [](std::string_view) { return std::make_unique<SilentSink>(true); });
+  printer::SetSinkMaker([](std::string_view) { return std::make_unique<SilentSink>(true); });
   int error = 0;
   std::string place;
   try {
@@ -392,7 +392,7 @@ TEST_F(PrinterSinkTest, EscWhileARequestIsOutstandingStopsItWithoutABox) {
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 0);
   }
-  printer::ClearSinkKinds();
+  printer::SetSinkMaker(nullptr);
 
   printer::Install(std::make_unique<SilentSink>(false));
   bool hookSaidStop = false;
@@ -485,24 +485,23 @@ TEST_F(PrinterSinkTest, ASignalEndsTheProgramWithoutWaitingForTheSpoolerCommand)
   }
 }
 
-// A kind registered from above the platform layer takes the values it
-// claims; every other value keeps its built-in kind.
-TEST_F(PrinterSinkTest, RegisteredKindsTakeTheValuesTheyClaim) {
+// The program's sink maker builds the sink for every value, the reset
+// printer's too; without one every value is of this layer's kinds.
+TEST_F(PrinterSinkTest, TheSinkMakerBuildsEveryValue) {
   struct Named : printer::Sink {
-    explicit Named(std::string_view t) : target(t) {}
+    explicit Named(std::string_view t) { info_.where = "named " + std::string(t); }
     bool Open(printer::Fault*) override { return true; }
     long Write(const char*, std::size_t size, printer::Fault*) override { return long(size); }
-    std::string Where() const override { return "named " + target; }
-    std::string target;
   };
-  printer::RegisterSinkKind([](std::string_view t) { return t.substr(0, 5) == "test:"; },
-                            [](std::string_view t) { return std::make_unique<Named>(t); });
-  EXPECT_EQ(printer::MakeSink("test:laser")->Where(), "named test:laser");
-  EXPECT_EQ(printer::MakeSink("|lp")->Where(), "");  // a spooler command names no file
+  printer::SetSinkMaker([](std::string_view t) { return std::make_unique<Named>(t); });
+  printer::Reset();
   ASSERT_TRUE(OpenOn("test:x"));
   EXPECT_EQ(printer::Where(), "named test:x");
-  printer::ClearSinkKinds();
-  EXPECT_EQ(printer::MakeSink("test:laser")->Where(), fs::current_path().string() + "/test:laser");
+  printer::SetSinkMaker(nullptr);
+  printer::Reset();
+  EXPECT_EQ(printer::MakeSink("|lp")->Info().where, "");  // a spooler command names no file
+  EXPECT_EQ(printer::MakeSink("test:laser")->Info().where,
+            fs::current_path().string() + "/test:laser");
 }
 
 // Through the interface: a printer that takes nothing more is told by a
@@ -519,12 +518,12 @@ TEST_F(PrinterSinkTest, EachKindHandsOnWithoutEverBlocking) {
     auto sink = printer::MakeSink(target);
     printer::Fault fault;
     ASSERT_TRUE(sink->Open(&fault)) << fault.place;
-    sink->BeginJob(FrontJob());
+    auto job = sink->BeginJob(FrontJob());
     long total = 0, n = 0;
     for (int i = 0; i < 1000 && (n = sink->Write(block.data(), block.size(), &fault)) > 0; ++i) total += n;
     EXPECT_EQ(n, 0) << fault.place;  // the pipe is full: no room, no wait
     EXPECT_GE(total, 4096);
-    sink->AbandonJob();
+    job->Cancel();
   }
   ::close(reader);
 

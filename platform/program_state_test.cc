@@ -27,7 +27,7 @@ TEST_F(ProgramStateTest, ResetPutsAModuleStateBackAndRunsItsAfterReset) {
   EXPECT_EQ(Counter::resets, before + 1);
 }
 
-bool Retry(int, std::string_view) { return true; }
+bool Retry(const Fault&) { return true; }
 
 TEST_F(ProgramStateTest, ResetLeavesThePlatformAsAFreshProcessHasIt) {
   SetArgs({"a.txt", "/f"});

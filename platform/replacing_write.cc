@@ -35,7 +35,7 @@ long WithWriteFaultRetry(Call call, std::string_view name, int* critical) {
     if (r >= 0 || (errno != EROFS && errno != EIO && errno != EFBIG)) return r;
     int err = errno;
     int code = err == EROFS ? kCritWriteProtect : kCritWriteFault;
-    if (!RaiseCriticalError(code, DriveOf(name))) {
+    if (!RaiseCriticalError(DeviceFault(code, DriveOf(name)))) {
       *critical = code;
       errno = err;
       return -1;

@@ -88,7 +88,7 @@ TEST_F(WriteRoomTest, EditedFileKeepsItsPreviousVersionWhenTheDiskFills) {
 }
 
 int retries = 0;
-bool RetryWithRoom(int, std::string_view) {
+bool RetryWithRoom(const Fault&) {
   ++retries;
   LimitWriteRoomForTest(-1);  // the user made room
   return true;
@@ -114,7 +114,7 @@ TEST_F(WriteRoomTest, PrinterWriteCutShortIsRetriedFromWhereItStopped) {
   EXPECT_EQ(ReadFile("out.pcl"), job);  // nothing lost, nothing twice
 }
 
-bool Abort(int, std::string_view) { return false; }
+bool Abort(const Fault&) { return false; }
 
 // An abort at the fault ends the run; the file then holds what was printed
 // up to it, in place of the previous run.

@@ -20,7 +20,7 @@ class CompletionTextTest : public PrintTest {
     bookletOptions.SignatureSheets = static_cast<int16_t>(run.sheetsEach);
     printRun.pageCounter = static_cast<int16_t>(run.pages);
     FillSheetTable();
-    CapturePrinter(&out)->where = run.where;
+    CapturePrinter(&out)->Info().where = run.where;
     return CompletionLines();
   }
 };

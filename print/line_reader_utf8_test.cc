@@ -27,7 +27,7 @@ class Utf8LinesTest : public PrintTest {
  protected:
   // The text opened for a printer that draws PDF, or not.
   void UseTextFor(bool pdf, const std::string& text, int maxChars, const char* wrap = "Y") {
-    CapturedPrinter()->drawsPdf = pdf;
+    CapturedPrinter()->Info().drawsPdf = pdf;
     fontOptions.MaxCharsPerLine = static_cast<int16_t>(maxChars);
     fontOptions.Wrap = wrap;
     UseText(text);
@@ -147,7 +147,7 @@ TEST_F(Utf8LinesTest, FontCommandsSelectTheUtf8SymbolSet) {
 TEST_F(Utf8LinesTest, ACodePage437TextIsReadAsEverOnARouteDrawnAsPdf) {
   const std::string dos = "caf\x82 \xC9\xCD\xBB \xE1";
   UseTextFor(false, dos + "\r\n", 70);  // a DOS text never goes out in UTF-8
-  CapturedPrinter()->drawsPdf = true;
+  CapturedPrinter()->Info().drawsPdf = true;
   UseText(dos + "\r\n");
   EXPECT_FALSE(printRun.utf8Output);
   EXPECT_EQ(AllLines(), (std::vector<std::string>{dos}));

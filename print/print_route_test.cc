@@ -19,7 +19,7 @@ class PrintRouteTest : public RunTest {
     SetExitMessageSink([](const std::string&) {});
     console::SetBackend(&keys);
     out.clear();
-    CapturePrinter(&out)->drawsPdf = pdf;
+    CapturePrinter(&out)->Info().drawsPdf = pdf;
     LocalTime t{2026, 3, 5, 9, 5, 0};
     SetFixedTimeForTest(&t);
     WriteFile("BOOK.TXT", text);

@@ -72,6 +72,7 @@ struct FontLibrary::FaceFonts {
 FontLibrary::FontLibrary() : pango_(std::make_unique<Pango>()) {}
 FontLibrary::~FontLibrary() {
   for (auto& f : faces_) f.reset();
+  for (hb_face_t* face : sources_) hb_face_destroy(face);
 }
 
 FontLibrary::FaceFonts& FontLibrary::FontsFor(const Face& face) {
@@ -108,6 +109,11 @@ const FontLibrary::Glyph& FontLibrary::GlyphFor(const Face& face, char32_t ch) {
         cairo_text_extents_t extents;
         cairo_scaled_font_glyph_extents(scaled, &g, 1, &extents);
         glyph.advance = extents.x_advance / kLoadSize;
+        // Pango's HarfBuzz face of the font reads the font file itself.
+        hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));
+        auto [known, added] = sourceOf_.emplace(face, int(sources_.size()));
+        if (added) sources_.push_back(hb_face_reference(face));
+        glyph.source = known->second;
       }
     }
     g_object_unref(font);

@@ -1,24 +1,21 @@
-// A PDF file drawn side by side with cairo: each sheet side one page at its
-// own size, fonts embedded as subsets. Cairo's file is held until the end,
-// then written compacted (pdf_compaction.h) through the writer: a
-// document's memory is its compressed file, a drawing never more than one
-// side.
+// A PDF file written side by side: each sheet side one page at its own
+// size, written out (its content stream compressed, its page object in an
+// object stream) as soon as it is drawn; the fonts, embedded as subsets,
+// the page tree and the document information at the end. A document's
+// memory is one side's, whatever its length.
 #pragma once
 
-#include <cairo.h>
-
-#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/font_library.h"
+#include "render/pdf_file.h"
+#include "render/pdf_fonts.h"
+#include "render/pdf_page.h"
 #include "render/side_drawing.h"
-#include "render/side_painter.h"
 
 namespace render {
-
-// Takes the next bytes of the PDF; false when they could not be written.
-using WriteBytes = std::function<bool(std::string_view bytes)>;
 
 struct PdfInfo {
   std::string title;
@@ -38,23 +35,27 @@ class PdfDocument {
   // Draws one page.
   void Draw(const SideDrawing& side);
   // Writes the rest of the file. False, with error() saying why, when a
-  // write failed or cairo could not make the file.
+  // write failed.
   bool Finish();
   int pages() const { return pages_; }
   const std::string& error() const { return error_; }
 
  private:
-  static cairo_status_t WriteCallback(void* closure, const unsigned char* data,
-                                      unsigned int length);
-  WriteBytes write_;
-  SidePainter painter_;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_t* cr_ = nullptr;
-  int pages_ = 0;
-  std::string drawn_;  // cairo's file so far
-  bool writeFailed_ = false;
+  PdfInfo info_;
+  PdfFile file_;
+  PdfFonts fonts_;
+  PdfPage page_;
+  int catalog_, tree_, resources_;
+  void WritePage(double width, double height, std::string_view content);
+
+  std::vector<int> kids_;
+  int pages_ = 0;  // drawn
   bool finished_ = false;
   std::string error_;
 };
+
+// The date of a PDF's document information ("D:20261222060000"), from an
+// ISO 8601 date and time; the local time now when it is empty.
+std::string PdfDate(const std::string& iso);
 
 }  // namespace render

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/critical_hook.h"
+#include "platform/file_sink.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "settings/settings.h"
 #include "tests/file_faults.h"
 #include "tests/run_fixture.h"
 #include "tests/utf8_fixture.h"
@@ -61,6 +63,12 @@ class CompletionBackend : public HeadlessBackend {
   std::string completion;
 };
 
+// The PDF file as the program makes it, titled as the run ends.
+std::unique_ptr<PdfSink> PdfFile(const std::string& path) {
+  return std::make_unique<PdfSink>(std::make_unique<printer::FileSink>(path, true), path,
+                                   [] { return TitleInUtf8(); });
+}
+
 class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
  protected:
   void SetUp() override {
@@ -73,7 +81,7 @@ class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
 
   // The program run with the PDF as its printer, to its end.
   int RunIntoPdf(std::vector<std::string> args) {
-    auto sink = std::make_unique<PdfSink>(pdf_);
+    auto sink = PdfFile(pdf_);
     printer::Fault fault;
     EXPECT_TRUE(sink->Open(&fault)) << fault.place;
     printer::Install(std::move(sink));
@@ -146,7 +154,7 @@ TEST_F(PdfSinkRunTest, ARunThatPrintsNothingLeavesThePreviousPdf) {
 
 TEST_F(PdfSinkRunTest, SoftFontsAreNotedOnceOnTheCompletionScreen) {
   WriteText(1);
-  auto sink = std::make_unique<PdfSink>(pdf_);
+  auto sink = PdfFile(pdf_);
   printer::Fault fault;
   ASSERT_TRUE(sink->Open(&fault));
   printer::Install(std::move(sink));
@@ -168,7 +176,7 @@ TEST_F(PdfSinkRunTest, SoftFontsAreNotedOnceOnTheCompletionScreen) {
 }
 
 int retries = 0;
-bool RetryWithRoom(int, std::string_view) {
+bool RetryWithRoom(const Fault&) {
   ++retries;
   LimitWriteRoomForTest(-1);  // the user made room
   return true;
@@ -179,7 +187,7 @@ class PdfSinkFaultTest : public PdfSinkRunTest {
   // Six sides of 30 lines into the PDF, through the printer as a pass sends
   // them, each side flushed; the number of retry boxes the user answered.
   int PrintSixSides() {
-    auto sink = std::make_unique<PdfSink>(pdf_);
+    auto sink = PdfFile(pdf_);
     printer::Fault fault;
     EXPECT_TRUE(sink->Open(&fault)) << fault.place;
     printer::Install(std::move(sink));
@@ -260,6 +268,116 @@ TEST_F(PdfSinkRunTest, TheFileNameStampAndTheCoverCarryEveryCharacter) {
   EXPECT_NE(text.find("╔════════════════╗"), std::string::npos) << text;
   EXPECT_NE(text.find("║ Καλημέρα κόσμε ║"), std::string::npos) << text;
   EXPECT_EQ(Info(pdf_, "Title"), "Καλημέρα κόσμε");
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// A queue that takes PDF, one document per job, as a CUPS queue does: its
+// first write of each job fails once when failFirstWrite is set.
+class QueueStandIn : public printer::Sink {
+ public:
+  struct Log {
+    std::vector<std::string> documents;  // one per job begun, in order
+    std::vector<std::string> events;     // "begin front", "finish", "cancel"
+    bool failFirstWrite = false;
+  };
+  QueueStandIn(Log* log, bool takesPdf) : log_(log) {
+    info_.jobsStartFresh = true;
+    info_.drawsPdf = takesPdf;
+    info_.device = "queue";
+  }
+  bool Open(printer::Fault*) override { return true; }
+  long Write(const char* data, std::size_t size, printer::Fault* fault) override {
+    if (log_->failFirstWrite) {
+      log_->failFirstWrite = false;
+      fault->code = kCritWriteFault;
+      return -1;
+    }
+    log_->documents.back().append(data, size);
+    return static_cast<long>(size);
+  }
+  std::unique_ptr<printer::Job> BeginJob(const printer::JobInfo& job) override {
+    static const char* const kPasses[] = {"front", "back", "soft fonts", "other"};
+    log_->events.push_back(std::string("begin ") + kPasses[static_cast<int>(job.pass)]);
+    log_->documents.emplace_back();
+    return std::make_unique<LoggedJob>(log_);
+  }
+
+ private:
+  struct LoggedJob : printer::Job {
+    explicit LoggedJob(Log* log) : log(log) {}
+    printer::Progress Finish(printer::Fault*) override {
+      log->events.push_back("finish");
+      return printer::Progress::kDone;
+    }
+    void Cancel() override { log->events.push_back("cancel"); }
+    Log* log;
+  };
+  Log* log_;
+};
+
+bool RetryAll(const Fault&) { return true; }
+
+class PdfQueueTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    printer::Reset();
+    SetCriticalErrorHandler(nullptr);
+  }
+  void Print(printer::Pass pass, const std::string& text) {
+    printer::JobInfo job;
+    job.pass = pass;
+    job.textFile = "BOOK.TXT";
+    printer::BeginJob(job);
+    printer::Write("\033E\033&l1O" + text + "\f");
+    ASSERT_TRUE(printer::EndJob());
+  }
+  QueueStandIn::Log log;
+};
+
+// Before a queue that takes PDF: each print pass's job is a PDF of its own
+// and a soft-font download reaches no job at all; before a queue for PCL
+// the bytes go on as they are.
+TEST_F(PdfQueueTest, EachPassIsAPdfOfItsOwnAndSoftFontsAreDropped) {
+  printer::Install(std::make_unique<PdfSink>(std::make_unique<QueueStandIn>(&log, true), "q"));
+  EXPECT_TRUE(printer::DrawsPdf());
+  EXPECT_EQ(printer::Where(), "");  // a queue is no file
+  Print(printer::Pass::kSoftFonts, "\x1b*c5D\x1b)s3Wabc");
+  Print(printer::Pass::kFront, "front side");
+  Print(printer::Pass::kBack, "back side");
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"begin front", "finish", "begin back", "finish"}));
+  ASSERT_EQ(log.documents.size(), 2u);
+  for (const std::string& pdf : log.documents) {
+    EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 20);
+    EXPECT_NE(pdf.rfind("%%EOF"), std::string::npos);
+  }
+
+  QueueStandIn::Log raw;
+  printer::Install(std::make_unique<PdfSink>(std::make_unique<QueueStandIn>(&raw, false), "q"));
+  EXPECT_FALSE(printer::DrawsPdf());
+  Print(printer::Pass::kFront, "front side");
+  ASSERT_EQ(raw.documents.size(), 1u);
+  EXPECT_EQ(raw.documents[0], "\033E\033&l1Ofront side\f");
+}
+
+// A write the queue refuses is retried with the PDF it did not take, so
+// the job's document comes out whole, as one drawn without a fault.
+TEST_F(PdfQueueTest, ARefusedWriteIsRetriedAndTheDocumentComesOutWhole) {
+  SetCriticalErrorHandler(RetryAll);
+  printer::Install(std::make_unique<PdfSink>(std::make_unique<QueueStandIn>(&log, true), "q"));
+  log.failFirstWrite = true;
+  Print(printer::Pass::kFront, "front side");
+  EXPECT_FALSE(log.failFirstWrite);  // it did refuse one
+  ASSERT_EQ(log.documents.size(), 1u);
+  const std::string& pdf = log.documents[0];
+  EXPECT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 20);
+  EXPECT_EQ(pdf.find("%PDF-", 1), std::string::npos);  // nothing sent twice
+  EXPECT_NE(pdf.rfind("%%EOF"), std::string::npos);
 }
 
 }  // namespace

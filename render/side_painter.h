@@ -1,5 +1,5 @@
-// Draws a sheet side with cairo, the same for every surface: a PDF page or
-// a picture for the screen.
+// Draws a sheet side with cairo: the preview's pictures. (A PDF page is
+// written by render/pdf_page.h, the same marks in the same places.)
 #pragma once
 
 #include <cairo.h>

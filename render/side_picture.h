@@ -1,5 +1,5 @@
-// A sheet side as a picture for the screen, drawn by the same painter as a
-// PDF page: white paper, black ink, the side's own shape.
+// A sheet side as a picture for the screen, drawn with cairo from the same
+// drawing as its PDF page: white paper, black ink, the side's own shape.
 #pragma once
 
 #include <string>

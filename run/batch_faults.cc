@@ -29,15 +29,14 @@ struct FaultWait {
 };
 FaultWait& Wait() { return ModuleState<FaultWait>(); }
 
-std::string FaultText(int code, std::string_view device) {
+std::string FaultText(const Fault& fault) {
   std::string text;
-  for (const std::string& line : CriticalErrorLines(code, device)) {
+  for (const std::string& line : CriticalErrorLines(fault, fault.device)) {
     if (line.empty()) continue;
     if (!text.empty()) text += " ";
     text += line;
   }
-  if (!CriticalErrorReason().empty())
-    text += " (" + charset::NameToCells(CriticalErrorReason()) + ")";
+  if (!fault.reason.empty()) text += " (" + charset::NameToCells(fault.reason) + ")";
   return text;
 }
 
@@ -52,9 +51,9 @@ bool AskOnTerminal(TtyPrompt& tty) {
 
 }  // namespace
 
-void AnswerFaultInBatch(bool& retry, int errorCode, std::string_view deviceName) {
+void AnswerFaultInBatch(bool& retry, const Fault& fault) {
   if (retry) return;
-  const std::string what = FaultText(errorCode, deviceName);
+  const std::string what = FaultText(fault);
   TtyPrompt tty;
   if (tty.Open()) {
     BatchSay(what);
@@ -84,7 +83,7 @@ void AnswerFaultInBatch(bool& retry, int errorCode, std::string_view deviceName)
 int ExitPrinterNotReady() { return kErrCriticalBase + static_cast<int>(kCritNotReady); }
 
 bool WaitForReadyPrinterInBatch() {
-  const std::string what = FaultText(kCritNotReady, "LPT1");
+  const std::string what = FaultText(DeviceFault(kCritNotReady, "LPT1"));
   TtyPrompt tty;
   if (tty.Open()) {
     BatchSay(what);

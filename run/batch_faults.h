@@ -6,8 +6,10 @@
 
 #include <string_view>
 
+#include "platform/critical_hook.h"
+
 // The critical-error procedure (critical/critical_error.h) of a batch run.
-void AnswerFaultInBatch(bool& retry, int errorCode, std::string_view deviceName);
+void AnswerFaultInBatch(bool& retry, const Fault& fault);
 
 // The printer reports not ready before the job: true to go on. Without a
 // terminal, false when it stayed not ready for --wait seconds; the run then

@@ -58,7 +58,7 @@ TEST_F(BatchRunTest, ACoverOnlyWithATitleAndNoQuestion) {
 }
 
 TEST_F(BatchRunTest, APrinterThatStaysNotReadyIsGivenUpAfterTheWait) {
-  sink->status = 0x10;  // busy, off line
+  sink->Info().status = 0x10;  // busy, off line
   EXPECT_EQ(Run({"--wait=1", "story.txt", "--duplex"}), 152);
   EXPECT_EQ(out, "");
   EXPECT_NE(err.find("quirette: Printer is not ready.  Check device LPT1: waiting up to 1 second "

@@ -5,12 +5,13 @@
 
 #include "cups/cups_sink.h"
 #include "platform/args.h"
+#include "platform/printer.h"
 #include "platform/terminal_backend.h"
-#include "render/pdf_sink.h"
 #include "run/batch_run.h"
 #include "run/options.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
+#include "settings/settings.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,9 +30,10 @@ int main(int argc, char** argv) {
     std::fputs("quirette: --batch prints the job without the screen (quirette --help)\n", stderr);
     return 2;
   }
-  render::RegisterPdfSink();
-  // Asked first: "cups:report.pdf" names a CUPS destination, not a file.
-  cups::RegisterSink();
+  printer::SetSinkMaker([](std::string_view target) {
+    // The title may be typed at the title question, after the first job.
+    return cups::MakeSink(target, [] { return TitleInUtf8(); });
+  });
   SetArgs(std::move(args));
   return batch ? RunBatch() : RunProgram();
 }

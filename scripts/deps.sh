@@ -4,12 +4,13 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev tmux
-  # PDF output: cairo and pango, fonts through fontconfig, the URW base fonts;
+  # PDF output: pango, fonts through fontconfig, the URW base fonts;
   # fontconfig's fallback for the characters they lack: DejaVu (Greek,
   # Cyrillic and most other alphabets) and WenQuanYi Micro Hei (CJK);
-  # libqpdf packs the finished file into object streams
+  # HarfBuzz's subsetter for the embedded fonts, zlib for the streams; cairo
+  # for the preview's pictures; libqpdf reads the PDFs back in the tests
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-urw-base35
-  fonts-dejavu-core fonts-wqy-microhei libqpdf-dev
+  fonts-dejavu-core fonts-wqy-microhei libharfbuzz-dev zlib1g-dev libqpdf-dev
   # pictures in the preview on sixel terminals
   libsixel-dev
   # CUPS destinations; a test's own CUPS server; PDF text for the tests

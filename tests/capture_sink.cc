@@ -17,16 +17,30 @@ long CaptureSink::Write(const char* data, std::size_t size, printer::Fault*) {
   return static_cast<long>(size);
 }
 
-void CaptureSink::BeginJob(const printer::JobInfo& job) {
+namespace {
+
+// Records its end in the sink's events.
+class CaptureJob : public printer::Job {
+ public:
+  explicit CaptureJob(std::vector<std::string>* events) : events_(events) {}
+  printer::Progress Finish(printer::Fault*) override {
+    events_->push_back("end");
+    return printer::Progress::kDone;
+  }
+  void Cancel() override { events_->push_back("abandon"); }
+
+ private:
+  std::vector<std::string>* events_;
+};
+
+}  // namespace
+
+std::unique_ptr<printer::Job> CaptureSink::BeginJob(const printer::JobInfo& job) {
   static const char* const kPasses[] = {"front", "back", "soft fonts", "other"};
   events.push_back(std::string("begin ") + kPasses[static_cast<int>(job.pass)]);
   jobs.push_back(job);
   if (jobLog) jobLog->push_back(job);
-}
-
-printer::Progress CaptureSink::EndJob(printer::Fault*) {
-  events.push_back("end");
-  return printer::Progress::kDone;
+  return std::make_unique<CaptureJob>(&events);
 }
 
 bool CaptureSink::EndRun(printer::Fault*) {
@@ -49,5 +63,5 @@ CaptureSink* CapturePrinter(std::string* out) {
 CaptureSink* CapturedPrinter() { return g_current; }
 
 void SetCapturedStatus(uint8_t status) {
-  if (g_current) g_current->status = status;
+  if (g_current) g_current->Info().status = status;
 }

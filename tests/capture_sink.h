@@ -10,24 +10,19 @@
 
 class CaptureSink : public printer::Sink {
  public:
-  explicit CaptureSink(std::string* out) : out_(out) {}
+  explicit CaptureSink(std::string* out) : out_(out) { info_.blockSize = 0; }
   ~CaptureSink() override;
 
   bool Open(printer::Fault*) override { return true; }
   long Write(const char* data, std::size_t size, printer::Fault*) override;
-  std::size_t BlockSize() const override { return 0; }
-  void BeginJob(const printer::JobInfo& job) override;
-  printer::Progress EndJob(printer::Fault*) override;
-  void AbandonJob() override { events.push_back("abandon"); }
+  std::unique_ptr<printer::Job> BeginJob(const printer::JobInfo& job) override;
   bool EndRun(printer::Fault*) override;
-  uint8_t Status() override { return status; }
-  bool DrawsPdf() const override { return drawsPdf; }
-  std::string Where() const override { return where; }
 
-  uint8_t status = printer::kStatusReady;
-  bool drawsPdf = false;  // stands for a PDF file or a CUPS queue that takes PDF
-  // The file it stands for; empty: a printer that moves paper.
-  std::string where;
+  // The test's to set: the status byte, drawsPdf (a PDF file or a CUPS
+  // queue that takes PDF), where (the file it stands for; empty: a printer
+  // that moves paper).
+  printer::SinkInfo& Info() { return info_; }
+
   // "begin front", "end", "abandon", "run end", in order.
   std::vector<std::string> events;
   std::vector<printer::JobInfo> jobs;

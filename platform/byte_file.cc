@@ -83,6 +83,7 @@ bool ByteFile::Open(std::string_view name, std::string* why) {
 void ByteFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  watch_ = nullptr;
   pos_ = end_ = 0;
   file_offset_ = 0;
 }
@@ -100,6 +101,7 @@ bool ByteFile::Refill() {
     if (n < 0) RunTimeError(kErrDiskRead, "reading " + name_);
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
+    if (watch_ && n > 0) watch_(buffer_.data(), end_, file_offset_);
     file_offset_ += n;
     next_read_ = std::min(next_read_ * 2, buffer_.size());
     return n > 0;
@@ -131,27 +133,33 @@ FileStamp ByteFile::Stamp(bool digest, const BlockReader& eachBlock) const {
   stamp.modifiedSec = st.st_mtim.tv_sec;
   stamp.modifiedNsec = st.st_mtim.tv_nsec;
   if (!digest && !eachBlock) return stamp;
-  std::vector<uint8_t> block(kBlock);
   Digest hash;
-  for (off_t at = 0;;) {
-    // Whole blocks, however the reads come back, so that the lanes see the
-    // same words each time.
+  const int64_t end = ReadBlocks(0, [&](const uint8_t* bytes, std::size_t count) {
+    if (digest) hash.Add(bytes, count);
+    if (eachBlock) eachBlock(bytes, count);
+    return true;
+  });
+  if (end < 0) stamp.size = -1;
+  if (digest) stamp.digest = hash.Value();
+  return stamp;
+}
+
+int64_t ByteFile::ReadBlocks(int64_t offset, const BlockTaker& eachBlock) const {
+  if (fd_ < 0) return -1;
+  std::vector<uint8_t> block(kBlock);
+  for (off_t at = offset;;) {
+    // Whole blocks, however the reads come back, so that a digest's lanes
+    // see the same words each time.
     std::size_t filled = 0;
     while (filled < block.size()) {
-      ssize_t n = ::pread(fd_, block.data() + filled, block.size() - filled, at);
+      ssize_t n = Files().Read(fd_, block.data() + filled, block.size() - filled, at);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        stamp.size = -1;
-        return stamp;
-      }
+      if (n < 0) return -1;
       if (n == 0) break;
       filled += static_cast<std::size_t>(n);
       at += n;
     }
-    if (digest) hash.Add(block.data(), filled);
-    if (eachBlock) eachBlock(block.data(), filled);
-    if (filled < block.size()) break;
+    if (filled > 0 && !eachBlock(block.data(), filled)) return at;
+    if (filled < block.size()) return at;
   }
-  if (digest) stamp.digest = hash.Value();
-  return stamp;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,17 @@ class ByteFile {
   // read serves the digest and whatever else needs every byte.
   using BlockReader = std::function<void(const uint8_t* bytes, std::size_t count)>;
   FileStamp Stamp(bool digest, const BlockReader& eachBlock) const;
+  // Hands eachBlock the file's bytes from offset on, in whole blocks, without
+  // moving the read position, while it returns true and the file goes on.
+  // Returns the offset after the last block handed on; -1 when a read failed.
+  using BlockTaker = std::function<bool(const uint8_t* bytes, std::size_t count)>;
+  int64_t ReadBlocks(int64_t offset, const BlockTaker& eachBlock) const;
+  // Until the file is closed (or another watch is set), watch sees each run
+  // of bytes the reads above take from the file, with the offset it starts
+  // at: what needs every byte the reader reads gets them without a read of
+  // its own. An empty watch ends watching.
+  using ReadWatch = std::function<void(const uint8_t* bytes, std::size_t count, int64_t offset)>;
+  void WatchReads(ReadWatch watch) { watch_ = std::move(watch); }
   const std::string& Name() const { return name_; }
   // True when the open file is the file at path, by whatever name.
   bool IsFileAt(const std::string& path) const;
@@ -72,4 +84,5 @@ class ByteFile {
   std::size_t pos_ = 0, end_ = 0;
   std::size_t next_read_ = kBlock;
   int64_t file_offset_ = 0;  // offset just past the buffered bytes
+  ReadWatch watch_;
 };

@@ -114,15 +114,14 @@ struct Form {
 };
 struct FormCache {
   std::unordered_map<char32_t, Form> forms[2];
-  // The forms last looked up, by the character's low bits: a text's few
-  // characters are found without hashing.
-  struct Recent {
-    char32_t ch = 0;
-    const Form* form = nullptr;
-  };
-  std::array<Recent, 256> recent[2];
+  // The forms it holds are also those detail::recentForms points into.
+  static void AfterReset() { detail::recentForms = {}; }
 };
-FormCache& Cache() { return ModuleState<FormCache>(); }
+// A reset puts a new state in the same place: the reference stays good.
+FormCache& Cache() {
+  static FormCache& cache = ModuleState<FormCache>();
+  return cache;
+}
 
 }  // namespace
 
@@ -170,14 +169,28 @@ void Utf8Detector::Feed(const uint8_t* bytes, std::size_t count) {
   }
   while (i < count) {
 #if defined(__SSE2__)
-    // Plain ASCII sixteen bytes at a time: most texts are mostly that.
-    while (i + 16 <= count &&
-           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))) == 0)
+    // Plain ASCII sixteen bytes at a time, on to the next byte from 128 on:
+    // most texts are mostly ASCII, also between their accented letters.
+    while (i + 16 <= count) {
+      const int high =
+          _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+      if (high != 0) {
+        i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        break;
+      }
       i += 16;
+    }
     if (i >= count) break;
 #endif
     if (bytes[i] < 0x80) {
       ++i;
+      continue;
+    }
+    // Two bytes, the form of most accented letters: valid whatever the
+    // continuation holds (C2 to DF never start an overlong form).
+    if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < count && IsContinuation(bytes[i + 1])) {
+      multiByte_ = true;
+      i += 2;
       continue;
     }
     char32_t ch;
@@ -228,25 +241,26 @@ int UnicodeToCp437(char32_t ch) {
 
 char32_t Cp437ToUnicode(uint8_t ch) { return kCp437[ch]; }
 
-std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced) {
+namespace detail {
+
+RecentForms recentForms;
+
+std::string_view FindForm(char32_t ch, CodePage page, bool* replaced) {
   FormCache& cache = Cache();
   const int set = page == CodePage::k437 ? 0 : 1;
-  FormCache::Recent& recent = cache.recent[set][ch & 0xFF];
-  if (recent.form != nullptr && recent.ch == ch) {
-    *replaced = recent.form->replaced;
-    return recent.form->bytes;
-  }
   // The map's entries stay where they are as it grows.
   Form& form = cache.forms[set][ch];
-  recent = {ch, &form};
   if (form.bytes.empty()) {
     int own = OwnByte(ch, page);
     form.replaced = own < 0;
     form.bytes = own >= 0 ? std::string(1, static_cast<char>(own)) : Transliterate(ch, page);
   }
+  recentForms.entry[set][ch & 0xFF] = {ch, form.replaced, form.bytes};
   *replaced = form.replaced;
   return form.bytes;
 }
+
+}  // namespace detail
 
 char32_t Cp1252ToUnicode(uint8_t ch) {
   if (ch < 0x80) return ch;

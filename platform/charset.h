@@ -38,6 +38,10 @@ class Utf8Detector {
   void Feed(const uint8_t* bytes, std::size_t count);
   // Only after the last piece.
   bool IsUtf8() const;
+  // What the pieces fed so far say: IsUtf8 unless the pieces still to come
+  // show otherwise (a byte that starts no character, or the first character
+  // of more than one byte).
+  bool SoFarUtf8() const { return (bom_ && head_ == 3) || (valid_ && multiByte_); }
   bool IsValid() const { return valid_ && carried_ == 0; }
 
  private:
@@ -69,7 +73,7 @@ enum class CodePage { k437, k1252 };
 // form as the C library's transliteration gives it ("EUR" for the euro sign
 // in code page 437), else kReplacement. *replaced tells whether it was not
 // its own byte. Never empty.
-std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced);
+inline std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced);
 
 // A name as the screen shows it: a valid UTF-8 name with characters of more
 // than one byte one cell a character (kReplacement where code page 437 has
@@ -110,7 +114,31 @@ struct Utf8LeadTable {
   }
 };
 inline constexpr Utf8LeadTable kUtf8Leads;
+// The forms ToCodePage found last, by the character's low bits, for each
+// code page: a text's few characters are found in one look, without a call.
+// They point into the forms the module state keeps, and go with its reset.
+struct RecentForm {
+  char32_t ch = 0;
+  bool replaced = false;
+  std::string_view bytes;  // empty: no form kept here yet
+};
+struct RecentForms {
+  RecentForm entry[2][256];
+};
+extern RecentForms recentForms;
+// Finds (and keeps) the form of a character not found in recentForms.
+std::string_view FindForm(char32_t ch, CodePage page, bool* replaced);
 }  // namespace detail
+
+inline std::string_view ToCodePage(char32_t ch, CodePage page, bool* replaced) {
+  const detail::RecentForm& recent =
+      detail::recentForms.entry[page == CodePage::k437 ? 0 : 1][ch & 0xFF];
+  if (recent.ch == ch && !recent.bytes.empty()) [[likely]] {
+    *replaced = recent.replaced;
+    return recent.bytes;
+  }
+  return detail::FindForm(ch, page, replaced);
+}
 
 // Inline, from a table of first bytes: a UTF-8 text decodes every character.
 inline std::size_t DecodeUtf8(const uint8_t* bytes, std::size_t count, char32_t* ch) {

@@ -47,7 +47,11 @@ struct PrinterState {
   std::exception_ptr pending_end;
 };
 
-PrinterState& S() { return ModuleState<PrinterState>(); }
+// A reset puts a new state in the same place: the reference stays good.
+PrinterState& S() {
+  static PrinterState& state = ModuleState<PrinterState>();
+  return state;
+}
 
 struct Busy {
   Busy() { S().busy = true; }

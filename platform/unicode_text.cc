@@ -64,8 +64,7 @@ int ColumnsOf(char32_t ch) {
   return width < 0 ? 1 : std::min(width, 2);
 }
 
-char32_t Compose(char32_t first, char32_t second) {
-  if (second < 0x300) return 0;  // no character below composes with one before it
+char32_t detail::ComposeMark(char32_t first, char32_t second) {
   if (!ComposesWithOneBefore(second)) return 0;
   if (char32_t hangul = ComposeHangul(first, second); hangul != 0) return hangul;
   const auto* end = std::end(kCompositions);

@@ -12,6 +12,16 @@ int ColumnsOf(char32_t ch);
 
 // The one character that first and second compose to, 0 when they do not
 // compose.
-char32_t Compose(char32_t first, char32_t second);
+inline char32_t Compose(char32_t first, char32_t second);
+
+namespace detail {
+char32_t ComposeMark(char32_t first, char32_t second);
+}  // namespace detail
+
+// Inline: nearly every character of a text is below the marks, and no
+// character below them composes with the one before it.
+inline char32_t Compose(char32_t first, char32_t second) {
+  return second < 0x300 ? 0 : detail::ComposeMark(first, second);
+}
 
 }  // namespace charset

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "platform/ascii.h"
 #include "platform/program_state.h"
@@ -61,9 +62,10 @@ std::string_view SymbolSet(const PrintRunState& run) {
 // A selection is kept to 40 characters.
 using Selection = Text<40>;
 
-void AppendSequence(Text<255>& line, int& allowance, const Selection& selection) {
-  line.append(selection.view());
-  allowance += static_cast<int>(selection.size());
+template <std::size_t N>
+void AppendSequence(Text<255>& line, int& allowance, const Text<N>& sequence) {
+  line.append(sequence.view());
+  allowance += static_cast<int>(sequence.size());
 }
 
 }  // namespace
@@ -150,41 +152,52 @@ struct FormattedSelection {
   std::string_view symbolSet;
   PrinterFont font;
   Selection bytes;
+  Text<Selection::kCapacity + pcl::kUnderlineOff.size()> reset;  // bytes, then underline off
 };
 struct SelectionMemo {
   FormattedSelection kept[8];
   unsigned next = 0;  // the entry the next new selection takes
+  unsigned last = 0;  // the entry found last: resets find the same one again and again
 };
 
+static_assert(sizeof(PrinterFont) == 6 * sizeof(int16_t), "a font is its six numbers");
 bool SameFont(const PrinterFont& a, const PrinterFont& b) {
-  return a.typeface == b.typeface && a.spacing == b.spacing && a.pitch == b.pitch &&
-         a.height == b.height && a.style == b.style && a.weight == b.weight;
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-const Selection& FormattedFontSelection(const PrintRunState& run, const PrinterFont& font) {
-  SelectionMemo& memo = ModuleState<SelectionMemo>();
+const FormattedSelection& FormattedFontSelection(const PrintRunState& run,
+                                                const PrinterFont& font) {
+  // A reset puts a new memo in the same place: the reference stays good.
+  static SelectionMemo& memo = ModuleState<SelectionMemo>();
   const std::string_view symbolSet = SymbolSet(run);
-  for (const FormattedSelection& m : memo.kept)
-    if (!m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font))
-      return m.bytes;
-  FormattedSelection& m = memo.kept[memo.next++ % std::size(memo.kept)];
+  const auto holds = [&](const FormattedSelection& m) {
+    return !m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font);
+  };
+  if (holds(memo.kept[memo.last])) return memo.kept[memo.last];
+  for (unsigned i = 0; i < std::size(memo.kept); ++i)
+    if (holds(memo.kept[i])) {
+      memo.last = i;
+      return memo.kept[i];
+    }
+  memo.last = memo.next++ % std::size(memo.kept);
+  FormattedSelection& m = memo.kept[memo.last];
   m.symbolSet = symbolSet;
   m.font = font;
   m.bytes = symbolSet;
   AppendFontSequence(m.bytes, font);
-  return m.bytes;
+  m.reset = m.bytes.view();
+  m.reset.append(pcl::kUnderlineOff);
+  return m;
 }
 
 }  // namespace
 
 void AppendFontSelection(const PrintRunState& run, Text<255>& line, int& allowance,
                          const PrinterFont& font) {
-  AppendSequence(line, allowance, FormattedFontSelection(run, font));
+  AppendSequence(line, allowance, FormattedFontSelection(run, font).bytes);
 }
 
 void AppendFontReset(PrintRunState& run, Text<255>& line, int& allowance) {
-  AppendSequence(line, allowance, FormattedFontSelection(run, fontOptions.Font()));
-  line.append(pcl::kUnderlineOff);
-  allowance += static_cast<int>(pcl::kUnderlineOff.size());
+  AppendSequence(line, allowance, FormattedFontSelection(run, fontOptions.Font()).reset);
   run.underlineOn = false;
 }

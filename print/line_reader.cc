@@ -183,7 +183,8 @@ bool IsPlain(const PrintRunState& run, int b) {
 std::size_t PlainRun(const PrintRunState& run, const uint8_t* bytes, std::size_t count,
                      const Text<255>& line, int limit) {
   const int room = limit + 1 - static_cast<int>(line.size());
-  const std::size_t most = std::min<std::size_t>(count, room > 1 ? static_cast<std::size_t>(room) : 1);
+  const std::size_t most =
+      std::min<std::size_t>(count, room > 1 ? static_cast<std::size_t>(room) : 1);
   std::size_t n = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a byte ends the run when it is 1 to 31 or the

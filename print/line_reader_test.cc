@@ -294,7 +294,8 @@ TEST_F(LineReaderTest, LinesDoNotDependOnWhereTheBufferEnds) {
         results[shortReads].push_back(
             line.str() + "|" + std::to_string(static_cast<int>(end)) +
             (job.run.continuationPending ? "C" : "") + (job.run.underlineOn ? "U" : "") + "@" +
-            std::to_string(job.text.Position()) + "/" + std::to_string(fontOptions.MaxCharsPerLine));
+            std::to_string(job.text.Position()) + "/" +
+            std::to_string(fontOptions.MaxCharsPerLine));
       }
     }
     EXPECT_GT(results[0].size(), 1000u);

@@ -20,6 +20,25 @@ void ShowPageNumber(const PrintRunState& run, int number) {
   console::WriteLn(text);
 }
 
+// Records every page's start from the start of the text on, until its end,
+// Esc, or the page past the limit.
+Stop ScanUntilEnd(Job& job, LineReader& reader, const CancelCheck& cancel) {
+  PrintRunState& run = job.run;
+  run.pageCounter = 0;
+  run.continuationPending = false;
+  Stop stop = Stop::kDone;
+  do {
+    // Page offsets are kept in 32 bits; a text beyond that is too long as well.
+    if (run.pageCounter == kMaxTextPages || job.text.Position() > INT32_MAX) {
+      run.tooManyPages = true;
+      break;
+    }
+    ShowPageNumber(run, run.pageCounter + 1);
+    stop = ScanOnePage(run, reader, cancel);
+  } while (stop == Stop::kDone && !TextFileAtEnd(job.text));
+  return stop;
+}
+
 }  // namespace
 
 PageFontState CurrentPageState(const PrintRunState& run) {
@@ -54,24 +73,25 @@ Stop ScanOnePage(PrintRunState& run, LineReader& reader, const CancelCheck& canc
 }
 
 Stop ScanPageStarts(Job& job, const CancelCheck& cancel) {
-  ByteFile& text = job.text;
   PrintRunState& run = job.run;
-  run.pageCounter = 0;
-  run.continuationPending = false;
+  const PageFontState first = CurrentPageState(run);
+  const int32_t replaced = run.replacedChars;
   console::Write("Checking Page: ");
   run.statusColumn = console::WhereX();
   run.statusRow = console::WhereY();
   LineReader reader(job);
-  Stop stop = Stop::kDone;
-  do {
-    // Page offsets are kept in 32 bits; a text beyond that is too long as well.
-    if (run.pageCounter == kMaxTextPages || text.Position() > INT32_MAX) {
-      run.tooManyPages = true;
-      break;
-    }
-    ShowPageNumber(run, run.pageCounter + 1);
-    stop = ScanOnePage(run, reader, cancel);
-  } while (stop == Stop::kDone && !TextFileAtEnd(text));
+  Stop stop = ScanUntilEnd(job, reader, cancel);
+  // A text refused or stopped needs no encoding; one that reads otherwise
+  // than its start said is counted again from the state it began in.
+  if (!run.tooManyPages && stop == Stop::kDone && DecideTextEncoding(job)) {
+    ApplyFontRecord(first);
+    run.underlineOn = first.underline != 0;
+    run.replacedChars = replaced;
+    run.pageStart.fill(0);
+    run.pageFont.fill(PageFontState{});
+    job.text.Seek(0);
+    stop = ScanUntilEnd(job, reader, cancel);
+  }
   while (run.pageCounter % 4 != 0) ++run.pageCounter;
   FillSheetTable(run);
   return stop;

@@ -17,7 +17,9 @@ inline constexpr int kMaxTextPages = 599;
 // pageCounter / 4 and sheetPages is filled, also after Esc. cancel is asked
 // between lines: once it answers true the page is read to its end and the
 // scan stops there with kEsc. A text longer than kMaxTextPages sets
-// tooManyPages and is scanned no further.
+// tooManyPages and is scanned no further. A text scanned to its end has its
+// encoding decided from all its bytes (DecideTextEncoding), and is scanned
+// again when that is not what its first block said.
 Stop ScanPageStarts(Job& job, const CancelCheck& cancel);
 
 // The state a page begins in, as it is recorded for it: the font fields and

@@ -1,5 +1,9 @@
 #include "print/page_scan.h"
 
+#include <chrono>
+#include <filesystem>
+
+#include "platform/file_calls.h"
 #include "platform/keys.h"
 #include "print/page_render.h"
 #include "print/text_file.h"
@@ -7,7 +11,31 @@
 
 namespace {
 
-class PageScanTest : public PrintTest {};
+class PageScanTest : public PrintTest {
+ protected:
+  // As UseText, for a text saved a while ago: only a text written just now
+  // is read whole when it opens.
+  void UseOldText(std::string_view bytes) {
+    UseText(bytes);
+    CloseTextFile(job.text);
+    std::filesystem::last_write_time(
+        path_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(OpenTextFile(job, path_));
+  }
+};
+
+// Counts the bytes read from files.
+class CountingReads : public FileCalls {
+ public:
+  CountingReads() { UseFileCalls(this); }
+  ~CountingReads() override { UseFileCalls(nullptr); }
+  ssize_t Read(int fd, void* data, std::size_t size, off_t offset) override {
+    const ssize_t n = FileCalls::Read(fd, data, size, offset);
+    if (n > 0) bytes += n;
+    return n;
+  }
+  int64_t bytes = 0;
+};
 
 std::string Lines(int count, std::string_view end = "\r\n") {
   std::string text;
@@ -170,6 +198,97 @@ TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {
   EXPECT_EQ(job.run.sheetCount, 150);
   EXPECT_EQ(job.run.pageStart[kMaxTextPages], (kMaxTextPages - 1) * 6);
   EXPECT_EQ(job.run.pageStart[600], 0);
+}
+
+// The encoding of a text longer than the block read when it opens is
+// decided from all its bytes once the scan has read them: its pages are
+// those of the text decided whole before the scan, whatever comes late.
+TEST_F(PageScanTest, ALateCharacterDecidesTheEncodingAsTheWholeTextDoes) {
+  const std::string ascii = Lines(20000);  // past the first block
+  const std::string accented = "caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 \xE2\x82\xAC" "5\r\n";
+  std::string wide;  // 70 columns in UTF-8, 140 bytes read byte by byte
+  for (int i = 0; i < 70; ++i) wide += "\xC3\xA9";
+  wide += "\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool utf8;
+  } cases[] = {
+      {"ASCII, then UTF-8", ascii + wide + wide + Lines(70), true},
+      {"UTF-8, then a byte of no character", Lines(3) + wide + ascii + wide + "\xFF\r\n", false},
+      {"UTF-8 throughout", wide + ascii + wide + accented, true},
+      {"a byte-order mark, then a byte of no character", "\xEF\xBB\xBF" + ascii + wide + "\xFF",
+       true},
+      {"ASCII throughout", ascii + Lines(10), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Scan {
+      int pages;
+      std::array<int32_t, kMaxPages + 1> starts;
+      int32_t replaced;
+      bool utf8;
+    };
+    auto scan = [&](bool old) {
+      ResetAllRecords();
+      job.run = {};
+      job.run.escapeByte = '\\';
+      fontOptions.Typeface = 4;  // its symbol set follows the encoding
+      old ? UseOldText(c.text + "\\T5 x\r\n") : UseText(c.text + "\\T5 x\r\n");
+      ScanPageStarts(job, nullptr);
+      return Scan{job.run.pageCounter, job.run.pageStart, job.run.replacedChars,
+                  job.run.utf8Text};
+    };
+    const Scan whole = scan(false), late = scan(true);
+    EXPECT_EQ(whole.utf8, c.utf8);
+    EXPECT_EQ(late.utf8, c.utf8);
+    EXPECT_EQ(late.pages, whole.pages);
+    EXPECT_EQ(late.starts, whole.starts);
+    EXPECT_EQ(late.replaced, whole.replaced);
+  }
+}
+
+// Past the limit the rest of the text is never read, whatever it holds.
+TEST_F(PageScanTest, ATextPastTheLimitIsRefusedWithoutReadingTheRest) {
+  const std::string rest(4 << 20, 'x');
+  for (const std::string& tail : {rest, rest + "\xC3\xA9", rest + "\xFF"}) {
+    ResetAllRecords();
+    job.run = {};
+    derived.linesPerPage = 3;  // one line a page
+    UseOldText(Lines(700) + tail);
+    CloseTextFile(job.text);
+    CountingReads reads;
+    ASSERT_TRUE(OpenTextFile(job, path_));
+    ScanPageStarts(job, nullptr);
+    EXPECT_TRUE(job.run.tooManyPages);
+    EXPECT_EQ(job.run.pageCounter, 600);
+    EXPECT_LT(reads.bytes, 1 << 20);
+  }
+}
+
+// The scan's own reads decide the encoding: a long text is read once by
+// the two, and once more only when a late character makes it scanned again.
+TEST_F(PageScanTest, TheScanAndTheEncodingReadALongTextOnce) {
+  const std::string text = Lines(200000);
+  struct Case {
+    std::string tail;
+    bool utf8;
+    int reads;
+  } cases[] = {{"", false, 1}, {"\xC3\xA9\r\n", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reads);
+    ResetAllRecords();
+    job.run = {};
+    derived.linesPerPage = 2000;  // a hundred pages
+    UseOldText(text + c.tail);
+    CloseTextFile(job.text);
+    CountingReads reads;
+    ASSERT_TRUE(OpenTextFile(job, path_));
+    ScanPageStarts(job, nullptr);
+    EXPECT_FALSE(job.run.tooManyPages);
+    EXPECT_EQ(job.run.utf8Text, c.utf8);
+    EXPECT_LT(reads.bytes, static_cast<int64_t>(text.size()) * (4 * c.reads + 1) / 4);
+  }
 }
 
 TEST_F(PageScanTest, PagesThatTakeNoLineEndTheScan) {

@@ -1,5 +1,7 @@
 #include "print/text_kind.h"
 
+#include <algorithm>
+
 #include "print/text_file.h"
 
 namespace {
@@ -55,8 +57,13 @@ std::string_view KindOfOpenText(ByteFile& text) {
   std::string head;
   head.reserve(kTextCheckBytes);
   text.Seek(0);
-  for (int c; head.size() < kTextCheckBytes && (c = text.ReadByte()) >= 0;)
-    head.push_back(static_cast<char>(c));
+  while (head.size() < kTextCheckBytes && !text.Eof()) {
+    std::size_t count;
+    const uint8_t* bytes = text.Buffered(&count);
+    count = std::min(count, kTextCheckBytes - head.size());
+    head.append(reinterpret_cast<const char*>(bytes), count);
+    text.Skip(count);
+  }
   text.Seek(0);
   return NotATextKind(head);
 }

@@ -63,7 +63,9 @@ bool OpenTextFile(Job& job, std::string_view name, std::string* why) {
     if (count.readTo >= 0) text.WatchReads(FeedRead);
   }
   run.textCounted = stamp;
-  run.utf8Text = opened && count.detector.SoFarUtf8();
+  // A text read whole here is decided here; a longer one as its first block says.
+  run.utf8Text =
+      opened && (count.readTo < 0 ? count.detector.IsUtf8() : count.detector.SoFarUtf8());
   run.replacedChars = 0;
   run.utf8Output = run.utf8Text && printer::DrawsPdf();
   return opened;

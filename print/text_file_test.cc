@@ -6,6 +6,16 @@ namespace {
 
 class TextFileTest : public PrintTest {};
 
+// A text the open reads whole is decided there: one that ends inside a
+// UTF-8 character is no UTF-8 text, before any scan reads it.
+TEST_F(TextFileTest, AShortTextIsDecidedWholeWhenItOpens) {
+  UseText("caf\xC3\xA9\r\n");
+  EXPECT_TRUE(job.run.utf8Text);
+  UseText("caf\xC3\xA9\r\n\xCF");
+  EXPECT_FALSE(job.run.utf8Text);
+  EXPECT_FALSE(DecideTextEncoding(job));  // nothing left to change its mind
+}
+
 TEST_F(TextFileTest, OpensOnlyANamedExistingFile) {
   EXPECT_FALSE(OpenTextFile(job, ""));
   EXPECT_FALSE(job.text.IsOpen());

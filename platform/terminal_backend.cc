@@ -57,6 +57,9 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
   if (!in) in = stdin;
   if (!out) out = stdout;
   std::setlocale(LC_ALL, "");
+  // Numbers go to the printer and into quirette.cfg with a decimal point,
+  // whatever the user's locale writes.
+  std::setlocale(LC_NUMERIC, "C");
   // The screen holds code page 437 glyphs; they reach the terminal as UTF-8.
   if (!CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   termios saved_mode;

@@ -15,6 +15,8 @@ packages=(
   libsixel-dev
   # CUPS destinations; a test's own CUPS server; PDF text for the tests
   libcups2-dev cups-daemon cups-client cups-filters poppler-utils
+  # a decimal-comma locale a test builds for itself
+  locales
   # a driverless IPP Everywhere printer for the tests, and the D-Bus bus and
   # DNS-SD daemon it needs
   cups-ipp-utils dbus-daemon avahi-daemon

@@ -31,8 +31,8 @@
 #include "platform/console.h"
 #include "platform/headless_backend.h"
 #include "platform/keys.h"
-#include "platform/printer.h"
 #include "run/run_sequence.h"
+#include "sink/printer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
-#include "platform/printer.h"
+#include "sink/printer.h"
 #include "tests/program_test.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "platform/clock.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/file_sink.h"
 #include "render/pdf_name.h"
 #include "render/pdf_sink.h"
+#include "sink/file_sink.h"
 
 namespace cups {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "cups/cups_destination.h"
 #include "cups/cups_target.h"
-#include "platform/printer_sink.h"
+#include "sink/printer_sink.h"
 
 namespace cups {
 

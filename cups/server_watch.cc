@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 
 #include "platform/clock.h"
-#include "platform/printer.h"
+#include "sink/printer.h"
 
 namespace cups {
 namespace {

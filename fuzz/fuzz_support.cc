@@ -5,11 +5,11 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "platform/printer.h"
 #include "platform/program_state.h"
-#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
+#include "tests/capture_sink.h"
 #include "ui/screen_stack.h"
 
 void FuzzCheck(bool ok, const char* what) {

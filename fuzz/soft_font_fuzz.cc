@@ -19,10 +19,10 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "platform/printer.h"
-#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "printer/soft_font.h"
+#include "sink/printer.h"
+#include "tests/capture_sink.h"
 #include "ui/cursor_shape.h"
 #include "ui/screen_stack.h"
 

@@ -15,7 +15,6 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/charset.h"
 #include "platform/exit.h"
-#include "platform/printer.h"
 #include "print/job.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
@@ -23,6 +22,7 @@
 #include "print/print_pass.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 #include "tests/capture_sink.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "print/completion_text.h"
 
 #include "platform/charset.h"
-#include "platform/printer.h"
 #include "print/sheet_order.h"
 #include "render/pdf_name.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/printer.h"
 #include "platform/program_state.h"
 #include "platform/text.h"
 #include "print/column_line.h"
@@ -16,6 +15,7 @@
 #include "print/sheet_order.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 
 namespace {
 

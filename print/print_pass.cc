@@ -5,13 +5,13 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/printer.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/printer_output.h"
 #include "print/sheet_order.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 
 namespace {
 

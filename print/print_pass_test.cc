@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "platform/keys.h"
-#include "platform/printer.h"
+#include "sink/printer.h"
 
 #include "print/page_render.h"
 #include "print/page_scan.h"

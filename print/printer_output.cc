@@ -1,9 +1,9 @@
 #include "print/printer_output.h"
 
 #include "platform/console.h"
-#include "platform/printer.h"
-#include "settings/settings.h"
 #include "platform/keys.h"
+#include "settings/settings.h"
+#include "sink/printer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/printer_sink.h"
 #include "print/stop.h"
+#include "sink/printer_sink.h"
 
 // Sends a group of printer commands that is complete: the printer gets it
 // in order with everything before it, at its own pace.
@@ -36,7 +36,7 @@ class WhileWaitingForThePrinter {
 };
 
 // Ends the run: the last job handed over and the output put in place
-// (platform/printer.h FinishRun), Esc stopping a wait for the printer.
+// (sink/printer.h FinishRun), Esc stopping a wait for the printer.
 void FinishPrinting();
 
 // Ends the job of a pass and waits while the printer takes it, Esc

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/printer.h"
 #include "platform/keys.h"
+#include "sink/printer.h"
 #include "tests/capture_sink.h"
 #include "tests/print_fixture.h"
 

@@ -5,9 +5,9 @@
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/printer.h"
 #include "print/completion_text.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 
 namespace {
 

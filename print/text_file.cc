@@ -3,9 +3,9 @@
 #include <time.h>
 
 #include "platform/charset.h"
-#include "platform/printer.h"
 #include "platform/program_state.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 
 namespace {
 

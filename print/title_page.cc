@@ -4,13 +4,13 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/printer.h"
 #include "print/column_line.h"
 #include "print/line_reader.h"
 #include "print/page_render.h"
 #include "print/pcl.h"
 #include "print/printer_output.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 #include "ui/frames.h"
 
 namespace {

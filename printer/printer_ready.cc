@@ -1,8 +1,8 @@
 #include "printer/printer_ready.h"
 
 #include "platform/console.h"
-#include "platform/printer.h"
 #include "platform/keys.h"
+#include "sink/printer.h"
 #include "ui/screen_stack.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "platform/printer.h"
+#include "platform/keys.h"
 #include "print/pcl.h"
 #include "print/printer_output.h"
 #include "printer/printer_ready.h"
+#include "sink/printer.h"
 #include "ui/cursor_shape.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
-#include "platform/keys.h"
 #include "ui/screen_stack.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer_sink.h"
 #include "render/pdf_helper.h"
 #include "render/pdf_name.h"
+#include "sink/printer_sink.h"
 
 namespace render {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/critical_hook.h"
-#include "platform/file_sink.h"
 #include "platform/keys.h"
-#include "platform/printer.h"
 #include "settings/settings.h"
+#include "sink/file_sink.h"
+#include "sink/printer.h"
 #include "tests/file_faults.h"
 #include "tests/run_fixture.h"
 #include "tests/utf8_fixture.h"

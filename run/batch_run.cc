@@ -8,7 +8,6 @@
 #include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "platform/printer.h"
 #include "platform/program_state.h"
 #include "platform/signals.h"
 #include "platform/standard_input.h"
@@ -21,6 +20,7 @@
 #include "run/print_sequence.h"
 #include "run/run_sequence.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 
 namespace {
 

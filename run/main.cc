@@ -5,13 +5,13 @@
 
 #include "cups/cups_sink.h"
 #include "platform/args.h"
-#include "platform/printer.h"
 #include "platform/terminal_backend.h"
 #include "run/batch_run.h"
 #include "run/options.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -6,8 +6,6 @@
 
 #include "platform/charset.h"
 #include "platform/console.h"
-#include "platform/memory_sink.h"
-#include "platform/printer.h"
 #include "print/pcl.h"
 #include "print/printer_output.h"
 #include "print/sheet_order.h"
@@ -17,6 +15,8 @@
 #include "run/print_sequence.h"
 #include "screens/preview_screen.h"
 #include "settings/settings.h"
+#include "sink/memory_sink.h"
+#include "sink/printer.h"
 #include "ui/screen_stack.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/number_text.h"
-#include "platform/printer.h"
 #include "platform/program_state.h"
 #include "print/page_scan.h"
 #include "print/pcl.h"
@@ -23,6 +22,7 @@
 #include "screens/job_screen.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
+#include "sink/printer.h"
 #include "ui/screen_stack.h"
 
 namespace {

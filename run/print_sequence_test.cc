@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "platform/keys.h"
-#include "platform/printer.h"
 #include "platform/screen.h"
+#include "sink/printer.h"
 #include "tests/run_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/printer.h"
+#include "sink/printer.h"
 
 namespace {
 CaptureSink* g_current = nullptr;  // owned by the printer

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_sink.h"
+#include "sink/printer_sink.h"
 
 class CaptureSink : public printer::Sink {
  public:

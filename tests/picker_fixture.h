@@ -14,10 +14,10 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
-#include "platform/printer.h"
-#include "tests/capture_sink.h"
 #include "platform/screen.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
+#include "tests/capture_sink.h"
 #include "tests/program_test.h"
 #include "ui/screen_stack.h"
 

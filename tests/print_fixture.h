@@ -12,13 +12,13 @@
 
 #include "platform/console.h"
 #include "platform/headless_backend.h"
-#include "platform/printer.h"
-#include "tests/capture_sink.h"
 #include "platform/text.h"
 #include "print/job.h"
 #include "print/line_reader.h"
 #include "print/text_file.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
+#include "tests/capture_sink.h"
 #include "tests/program_test.h"
 
 class PrintTest : public ProgramTest {

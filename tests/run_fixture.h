@@ -13,10 +13,10 @@
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
-#include "platform/printer.h"
-#include "tests/capture_sink.h"
 #include "run/run_sequence.h"
 #include "settings/settings.h"
+#include "sink/printer.h"
+#include "tests/capture_sink.h"
 #include "tests/program_test.h"
 #include "ui/screen_stack.h"
 

@@ -8,11 +8,11 @@
 
 #include "platform/console.h"
 #include "platform/headless_backend.h"
-#include "platform/printer.h"
-#include "tests/capture_sink.h"
-#include "settings/settings.h"
-#include "tests/program_test.h"
 #include "platform/keys.h"
+#include "settings/settings.h"
+#include "sink/printer.h"
+#include "tests/capture_sink.h"
+#include "tests/program_test.h"
 #include "ui/screen_stack.h"
 
 class UiTest : public ProgramTest {

@@ -1,11 +1,11 @@
-#include "platform/printer_sink.h"
+#include "sink/printer_sink.h"
 
 #include <sys/stat.h>
 
-#include "platform/command_sink.h"
-#include "platform/device_sink.h"
-#include "platform/fifo_sink.h"
-#include "platform/file_sink.h"
+#include "sink/command_sink.h"
+#include "sink/device_sink.h"
+#include "sink/fifo_sink.h"
+#include "sink/file_sink.h"
 
 namespace printer {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/printer_sink.h"
+#include "sink/printer_sink.h"
 
 namespace printer {
 

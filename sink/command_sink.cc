@@ -1,4 +1,4 @@
-#include "platform/command_sink.h"
+#include "sink/command_sink.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -14,7 +14,7 @@
 
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/sink_io.h"
+#include "sink/sink_io.h"
 
 namespace printer {
 namespace {

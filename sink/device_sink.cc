@@ -1,4 +1,4 @@
-#include "platform/device_sink.h"
+#include "sink/device_sink.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/printer.h"
-#include "platform/sink_io.h"
+#include "sink/printer.h"
+#include "sink/sink_io.h"
 
 namespace printer {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/printer_sink.h"
+#include "sink/printer_sink.h"
 
 namespace printer {
 

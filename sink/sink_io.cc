@@ -1,4 +1,4 @@
-#include "platform/sink_io.h"
+#include "sink/sink_io.h"
 
 #include <errno.h>
 #include <limits.h>

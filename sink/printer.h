@@ -1,7 +1,7 @@
 // The printer device "lpt1": one sink per process. Every open of "lpt1" and
 // every byte the program prints go into it, in order. The facade buffers the
 // bytes, hands them on at the printer's pace, offers its faults to the user
-// and dispatches to the one current Sink (platform/printer_sink.h).
+// and dispatches to the one current Sink (sink/printer_sink.h).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer_sink.h"
+#include "sink/printer_sink.h"
 
 namespace printer {
 

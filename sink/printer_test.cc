@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "sink/printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@
 
 #include "platform/console.h"
 #include "platform/critical_hook.h"
-#include "platform/device_sink.h"
 #include "platform/exit.h"
 #include "platform/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/signals.h"
+#include "sink/device_sink.h"
 #include "tests/program_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/fifo_sink.h"
+#include "sink/fifo_sink.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "platform/sink_io.h"
+#include "sink/sink_io.h"
 
 namespace printer {
 

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "sink/printer.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -10,11 +10,11 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/critical_hook.h"
-#include "platform/device_sink.h"
 #include "platform/exit.h"
 #include "platform/keys.h"
 #include "platform/program_state.h"
 #include "platform/signals.h"
+#include "sink/device_sink.h"
 
 namespace printer {
 namespace {

@@ -10,11 +10,11 @@
 #include "platform/console.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
-#include "tests/file_faults.h"
 #include "platform/headless_backend.h"
-#include "platform/printer.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
+#include "sink/printer.h"
+#include "tests/file_faults.h"
 #include "tests/program_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/file_sink.h"
+#include "sink/file_sink.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/exit.h"
 #include "platform/file_calls.h"
-#include "platform/sink_io.h"
+#include "sink/sink_io.h"
 
 namespace printer {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/printer_sink.h"
+#include "sink/printer_sink.h"
 
 namespace printer {
 

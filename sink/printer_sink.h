@@ -1,6 +1,6 @@
 // The printer as one seam: every kind of destination (a character device, a
 // FIFO, a regular file, a spooler command, and the kinds above this layer: a
-// PDF file, a CUPS queue) is a Sink. The facade in platform/printer.h buffers,
+// PDF file, a CUPS queue) is a Sink. The facade in sink/printer.h buffers,
 // paces and retries; a sink only hands bytes on and knows its job boundaries.
 #pragma once
 

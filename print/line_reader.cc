@@ -130,16 +130,27 @@ Fit PutCharacter(LineBuild& b, char32_t ch) {
   return Fit::kDropped;
 }
 
+// Whether ch, after the line's last character, joins it.
+bool JoinsLast(const LineBuild& b, char32_t ch) {
+  return ch != 0 && (charset::Compose(b.last, ch) != 0 ||
+                     (b.run.utf8Output && charset::ColumnsOf(ch) == 0));
+}
+
 // Marks that follow the character a line ends with join it there, so that
 // a line cut at its limit does not part a letter from its accent.
 void JoinFollowingMarks(ByteFile& text, LineBuild& b) {
   while (b.lastAt >= 0 && !text.Eof()) {
+    // What follows is looked at in the buffer where it can be, so that the
+    // line's end does not throw the buffer away.
+    std::size_t buffered;
+    const uint8_t* bytes = text.Buffered(&buffered);
+    if (bytes[0] < 0x80) break;
+    if (char32_t next; charset::DecodeUtf8(bytes, buffered, &next) > 0 && !JoinsLast(b, next))
+      break;
     const int64_t at = text.Position();
     const int lead = text.ReadByte();
-    const char32_t ch = lead >= 0x80 ? ReadCharacter(text, lead) : 0;
-    const bool joins = ch != 0 && (charset::Compose(b.last, ch) != 0 ||
-                                   (b.run.utf8Output && charset::ColumnsOf(ch) == 0));
-    if (!joins || PutCharacter(b, ch) == Fit::kEndsBefore) {
+    const char32_t ch = ReadCharacter(text, lead);
+    if (!JoinsLast(b, ch) || PutCharacter(b, ch) == Fit::kEndsBefore) {
       text.Seek(at);
       break;
     }
@@ -180,31 +191,95 @@ bool IsPlain(const PrintRunState& run, int b) {
 
 // The bytes of a run of plain ones that can be taken at once: those already
 // buffered, up to the one that takes the line past its limit (at least one).
-std::size_t PlainRun(const PrintRunState& run, const uint8_t* bytes, std::size_t count,
-                     const Text<255>& line, int limit) {
-  const int room = limit + 1 - static_cast<int>(line.size());
-  const std::size_t most =
-      std::min<std::size_t>(count, room > 1 ? static_cast<std::size_t>(room) : 1);
-  std::size_t n = 0;
+class PlainBytes {
+ public:
+  explicit PlainBytes(const PrintRunState& run) : run_(run) {
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: a byte ends the run when it is 1 to 31 or the
-  // escape (without an escape character, byte 1 stands in: it ends runs anyway).
-  const int escape = run.escapeByte >= 0 ? run.escapeByte : 1;
-  const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
-  const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
-  // In a UTF-8 text a byte from 128 on (its sign bit) ends the run as well.
-  const int highBytes = run.utf8Text ? 0xFFFF : 0;
-  for (; n + 16 <= most; n += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
-    __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
-    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
-    __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, escapes));
-    if (int mask = _mm_movemask_epi8(stop) | (_mm_movemask_epi8(block) & highBytes); mask != 0)
-      return n + static_cast<std::size_t>(__builtin_ctz(mask));
-  }
+    // A byte ends the run when it is 1 to 31 or the escape (without an escape
+    // character, byte 1 stands in: it ends runs anyway); in a UTF-8 text a
+    // byte from 128 on (its sign bit) as well.
+    escapes_ = _mm_set1_epi8(static_cast<char>(run.escapeByte >= 0 ? run.escapeByte : 1));
+    highBytes_ = run.utf8Text ? 0xFFFF : 0;
 #endif
-  while (n < most && IsPlain(run, bytes[n])) ++n;
-  return n;
+  }
+
+  std::size_t Run(const uint8_t* bytes, std::size_t count, const Text<255>& line,
+                  int limit) const {
+    const int room = limit + 1 - static_cast<int>(line.size());
+    const std::size_t most =
+        std::min<std::size_t>(count, room > 1 ? static_cast<std::size_t>(room) : 1);
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
+    for (; n + 16 <= most; n += 16) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+      __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
+      __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
+      __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, escapes_));
+      if (int mask = _mm_movemask_epi8(stop) | (_mm_movemask_epi8(block) & highBytes_); mask != 0)
+        return n + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (n < most && IsPlain(run_, bytes[n])) ++n;
+    return n;
+  }
+
+ private:
+  const PrintRunState& run_;
+#if defined(__SSE2__)
+  __m128i escapes_;
+  int highBytes_;
+#endif
+};
+
+// Takes what the buffer holds of plain bytes and, in a UTF-8 text printed
+// in a code page, of characters that join no character before them, up to
+// the one that takes the line past its limit, with the same result as the
+// byte by byte path. Stops before anything else. False when it took nothing.
+bool TakeRun(ByteFile& text, LineBuild& b) {
+  std::size_t count;
+  const uint8_t* bytes = text.Buffered(&count);
+  Text<255>& line = b.line;
+  PrintRunState& run = b.run;
+  const int limit = b.Limit();  // nothing taken here moves it
+  const PlainBytes plain(run);
+  // Characters that join none before them are taken here (a code page's
+  // bytes take no more room than its columns).
+  const bool characters = run.utf8Text && !run.utf8Output && run.escapeByte < 0x80;
+  const charset::CodePage page =
+      fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+  std::size_t i = 0;
+  while (i < count && static_cast<int>(line.size()) <= limit) {
+    if (bytes[i] < 0x80 || !characters) {
+      if (!IsPlain(run, bytes[i])) break;
+      const std::size_t n = plain.Run(bytes + i, count - i, line, limit);
+      line.append(std::string_view(reinterpret_cast<const char*>(bytes + i), n));
+      i += n;
+      b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[i - 1];
+      b.lastReplaced = false;
+      b.taken = true;
+      continue;
+    }
+    char32_t ch;
+    const std::size_t n = charset::DecodeUtf8(bytes + i, count - i, &ch);
+    if (n == 0 || ch == charset::kByteOrderMark) break;
+    if (b.lastAt >= 0 && charset::Compose(b.last, ch) != 0) break;
+    bool replaced;
+    const std::string_view form = charset::ToCodePage(ch, page, &replaced);
+    const int at = static_cast<int>(line.size());
+    if (form.size() == 1)
+      line.append(form.front());
+    else
+      line.append(form);
+    if (replaced) ++run.replacedChars;
+    i += n;
+    b.lastAt = at, b.last = ch, b.lastReplaced = replaced;
+    b.taken = true;
+  }
+  if (i == 0) return false;
+  b.lastExcess = 0;
+  text.Skip(i);
+  return true;
 }
 
 // Carries out the escape command whose escape character, at offset start,
@@ -246,23 +321,18 @@ LineEnd LineReader::Read(Text<255>& line) {
   }
   const bool wrap = fontOptions.Wrap.front() == 'Y' || fontOptions.Wrap.front() == 'y';
   for (;;) {
-    // Most bytes are plain text: take them many at a time, with the same
-    // result as one by one below.
-    std::size_t buffered;
-    const uint8_t* bytes = text.Buffered(&buffered);
-    if (std::size_t n = PlainRun(run, bytes, buffered, line, b.Limit()); n > 0) {
-      line.append(std::string_view(reinterpret_cast<const char*>(bytes), n));
-      b.taken = true;
-      b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
-      b.lastReplaced = false, b.lastExcess = 0;
-      text.Skip(n);
+    // Most bytes are plain text or characters of a UTF-8 text: take them
+    // many at a time, with the same result as one by one below.
+    if (TakeRun(text, b)) {
       if (PastLimit(b)) return EndLine(text, b, wrap);
-      if (n == buffered && text.Eof()) return LineEnd::kTextEnd;
+      if (text.Eof()) return LineEnd::kTextEnd;
       continue;
     }
 
     // A character of a UTF-8 text whole in the buffer is taken as the byte
-    // by byte path below takes it, in one step: such texts hold many.
+    // by byte path below takes it, in one step.
+    std::size_t buffered;
+    const uint8_t* bytes = text.Buffered(&buffered);
     if (buffered > 0 && bytes[0] >= 0x80 && run.utf8Text && run.escapeByte < 0x80) {
       char32_t ch;
       if (const std::size_t n = charset::DecodeUtf8(bytes, buffered, &ch); n > 0) {

@@ -68,6 +68,11 @@ class Text {
     for (std::size_t i = pos; i + count < len_; ++i) data_[i] = data_[i + count];
     len_ -= count;
   }
+  // For filling in place: the storage after the text (room() bytes of it),
+  // whose first n bytes extend() then counts in.
+  char* tail() { return data_.data() + len_; }
+  std::size_t room() const { return N - len_; }
+  void extend(std::size_t n) { len_ += n < N - len_ ? n : N - len_; }
   void truncate(std::size_t n) {
     if (n < len_) len_ = n;
   }

@@ -189,96 +189,125 @@ bool IsPlain(const PrintRunState& run, int b) {
   return (b == 0 || b >= 32) && b != run.escapeByte && (b < 0x80 || !run.utf8Text);
 }
 
-// The bytes of a run of plain ones that can be taken at once: those already
-// buffered, up to the one that takes the line past its limit (at least one).
-class PlainBytes {
- public:
-  explicit PlainBytes(const PrintRunState& run) : run_(run) {
+// What ends a run of plain bytes, made once for a run of them: a byte from
+// 1 to 31, the escape (without an escape character, byte 1 stands in: it
+// ends runs anyway) and, in a UTF-8 text, one from 128 on.
+struct PlainStops {
+  explicit PlainStops(const PrintRunState& r)
+      : run(r), characters(r.utf8Text && !r.utf8Output && r.escapeByte < 0x80) {
 #if defined(__SSE2__)
-    // A byte ends the run when it is 1 to 31 or the escape (without an escape
-    // character, byte 1 stands in: it ends runs anyway); in a UTF-8 text a
-    // byte from 128 on (its sign bit) as well.
-    escapes_ = _mm_set1_epi8(static_cast<char>(run.escapeByte >= 0 ? run.escapeByte : 1));
-    highBytes_ = run.utf8Text ? 0xFFFF : 0;
+    escapes = _mm_set1_epi8(static_cast<char>(r.escapeByte >= 0 ? r.escapeByte : 1));
+    highBytes = r.utf8Text ? 0xFFFF : 0;
 #endif
   }
-
-  std::size_t Run(const uint8_t* bytes, std::size_t count, const Text<255>& line,
-                  int limit) const {
-    const int room = limit + 1 - static_cast<int>(line.size());
-    const std::size_t most =
-        std::min<std::size_t>(count, room > 1 ? static_cast<std::size_t>(room) : 1);
-    std::size_t n = 0;
+  const PrintRunState& run;
+  // Characters of a UTF-8 text printed in a code page that join none before
+  // them are taken in runs too (their code page's bytes take no more room
+  // than their columns).
+  bool characters;
 #if defined(__SSE2__)
-    const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
-    for (; n + 16 <= most; n += 16) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
-      __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
-      __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
-      __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, escapes_));
-      if (int mask = _mm_movemask_epi8(stop) | (_mm_movemask_epi8(block) & highBytes_); mask != 0)
-        return n + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-#endif
-    while (n < most && IsPlain(run_, bytes[n])) ++n;
-    return n;
-  }
-
- private:
-  const PrintRunState& run_;
-#if defined(__SSE2__)
-  __m128i escapes_;
-  int highBytes_;
+  __m128i escapes;
+  int highBytes;
 #endif
 };
 
+// Copies the plain bytes that begin bytes, at most most of them, to out,
+// which has room for room of them (those past it are dropped, as bytes past
+// a text's 255 are). Returns how many were plain.
+std::ptrdiff_t CopyPlain(const PlainStops& stops, const uint8_t* bytes, std::ptrdiff_t available,
+                         std::ptrdiff_t most, char* out, std::ptrdiff_t room) {
+  std::ptrdiff_t n = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, stored whole where the room allows.
+  const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
+  while (n + 16 <= available && n + 16 <= room) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+    const __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
+    const __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, stops.escapes));
+    const int mask = _mm_movemask_epi8(stop) | (_mm_movemask_epi8(block) & stops.highBytes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), block);
+    const std::ptrdiff_t plain = mask != 0 ? __builtin_ctz(static_cast<unsigned>(mask)) : 16;
+    if (plain < 16 || n + plain >= most) return std::min(n + plain, most);
+    n += 16;
+  }
+#endif
+  const PrintRunState& run = stops.run;
+  for (; n < most && IsPlain(run, bytes[n]); ++n)
+    if (n < room) out[n] = static_cast<char>(bytes[n]);
+  return n;
+}
+
 // Takes what the buffer holds of plain bytes and, in a UTF-8 text printed
-// in a code page, of characters that join no character before them, up to
-// the one that takes the line past its limit, with the same result as the
-// byte by byte path. Stops before anything else. False when it took nothing.
-bool TakeRun(ByteFile& text, LineBuild& b) {
+// in a code page, of characters that join none before them, up to the one
+// that takes the line past its limit, with the same result as the byte by
+// byte path. Stops before anything else. False when it took nothing.
+bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   std::size_t count;
-  const uint8_t* bytes = text.Buffered(&count);
-  Text<255>& line = b.line;
+  const uint8_t* const start = text.Buffered(&count);
   PrintRunState& run = b.run;
+  // Lines switch fonts often: a command or a line end is told at once.
+  if (count == 0 || (start[0] < 0x80 && !IsPlain(run, start[0]))) return false;
+  const uint8_t* p = start;
+  const uint8_t* const end = start + count;
+  Text<255>& line = b.line;
+  // Filled in place; bytes go in while the line is within its limit (the
+  // one that takes it past is the last), and as a text's do, up to 255.
+  char* const begin = line.tail() - line.size();
+  char* out = line.tail();
+  char* const full = begin + Text<255>::kCapacity;
   const int limit = b.Limit();  // nothing taken here moves it
-  const PlainBytes plain(run);
-  // Characters that join none before them are taken here (a code page's
-  // bytes take no more room than its columns).
-  const bool characters = run.utf8Text && !run.utf8Output && run.escapeByte < 0x80;
+  const std::ptrdiff_t last = std::min(limit, static_cast<int>(Text<255>::kCapacity));
+  const bool characters = stops.characters;
+  const bool highPlain = !run.utf8Text;
   const charset::CodePage page =
       fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
-  std::size_t i = 0;
-  while (i < count && static_cast<int>(line.size()) <= limit) {
-    if (bytes[i] < 0x80 || !characters) {
-      if (!IsPlain(run, bytes[i])) break;
-      const std::size_t n = plain.Run(bytes + i, count - i, line, limit);
-      line.append(std::string_view(reinterpret_cast<const char*>(bytes + i), n));
-      i += n;
-      b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[i - 1];
-      b.lastReplaced = false;
-      b.taken = true;
+  // The last character taken, kept here until the end: the line's bytes
+  // could be any of b's.
+  int lastAt = b.lastAt;
+  char32_t lastCh = b.last;
+  bool lastReplaced = b.lastReplaced;
+  int replacedChars = 0;
+  while (p < end && out - begin <= last) {
+    const uint8_t c = *p;
+    if (c < 0x80 || highPlain) {
+      const std::ptrdiff_t room = full - out;
+      const std::ptrdiff_t n =
+          CopyPlain(stops, p, end - p, std::min(end - p, last + 1 - (out - begin)), out, room);
+      if (n == 0) break;
+      out += std::min(n, room), p += n;
+      lastAt = static_cast<int>(out - begin) - 1, lastCh = p[-1], lastReplaced = false;
       continue;
     }
+    if (!characters) break;
+    // Two bytes, the form of most accented letters, decoded here: C2 to DF
+    // never start an overlong form.
     char32_t ch;
-    const std::size_t n = charset::DecodeUtf8(bytes + i, count - i, &ch);
-    if (n == 0 || ch == charset::kByteOrderMark) break;
-    if (b.lastAt >= 0 && charset::Compose(b.last, ch) != 0) break;
+    std::size_t n;
+    if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      ch = static_cast<char32_t>((c & 0x1F) << 6 | (p[1] & 0x3F));
+      n = 2;
+    } else {
+      n = charset::DecodeUtf8(p, static_cast<std::size_t>(end - p), &ch);
+      if (n == 0 || ch == charset::kByteOrderMark) break;
+    }
+    if (lastAt >= 0 && charset::Compose(lastCh, ch) != 0) break;
     bool replaced;
     const std::string_view form = charset::ToCodePage(ch, page, &replaced);
-    const int at = static_cast<int>(line.size());
-    if (form.size() == 1)
-      line.append(form.front());
+    lastAt = static_cast<int>(out - begin), lastCh = ch, lastReplaced = replaced;
+    if (form.size() == 1 && out < full)
+      *out++ = form.front();
     else
-      line.append(form);
-    if (replaced) ++run.replacedChars;
-    i += n;
-    b.lastAt = at, b.last = ch, b.lastReplaced = replaced;
-    b.taken = true;
+      out += form.copy(out, std::min<std::size_t>(form.size(), static_cast<std::size_t>(full - out)));
+    replacedChars += replaced;
+    p += n;
   }
-  if (i == 0) return false;
-  b.lastExcess = 0;
-  text.Skip(i);
+  if (p == start) return false;
+  line.extend(static_cast<std::size_t>(out - line.tail()));
+  run.replacedChars += replacedChars;
+  b.lastAt = lastAt, b.last = lastCh, b.lastReplaced = lastReplaced, b.lastExcess = 0;
+  b.taken = true;
+  text.Skip(static_cast<std::size_t>(p - start));
   return true;
 }
 
@@ -320,13 +349,15 @@ LineEnd LineReader::Read(Text<255>& line) {
     run.continuationPending = false;
   }
   const bool wrap = fontOptions.Wrap.front() == 'Y' || fontOptions.Wrap.front() == 'y';
+  const PlainStops stops(run);  // the escape and the encoding stay for the line
   for (;;) {
     // Most bytes are plain text or characters of a UTF-8 text: take them
     // many at a time, with the same result as one by one below.
-    if (TakeRun(text, b)) {
+    // What a run stops before is taken below (as is the first byte of a
+    // new buffer, whatever it is).
+    if (TakeRun(text, b, stops)) {
       if (PastLimit(b)) return EndLine(text, b, wrap);
       if (text.Eof()) return LineEnd::kTextEnd;
-      continue;
     }
 
     // A character of a UTF-8 text whole in the buffer is taken as the byte

@@ -169,3 +169,68 @@ TEST_F(Utf8LinesTest, OnAPclRouteTheScriptsPrintInTheirClosestForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// UTF-8 pieces of every kind the reader treats apart, at random, over more
+// than one read-ahead block: marks that compose with the letter before them
+// or with none, forms of more than one byte ("EUR"), wide characters, the
+// byte-order mark, bytes that start no character, commands and line ends.
+std::string MixedUtf8Text() {
+  const std::vector<std::string> pieces = {
+      "word ",         kEAcute,      "e" + kAcute, "A\xCC\x8A", kAcute,       kTilde,
+      "\xE2\x82\xAC",  "\xE2\x80\x94", kZhong,     kAlpha,      "\xEF\xBB\xBF", "\xC3",
+      "\xE2\x82",      "\x80",       "\t",         "\r\n",      "\n",         "\\P12 ",
+      "\\R ",          "\\L30 ",     "\\L70 ",     "\\U1 ",     "\\\\",       "\xC3\xA9\\R "};
+  std::string text = "\xEF\xBB\xBF";  // read as UTF-8, whatever bytes follow
+  unsigned seed = 4321;
+  while (text.size() < 150000) {
+    seed = seed * 1103515245u + 12345u;
+    unsigned pick = (seed >> 16) % (pieces.size() + 2);
+    if (pick < pieces.size())
+      text += pieces[pick];
+    else
+      text += Times(static_cast<int>((seed >> 8) % 120), pick % 2 ? "x" : kEAcute);
+  }
+  return text + "\n";
+}
+
+// The reader takes runs of plain bytes and whole characters from its buffer:
+// wherever the buffer ends (inside characters too), the lines, the counts
+// and the positions are the same.
+TEST_F(Utf8LinesTest, LinesDoNotDependOnWhereTheBufferEnds) {
+  const std::string text = MixedUtf8Text();
+  struct Setting {
+    bool pdf;
+    int maxChars;
+    const char* wrap;
+  };
+  for (Setting setting : {Setting{false, 70, "Y"}, Setting{false, 70, "N"},
+                          Setting{false, 300, "N"}, Setting{false, 3, "Y"},
+                          Setting{true, 70, "Y"}, Setting{true, 300, "N"}}) {
+    SCOPED_TRACE(std::to_string(setting.pdf) + std::to_string(setting.maxChars) + setting.wrap);
+    std::vector<std::string> results[2];
+    int replaced[2] = {};
+    for (int shortReads = 0; shortReads < 2; ++shortReads) {
+      ResetAllRecords();
+      job.run = {};
+      job.run.escapeByte = '\\';
+      UseTextFor(setting.pdf, text, setting.maxChars, setting.wrap);
+      ASSERT_TRUE(job.run.utf8Text);
+      Text<255> line;
+      unsigned lineNumber = 0;
+      while (!reader.AtEnd()) {
+        if (shortReads) job.text.Seek(job.text.Position(), ++lineNumber % 7);
+        const LineEnd end = reader.Read(line);
+        results[shortReads].push_back(line.str() + "|" + std::to_string(static_cast<int>(end)) +
+                                      "@" + std::to_string(job.text.Position()));
+      }
+      replaced[shortReads] = job.run.replacedChars;
+    }
+    EXPECT_GT(results[0].size(), 1000u);
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(replaced[0], replaced[1]);
+  }
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 namespace charset {
 namespace {
 
+using detail::kFirstMark, detail::kGapEnd, detail::kGapStart;
+
 struct Composition {
   char32_t first, second, composed;
 };
@@ -18,12 +20,21 @@ constexpr Composition kCompositions[] = {
 #include "platform/composition_pairs.inc"
 };
 
+constexpr bool NoSecondIn(char32_t from, char32_t to) {
+  for (const Composition& c : kCompositions)
+    if (c.second >= from && c.second < to) return false;
+  return true;
+}
+static_assert(NoSecondIn(0, kFirstMark) && NoSecondIn(kGapStart, kGapEnd),
+              "Compose tells these apart without the table");
+
 // Hangul syllables compose by rule: a leading and a vowel jamo make an LV
 // syllable, which a trailing jamo makes an LVT syllable.
 constexpr char32_t kSyllableBase = 0xAC00, kLeadBase = 0x1100, kVowelBase = 0x1161,
                    kTrailBase = 0x11A7;
 constexpr int kLeadCount = 19, kVowelCount = 21, kTrailCount = 28;
 constexpr int kSyllableCount = kLeadCount * kVowelCount * kTrailCount;
+static_assert(kTrailBase + kTrailCount <= kGapStart, "the jamo come before the gap");
 
 char32_t ComposeHangul(char32_t first, char32_t second) {
   if (first >= kLeadBase && first < kLeadBase + kLeadCount && second >= kVowelBase &&

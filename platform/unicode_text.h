@@ -18,10 +18,18 @@ namespace detail {
 char32_t ComposeMark(char32_t first, char32_t second);
 }  // namespace detail
 
-// Inline: nearly every character of a text is below the marks, and no
-// character below them composes with the one before it.
+namespace detail {
+// No character composes with the one before it below the marks, nor among
+// the punctuation, symbols and CJK that lie between the Balinese marks and
+// the kana voicing marks (unicode_text.cc checks it against its table).
+inline constexpr char32_t kFirstMark = 0x300, kGapStart = 0x1B36, kGapEnd = 0x3099;
+}  // namespace detail
+
+// Inline: nearly every character of a text is one of those.
 inline char32_t Compose(char32_t first, char32_t second) {
-  return second < 0x300 ? 0 : detail::ComposeMark(first, second);
+  if (second < detail::kFirstMark || (second >= detail::kGapStart && second < detail::kGapEnd))
+    return 0;
+  return detail::ComposeMark(first, second);
 }
 
 }  // namespace charset

@@ -213,23 +213,24 @@ struct PlainStops {
 
 // Copies the plain bytes that begin bytes, at most most of them, to out,
 // which has room for room of them (those past it are dropped, as bytes past
-// a text's 255 are). Returns how many were plain.
+// a text's 255 are). Returns how many were plain: at least the first.
 std::ptrdiff_t CopyPlain(const PlainStops& stops, const uint8_t* bytes, std::ptrdiff_t available,
                          std::ptrdiff_t most, char* out, std::ptrdiff_t room) {
   std::ptrdiff_t n = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time, stored whole where the room allows.
   const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
-  while (n + 16 <= available && n + 16 <= room) {
+  const std::ptrdiff_t blocks = std::min(available, room);
+  while (n + 16 <= blocks) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
     const __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
     const __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, stops.escapes));
     const int mask = _mm_movemask_epi8(stop) | (_mm_movemask_epi8(block) & stops.highBytes);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), block);
-    const std::ptrdiff_t plain = mask != 0 ? __builtin_ctz(static_cast<unsigned>(mask)) : 16;
-    if (plain < 16 || n + plain >= most) return std::min(n + plain, most);
+    if (mask != 0) return std::min(n + __builtin_ctz(static_cast<unsigned>(mask)), most);
     n += 16;
+    if (n >= most) return most;
   }
 #endif
   const PrintRunState& run = stops.run;
@@ -271,10 +272,10 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   while (p < end && out - begin <= last) {
     const uint8_t c = *p;
     if (c < 0x80 || highPlain) {
+      if (!IsPlain(run, c)) break;  // mostly the line end or a command after a run
       const std::ptrdiff_t room = full - out;
       const std::ptrdiff_t n =
           CopyPlain(stops, p, end - p, std::min(end - p, last + 1 - (out - begin)), out, room);
-      if (n == 0) break;
       out += std::min(n, room), p += n;
       lastAt = static_cast<int>(out - begin) - 1, lastCh = p[-1], lastReplaced = false;
       continue;

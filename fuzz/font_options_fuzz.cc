@@ -16,7 +16,7 @@ namespace {
 
 int saves = 0;
 void WriteConfigStandIn(const FontOptions&, const BookletOptions&) { ++saves; }
-void LoadFontsStandIn(std::string_view) {
+void LoadFontsStandIn(std::string_view, paper::Size) {
   // The soft-font screens nest a pop-up of their own here.
   PushScreen();
   console::ClrScr();
@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzConsole keys;
   StartFuzzRun(keys, nullptr);
   // Font options as a settings file may leave them.
+  Settings settings = DefaultSettings();
+  FontOptions& fontOptions = settings.font;
   if (in.Byte() & 1) {
     fontOptions.Typeface = in.Int16();
     fontOptions.Pitch = in.Int16();
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FormActions standIns;
     standIns.writeConfig = WriteConfigStandIn;
     standIns.loadSoftFonts = LoadFontsStandIn;
-    ShowFontOptionsScreen(standIns);
+    ShowFontOptionsScreen(settings.font, settings.booklet, settings.geometry, standIns);
     const Screen& after = console::screen();
     FuzzCheck(after.SaveCells() == before.SaveCells(), "the screen beneath comes back exactly");
     FuzzCheck(after.CursorColumn() == before.CursorColumn() && after.CursorRow() == before.CursorRow(),

@@ -13,6 +13,7 @@
 
 #include "platform/critical_hook.h"
 #include "platform/keys.h"
+#include "run/print_sequence.h"
 #include "settings/settings.h"
 #include "sink/file_sink.h"
 #include "sink/printer.h"
@@ -66,7 +67,7 @@ class CompletionBackend : public HeadlessBackend {
 // The PDF file as the program makes it, titled as the run ends.
 std::unique_ptr<PdfSink> PdfFile(const std::string& path) {
   return std::make_unique<PdfSink>(std::make_unique<printer::FileSink>(path, true), path,
-                                   [] { return TitleInUtf8(); });
+                                   [] { return RunTitle(); });
 }
 
 class PdfSinkRunTest : public RunTestWith<CompletionBackend> {

@@ -119,14 +119,15 @@ void ShowPanel(int current) {
   console::Window(1, 1, 80, 24);
 }
 
-void RunBookletOptionsForm(BookletOptions& options, const FormActions& actions) {
+void RunBookletOptionsForm(BookletOptions& options, const FontOptions& font,
+                           const FormActions& actions) {
   int current = 1;
   DrawFrame(30, 4, 70, 20, 7, "Valid Selections");
   for (;;) {
     ShowPanel(current);
     const uint8_t key = EditFormField(BookletFields()[current - 1], BookletExitKeys);
     const bool valid = LeaveField(current, options);
-    if (key == KeyF4) actions.writeConfig(fontOptions, options);
+    if (key == KeyF4) actions.writeConfig(font, options);
     if (key == KeyEsc) return;
     if (valid) current = MoveField(current, key, kFieldCount);
   }
@@ -152,12 +153,13 @@ void DrawBookletOptionsScreen() {
   WriteAt(15, 23, "(font and booklet options), ESC Exit.");
 }
 
-void ShowBookletOptionsScreen(BookletOptions& options, const FormActions& actions) {
+void ShowBookletOptionsScreen(BookletOptions& options, const FontOptions& font,
+                              const FormActions& actions) {
   PushScreen();
   console::ClrScr();
   DrawFrame(1, 2, 80, 24, 7, "");
   OptionsToTexts(options);
   DrawBookletOptionsScreen();
-  RunBookletOptionsForm(options, actions);
+  RunBookletOptionsForm(options, font, actions);
   PopScreen();
 }

@@ -17,8 +17,9 @@ struct BookletOptionTexts {
 
 // The whole screen from opening to closing, editing options; the screen
 // beneath comes back. Every value left in a field that is valid is kept in
-// options, Esc included. F4 saves them with the font options as actions say.
-void ShowBookletOptionsScreen(BookletOptions& options, const FormActions& actions);
+// options, Esc included. F4 saves them with font as actions say.
+void ShowBookletOptionsScreen(BookletOptions& options, const FontOptions& font,
+                              const FormActions& actions);
 // Title, labels, field texts, the system's paper and the key hints.
 void DrawBookletOptionsScreen();
 

@@ -104,6 +104,7 @@ void LinesPerInchLeft(FontForm& form) {
   ShowLinesPerPage(form);
 }
 
+// Title, labels, field texts, the lines per page and the key hints.
 void DrawFontOptionsScreen(FontForm& form) {
   console::TextColor(kFormForeground);
   console::TextBackground(kFormBackground);
@@ -117,6 +118,7 @@ void DrawFontOptionsScreen(FontForm& form) {
   WriteAt(15, 23, "soft fonts, F4 to save default options, ESC Exit.");
 }
 
+// The editing loop with its panel of valid selections, until Esc.
 void RunFontOptionsForm(FontForm& form) {
   const auto fields = FontFields(form);
   int current = 1;
@@ -157,8 +159,8 @@ void ShowFontOptionsScreen(FontOptions& font, const BookletOptions& booklet,
   PushScreen();
   console::ClrScr();
   DrawFrame(1, 2, 80, 24, 7, "");
-  FontForm form{font, booklet, geometry, actions, FontOptionsToTexts(font),
-                LinesPerPage(geometry, font)};
+  FontForm form{
+      font, booklet, geometry, actions, FontOptionsToTexts(font), LinesPerPage(geometry, font)};
   DrawFontOptionsScreen(form);
   RunFontOptionsForm(form);
   TextsToFontOptions(form.texts, font);

@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzConsole keys;
   StartFuzzRun(keys, nullptr);
   SetArgs(args);
-  ClearJobTexts();
-  ParseCommandLine();
-  const JobOptions& j = jobOptions;
+  Settings settings = DefaultSettings();
+  ClearJobTexts(settings.job);
+  ParseCommandLine(settings);
+  const JobOptions& j = settings.job;
   const SplitLine line = SplitCommandLine(args);
   const std::string file = line.operands.empty() ? std::string() : line.operands[0];
   FuzzCheck(j.FileToPrint == file || (file.size() > kPathCapacity && j.FileToPrint.empty()),

@@ -16,7 +16,7 @@ namespace {
 
 int saves = 0;
 void WriteConfigStandIn(const FontOptions&, const BookletOptions&) { ++saves; }
-void LoadFontsStandIn(std::string_view) {
+void LoadFontsStandIn(std::string_view, paper::Size) {
   // The soft-font screens nest a pop-up of their own here.
   PushScreen();
   console::ClrScr();
@@ -30,16 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzConsole keys;
   StartFuzzRun(keys, nullptr);
   // Font options as a settings file may leave them.
+  Settings settings = DefaultSettings();
+  FontOptions& font = settings.font;
   if (in.Byte() & 1) {
-    fontOptions.Typeface = in.Int16();
-    fontOptions.Pitch = in.Int16();
-    fontOptions.MaxCharsPerLine = in.Int16();
-    fontOptions.StartingPageNum = in.Int16();
-    fontOptions.LinesPerInch = in.Int16() / 10.0;
-    fontOptions.EscapeChar = in.Text(1);
-    fontOptions.SoftFontMask = in.Text(30);
+    font.Typeface = in.Int16();
+    font.Pitch = in.Int16();
+    font.MaxCharsPerLine = in.Int16();
+    font.StartingPageNum = in.Int16();
+    font.LinesPerInch = in.Int16() / 10.0;
+    font.EscapeChar = in.Text(1);
+    font.SoftFontMask = in.Text(30);
   }
-  double lpiBefore = fontOptions.LinesPerInch;
+  double lpiBefore = font.LinesPerInch;
   PaintScreen(static_cast<uint32_t>(size));
   // Its callers keep the cursor above the bottom row, which the screen's
   // panels take out of the window; a cursor there would not come back.
@@ -51,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FormActions standIns;
     standIns.writeConfig = WriteConfigStandIn;
     standIns.loadSoftFonts = LoadFontsStandIn;
-    ShowFontOptionsScreen(standIns);
+    ShowFontOptionsScreen(settings.font, settings.booklet, settings.geometry, standIns);
     const Screen& after = console::screen();
     FuzzCheck(after.SaveCells() == before.SaveCells(), "the screen beneath comes back exactly");
     FuzzCheck(after.CursorColumn() == before.CursorColumn() && after.CursorRow() == before.CursorRow(),
               "the cursor comes back");
     FuzzCheck(ScreenDepth() == 0, "the screen stack is empty again");
-    FuzzCheck(fontOptions.LinesPerInch > 0 || fontOptions.LinesPerInch == lpiBefore,
+    FuzzCheck(font.LinesPerInch > 0 || font.LinesPerInch == lpiBefore,
               "a lines per inch of 0 or less is never taken from the form");
   } catch (const KeyScriptExhausted&) {
   } catch (const ProgramExit&) {

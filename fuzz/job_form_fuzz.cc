@@ -26,7 +26,7 @@ std::string PickStandIn(std::string_view) {
 }
 void EditStandIn(std::string_view) {}
 void WriteConfigStandIn(const FontOptions&, const BookletOptions&) {}
-void LoadFontsStandIn(std::string_view) {}
+void LoadFontsStandIn(std::string_view, paper::Size) {}
 
 constexpr FormActions kStandIns{PickStandIn, EditStandIn, WriteConfigStandIn, LoadFontsStandIn};
 
@@ -37,25 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzConsole keys;
   StartFuzzRun(keys, nullptr);
   // Start values as the command line may leave them: any text of any length.
-  jobOptions.FileToPrint = in.Text();
-  jobOptions.Title = in.Text();
-  jobOptions.FileNameStamp = in.Text(1);
+  Settings settings = DefaultSettings();
+  settings.job.FileToPrint = in.Text();
+  settings.job.Title = in.Text();
+  settings.job.FileNameStamp = in.Text(1);
   keys.LoadKeys(in.Rest());
   keys.on_wait = [] { FuzzCheck(ScreenDepth() <= MaxScreenDepth, "at most five saved screens"); };
   bool returned = false;
   try {
     DrawFrame(1, 2, 80, 24, 15, "");
-    DrawJobScreen();
-    RunJobScreen(kStandIns);
+    DrawJobScreen(settings.job);
+    RunJobScreen(settings, kStandIns);
     returned = true;
   } catch (const KeyScriptExhausted&) {
   } catch (const ProgramExit&) {
     FuzzCheck(false, "the job form never ends the program");
   }
   if (returned) FuzzCheck(ScreenDepth() == 0, "every pop-up is closed when the form ends");
-  FuzzCheck(fontOptions.LinesPerInch > 0, "the lines per inch stay above 0");
-  FuzzCheck(bookletOptions.SignatureSheets >= 0 &&
-                bookletOptions.SignatureSheets <= kMaxSignatureSheets,
+  FuzzCheck(settings.font.LinesPerInch > 0, "the lines per inch stay above 0");
+  FuzzCheck(settings.booklet.SignatureSheets >= 0 &&
+                settings.booklet.SignatureSheets <= kMaxSignatureSheets,
             "the sheets per signature stay from 0 to 40");
   EndFuzzRun();
   return 0;

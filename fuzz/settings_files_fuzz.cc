@@ -2,6 +2,7 @@
 // invalid-number report, nothing else; and options read from a file are
 // written and read back as the same options.
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-bool ReadsOrReports(void (*read)()) {
+bool ReadsOrReports(const std::function<void()>& read) {
   try {
     read();
     return true;
@@ -40,23 +41,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::remove("quirette.cfg");
   std::remove("A4.Dat");
   std::ofstream(which & 1 ? "A4.Dat" : "quirette.cfg", std::ios::binary) << bytes;
-  fontOptions.SoftFontMask = "";  // A4.Dat only from here
+  Settings settings = DefaultSettings();
+  settings.font.SoftFontMask = "";  // A4.Dat only from here
 
-  const auto readConfig = [] { ReadConfigFile(fontOptions, bookletOptions); };
+  const auto readConfig = [&] { ReadConfigFile(settings.font, settings.booklet); };
   if (ReadsOrReports(readConfig) && !(which & 1)) {
-    FontOptions read = fontOptions;
+    FontOptions read = settings.font;
     try {
-      WriteConfigFile(fontOptions, bookletOptions);
+      WriteConfigFile(settings.font, settings.booklet);
     } catch (const ProgramExit&) {
       FuzzCheck(false, "the options are written");
     }
-    ResetAllRecords();
+    settings = DefaultSettings();
     FuzzCheck(ReadsOrReports(readConfig), "what was written reads back");
-    FuzzCheck(SameOptions(read, fontOptions), "written options read back the same");
+    FuzzCheck(SameOptions(read, settings.font), "written options read back the same");
   }
   ResetExitState();
-  if (ReadsOrReports([] { ReadGeometryFile(fontOptions.SoftFontMask.view(), pageGeometry); }))
-    ComputeLinesPerPage();
+  if (ReadsOrReports(
+          [&] { ReadGeometryFile(settings.font.SoftFontMask.view(), settings.geometry); }))
+    LinesPerPage(settings.geometry, settings.font);
   EndFuzzRun();
   return 0;
 }

@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   bool ended = false;
   try {
-    LoadSoftFonts(mask.mask);
+    LoadSoftFonts(mask.mask, paper::Size::kLetter);
     FuzzCheck(console::screen().SaveCells() == before.SaveCells(),
               "the screen beneath the loader comes back exactly");
     FuzzCheck(ScreenDepth() == depth, "the loader gives back its levels of the screen stack");

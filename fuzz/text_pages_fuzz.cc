@@ -37,10 +37,11 @@ bool SameState(const PageFontState& a, const PageFontState& b) {
 }
 
 // The state RenderPage leaves, read back the way the scan records it.
-PageFontState StateNow(const PrintRunState& run) { return CurrentPageState(run); }
+PageFontState StateNow(const Job& job) { return CurrentPageState(job); }
 
-void ApplyRecord(PrintRunState& run, const PageFontState& s) {
-  ApplyFontRecord(s);
+void ApplyRecord(Job& job, const PageFontState& s) {
+  PrintRunState& run = job.run;
+  ApplyFontRecord(job, s);
   run.underlineOn = s.underline != 0;
   run.continuationPending = s.continuation;
 }
@@ -51,9 +52,10 @@ int CountLineEnds(const std::string& bytes) {
   return n;
 }
 
-void SetFont(FuzzInput& in, PrintRunState& run) {
+void SetFont(FuzzInput& in, Job& job) {
+  PrintRunState& run = job.run;
   uint8_t flags = in.Byte();
-  FontOptions& f = fontOptions;
+  FontOptions& f = job.font;
   // Mostly values a printer knows, now and then any 16-bit number.
   auto value = [&](int16_t usual) {
     return flags & 0x80 ? in.Int16() : static_cast<int16_t>(usual);
@@ -70,11 +72,10 @@ void SetFont(FuzzInput& in, PrintRunState& run) {
   f.EscapeChar = flags & 2 ? std::string(1, static_cast<char>(esc)) : "\\";
   if (flags & 4) f.EscapeChar = "";
   f.LinesPerInch = (flags & 8) ? in.Byte() / 10.0 : 9.2;
-  pageGeometry.TextLengthInches = (flags & 16) ? in.Byte() / 10.0 : 7.4;
+  job.geometry.TextLengthInches = (flags & 16) ? in.Byte() / 10.0 : 7.4;
   run.underlineOn = flags & 32;
-  jobOptions.FileNameStamp = flags & 64 ? "Y" : "N";
-  jobOptions.FileToPrint = kFile;
-  derived.dateStampText = "Monday, 1 January 2024  12:00";
+  job.options.FileNameStamp = flags & 64 ? "Y" : "N";
+  job.options.FileToPrint = kFile;
 }
 
 // The decision for the whole text, fed in pieces of a size the text chooses.
@@ -114,16 +115,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string printed;
   StartFuzzRun(keys, &printed);
   Job job;
+  job.options = DefaultSettings().job;
   PrintRunState& run = job.run;
-  SetFont(in, run);
+  SetFont(in, job);
   // Now and then a route drawn as PDF, where a UTF-8 text goes out whole.
   CapturedPrinter()->Info().drawsPdf = (in.Byte() & 1) != 0;
   const std::string text(in.Rest());
   std::ofstream(kFile, std::ios::binary | std::ios::trunc) << text;
-  DeriveJobFlags();
-  ComputeLinesPerPage();
+  job.derived = DeriveJobFlags(job.options, job.booklet);
+  job.derived.dateStampText = "Monday, 1 January 2024  12:00";
+  job.derived.linesPerPage = LinesPerPage(job.geometry, job.font);
   run.escapeByte =
-      fontOptions.EscapeChar.empty() ? -1 : static_cast<uint8_t>(fontOptions.EscapeChar[0]);
+      job.font.EscapeChar.empty() ? -1 : static_cast<uint8_t>(job.font.EscapeChar[0]);
 
   FuzzCheck(OpenTextFile(job, kFile), "the text opens");
   CheckEncoding(run, text, static_cast<uint8_t>(text.size() * 7 + (text.empty() ? 0 : text[0])));
@@ -149,14 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
          textPages < kMaxTextPages) {
     ++textPages;
     FuzzCheck(run.pageStart[textPages] == job.text.Position(), "a page begins where the scan says");
-    FuzzCheck(SameState(StateNow(run), run.pageFont[textPages]) || textPages == 1,
+    FuzzCheck(SameState(StateNow(job), run.pageFont[textPages]) || textPages == 1,
               "a page begins in the state the scan recorded");
-    ApplyRecord(run, run.pageFont[textPages]);
+    ApplyRecord(job, run.pageFont[textPages]);
     int n = 0;
-    for (int counter = 2; counter < derived.linesPerPage && !job.text.Eof();) {
+    for (int counter = 2; counter < job.derived.linesPerPage && !job.text.Eof();) {
       run.lineCounter = static_cast<int16_t>(++counter);
       Text<255> line;
-      if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = derived.linesPerPage;
+      if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = job.derived.linesPerPage;
       FuzzCheck(!run.utf8Output || charset::IsValidUtf8(line.view()),
                 "a line in UTF-8 holds whole characters");
       ++n;
@@ -166,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (textPages == 0) textPages = 1, lines.push_back(0);
 
-  if (!run.tooManyPages && derived.linesPerPage > 2) {
+  if (!run.tooManyPages && job.derived.linesPerPage > 2) {
     // Booklet order: every front, then every back, as the passes go.
     std::vector<int> order;
     for (int s = 1; s <= run.sheetCount; ++s) {
@@ -181,17 +184,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int page : order) {
       printed.clear();
       job.text.Seek(run.pageStart[page]);
-      RenderPage(run, page, page % 2 == 1, reader, nullptr);
+      RenderPage(job, page, page % 2 == 1, reader, nullptr);
       int textLines = CountLineEnds(printed) - 2;
       if (page <= textPages) {
         if (textLines != lines[page])
           std::fprintf(stderr, "page %d of %d: %d lines printed, %d scanned; lines per page %d\n",
-                       page, textPages, textLines, lines[page], derived.linesPerPage);
+                       page, textPages, textLines, lines[page], job.derived.linesPerPage);
         FuzzCheck(textLines == lines[page], "a page holds the lines the scan counted for it");
         if (page < textPages) {
           FuzzCheck(job.text.Position() == run.pageStart[page + 1],
                     "a page ends where the next begins");
-          FuzzCheck(SameState(StateNow(run), run.pageFont[page + 1]),
+          FuzzCheck(SameState(StateNow(job), run.pageFont[page + 1]),
                     "a page leaves the next page's state");
         }
       } else {

@@ -35,7 +35,9 @@ void Append(std::vector<std::string>& lines, std::string_view text) {
 }
 
 // The number printed on booklet page p.
-std::string Printed(int page) { return std::to_string(page + fontOptions.StartingPageNum - 1); }
+std::string Printed(const Job& job, int page) {
+  return std::to_string(page + job.font.StartingPageNum - 1);
+}
 
 std::string Sheets(int count) {
   return std::to_string(count) + (count == 1 ? " sheet" : " sheets");
@@ -50,11 +52,13 @@ std::string SheetRange(int first, int count) {
 std::string OutputName() { return ShellQuoted(charset::NameToCells(printer::Where())); }
 
 // The sheets as they come off the printer, and what to do with them.
-std::vector<std::string> PaperLines(const PrintRunState& run) {
-  const StackHandling handling = HandlingAfterPrinting(bookletOptions.Duplex, derived.seriesIIOn);
+std::vector<std::string> PaperLines(const Job& job) {
+  const PrintRunState& run = job.run;
+  const StackHandling handling = HandlingAfterPrinting(job.booklet.Duplex, job.derived.seriesIIOn);
   const SheetPages& outer = run.sheetPages[1];
   const std::string front =
-      "the sheet with pages " + Printed(outer.frontLeft) + " and " + Printed(outer.frontRight);
+      "the sheet with pages " + Printed(job, outer.frontLeft) + " and " +
+      Printed(job, outer.frontRight);
   std::vector<std::string> lines;
   std::string cover;
   if (run.coverPrinted)
@@ -72,7 +76,7 @@ std::vector<std::string> PaperLines(const PrintRunState& run) {
                                "should be on the right and even on the left."});
   } else {
     const std::vector<std::string> fold =
-        SignatureLines(signatures, bookletOptions.SignatureSheets, run.sheetCount);
+        SignatureLines(signatures, job.booklet.SignatureSheets, run.sheetCount);
     lines.insert(lines.end(), fold.begin(), fold.end());
   }
   if (run.coverPrinted)
@@ -83,13 +87,14 @@ std::vector<std::string> PaperLines(const PrintRunState& run) {
 }
 
 // Pages of the PDF: one per sheet side in the order printed, the cover last.
-std::vector<std::string> PdfLines(const PrintRunState& run) {
+std::vector<std::string> PdfLines(const Job& job) {
+  const PrintRunState& run = job.run;
   const int sheets = run.sheetCount;
   const int last = 2 * sheets + (run.coverPrinted ? 1 : 0);
   const std::string cover =
       run.coverPrinted ? ", and page " + std::to_string(last) + " the cover" : "";
   std::vector<std::string> lines;
-  if (bookletOptions.Duplex) {
+  if (job.booklet.Duplex) {
     Append(lines, "OK, you're all done.  The PDF holds one page per sheet side: pages 1-" +
                       std::to_string(2 * sheets) + " the sheets, front and back" + cover +
                       ".  Print it on both sides, bound on the short edge:");
@@ -101,7 +106,7 @@ std::vector<std::string> PdfLines(const PrintRunState& run) {
                     std::to_string(2 * sheets) + " the backs" + cover +
                     ".  Print the fronts, put the stack back, then the rest:");
   lines.push_back("  lp -o sides=one-sided -P 1-" + std::to_string(sheets) + " " + OutputName());
-  lines.push_back(derived.seriesIIOn
+  lines.push_back(job.derived.seriesIIOn
                       ? "  (the stack back into the paper tray as it lies, not turned)"
                       : "  (the stack turned end for end, back into the paper tray)");
   lines.push_back("  lp -o sides=one-sided -P " + std::to_string(sheets + 1) + "-" +
@@ -110,9 +115,9 @@ std::vector<std::string> PdfLines(const PrintRunState& run) {
 }
 
 // A PCL file holds the printer's bytes of both passes, one after the other.
-std::vector<std::string> PclFileLines() {
+std::vector<std::string> PclFileLines(const Job& job) {
   std::vector<std::string> lines;
-  if (bookletOptions.Duplex) {
+  if (job.booklet.Duplex) {
     Append(lines,
            "OK, you're all done.  The file holds the booklet as one job for a"
            " printer with a duplex unit:");
@@ -124,7 +129,7 @@ std::vector<std::string> PclFileLines() {
          "backs: sent whole, the backs would print on fresh paper.  Print pass by pass "
          "through a command, each pass a job of its own, and put the stack back between them:");
   lines.push_back("  QUIRETTE_LPT1='|lp -o raw' quirette " +
-                  ShellQuoted(charset::NameToCells(jobOptions.FileToPrint.view())));
+                  ShellQuoted(charset::NameToCells(job.options.FileToPrint.view())));
   Append(lines, "or keep a file per pass as README and \"man quirette\" show.");
   return lines;
 }
@@ -169,8 +174,8 @@ std::vector<std::string> SignatureLines(int signatures, int sheetsEach, int shee
   return lines;
 }
 
-std::vector<std::string> CompletionLines(const PrintRunState& run) {
-  if (printer::PaperMoves()) return PaperLines(run);
-  if (render::NamesPdf(printer::Where())) return PdfLines(run);
-  return PclFileLines();
+std::vector<std::string> CompletionLines(const Job& job) {
+  if (printer::PaperMoves()) return PaperLines(job);
+  if (render::NamesPdf(printer::Where())) return PdfLines(job);
+  return PclFileLines(job);
 }

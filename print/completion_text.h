@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings.h"
+#include "print/job.h"
 
 // The lines for the job just printed, from its sheet table (in run), the
 // booklet options, the cover and the output's kind.
-std::vector<std::string> CompletionLines(const PrintRunState& run);
+std::vector<std::string> CompletionLines(const Job& job);
 
 // How to fold signatures of sheetsEach sheets (the last holding the rest of
 // sheetCount), sheet by sheet from the top of the stack, in lines that fit

@@ -13,15 +13,15 @@ class CompletionTextTest : public PrintTest {
     const char* where = "";  // the output file; empty: a printer
   };
   std::vector<std::string> LinesFor(const Run& run) {
-    jobOptions.FileToPrint = "story.txt";
-    bookletOptions.Duplex = run.duplex;
-    derived.seriesIIOn = run.seriesII;
+    job.options.FileToPrint = "story.txt";
+    job.booklet.Duplex = run.duplex;
+    job.derived.seriesIIOn = run.seriesII;
     job.run.coverPrinted = run.cover;
-    bookletOptions.SignatureSheets = static_cast<int16_t>(run.sheetsEach);
+    job.booklet.SignatureSheets = static_cast<int16_t>(run.sheetsEach);
     job.run.pageCounter = static_cast<int16_t>(run.pages);
-    FillSheetTable(job.run);
+    FillSheetTable(job);
     CapturePrinter(&out)->Info().where = run.where;
-    return CompletionLines(job.run);
+    return CompletionLines(job);
   }
 };
 

@@ -53,9 +53,9 @@ void AppendFontSequence(Text<N>& text, const PrinterFont& font) {
   text.append('T');
 }
 
-std::string_view SymbolSet(const PrintRunState& run) {
+std::string_view SymbolSet(const PrintRunState& run, const FontOptions& options) {
   if (run.utf8Output) return pcl::kSymbolSetUtf8;
-  if (fontOptions.Typeface < 4) return pcl::kSymbolSetPc8;
+  if (options.Typeface < 4) return pcl::kSymbolSetPc8;
   return run.utf8Text ? pcl::kSymbolSetWindowsLatin1 : pcl::kSymbolSetAscii;
 }
 
@@ -70,8 +70,9 @@ void AppendSequence(Text<255>& line, int& allowance, const Text<N>& sequence) {
 
 }  // namespace
 
-int HandleEscapeCommand(ByteFile& text, PrintRunState& run, Text<255>& line, int& allowance) {
-  PrinterFont font = fontOptions.Font();
+int HandleEscapeCommand(ByteFile& text, PrintRunState& run, FontOptions& options, Text<255>& line,
+                        int& allowance) {
+  PrinterFont font = options.Font();
   bool fontChanged = false, formFeed = false;
   Text<40> command;  // bytes beyond the 40th are read and dropped
   int c;
@@ -94,16 +95,16 @@ int HandleEscapeCommand(ByteFile& text, PrintRunState& run, Text<255>& line, int
         allowance += 4;
         break;
       case 'R':
-        AppendFontReset(run, line, allowance);
+        AppendFontReset(run, options, line, allowance);
         break;
       case 'M':
-        fontOptions.SetFont(font);
+        options.SetFont(font);
         break;
       case 'F':
         formFeed = true;
         break;
       case 'L':
-        fontOptions.MaxCharsPerLine = ReadCommandNumber(command, i);
+        options.MaxCharsPerLine = ReadCommandNumber(command, i);
         break;
       default:
         for (const FontLetter& f : kFontLetters) {
@@ -116,7 +117,7 @@ int HandleEscapeCommand(ByteFile& text, PrintRunState& run, Text<255>& line, int
   }
 
   if (c == ' ') c = text.ReadByte();  // -1 when the blank was the last byte
-  if (fontChanged) AppendFontSelection(run, line, allowance, font);
+  if (fontChanged) AppendFontSelection(run, options, line, allowance, font);
   if (formFeed) {
     // The form feed takes the place of this line end; its LF goes with it.
     // Any other byte it takes the place of goes whole, as one character.
@@ -166,10 +167,11 @@ bool SameFont(const PrinterFont& a, const PrinterFont& b) {
 }
 
 const FormattedSelection& FormattedFontSelection(const PrintRunState& run,
+                                                const FontOptions& options,
                                                 const PrinterFont& font) {
   // A reset puts a new memo in the same place: the reference stays good.
   static SelectionMemo& memo = ModuleState<SelectionMemo>();
-  const std::string_view symbolSet = SymbolSet(run);
+  const std::string_view symbolSet = SymbolSet(run, options);
   const auto holds = [&](const FormattedSelection& m) {
     return !m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font);
   };
@@ -192,12 +194,13 @@ const FormattedSelection& FormattedFontSelection(const PrintRunState& run,
 
 }  // namespace
 
-void AppendFontSelection(const PrintRunState& run, Text<255>& line, int& allowance,
-                         const PrinterFont& font) {
-  AppendSequence(line, allowance, FormattedFontSelection(run, font).bytes);
+void AppendFontSelection(const PrintRunState& run, const FontOptions& options, Text<255>& line,
+                         int& allowance, const PrinterFont& font) {
+  AppendSequence(line, allowance, FormattedFontSelection(run, options, font).bytes);
 }
 
-void AppendFontReset(PrintRunState& run, Text<255>& line, int& allowance) {
-  AppendSequence(line, allowance, FormattedFontSelection(run, fontOptions.Font()).reset);
+void AppendFontReset(PrintRunState& run, const FontOptions& options, Text<255>& line,
+                     int& allowance) {
+  AppendSequence(line, allowance, FormattedFontSelection(run, options, options.Font()).reset);
   run.underlineOn = false;
 }

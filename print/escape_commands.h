@@ -14,11 +14,13 @@
 #include "settings/settings.h"
 
 // Called just after the escape byte was read from text: reads and carries
-// out the rest of the command (the underline it sets kept in run), appending
+// out the rest of the command (the underline it sets kept in run, the font
+// and line length it makes lasting in options), appending
 // PCL sequences to line and counting their bytes in allowance. Returns the
 // byte to treat as if read in place of the escape byte, or -1 when the file
 // ended inside the command.
-int HandleEscapeCommand(ByteFile& text, PrintRunState& run, Text<255>& line, int& allowance);
+int HandleEscapeCommand(ByteFile& text, PrintRunState& run, FontOptions& options, Text<255>& line,
+                        int& allowance);
 
 // The digits after command[index] as a 16-bit number (wrapping as a 16-bit
 // integer does), 0 without digits; index is left on the last digit.
@@ -28,9 +30,10 @@ int16_t ReadCommandNumber(std::string_view command, std::size_t& index);
 // each number cut to its first 3 characters.
 std::string FontSequence(const PrinterFont& font);
 
-// Appends the symbol set for FontOptions.Typeface (and the job's text and
+// Appends the symbol set for options.Typeface (and the job's text and
 // route) and the selection of font.
-void AppendFontSelection(const PrintRunState& run, Text<255>& line, int& allowance,
-                         const PrinterFont& font);
-// Appends the selection of the FontOptions font and underline off.
-void AppendFontReset(PrintRunState& run, Text<255>& line, int& allowance);
+void AppendFontSelection(const PrintRunState& run, const FontOptions& options, Text<255>& line,
+                         int& allowance, const PrinterFont& font);
+// Appends the selection of the font of options and underline off.
+void AppendFontReset(PrintRunState& run, const FontOptions& options, Text<255>& line,
+                     int& allowance);

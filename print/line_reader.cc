@@ -31,6 +31,7 @@ void SkipRestOfLine(ByteFile& text) {
 struct LineBuild {
   Text<255>& line;
   PrintRunState& run;  // the job's state: the encoding, the escape, the counts it keeps
+  FontOptions& font;  // the job's font: the line length and the code page, escape commands change it
   int allowance = 0;   // bytes of printer codes, which take no column
   int excess = 0;      // bytes of UTF-8 characters beyond the columns they take
   bool taken = false;  // text of this line, not only the continuation prefix
@@ -41,7 +42,7 @@ struct LineBuild {
   bool lastReplaced = false;
   int lastExcess = 0;
 
-  int Limit() const { return fontOptions.MaxCharsPerLine + allowance + excess; }
+  int Limit() const { return font.MaxCharsPerLine + allowance + excess; }
   int Columns() const { return static_cast<int>(line.size()) - allowance - excess; }
   void Codes() { lastAt = -1; }
 };
@@ -84,7 +85,7 @@ Fit AppendCharacter(LineBuild& b, char32_t ch) {
     const std::string bytes =
         replaced ? std::string(1, charset::kReplacement) : charset::EncodeUtf8(ch);
     const int columns = replaced ? 1 : charset::ColumnsOf(ch);
-    const bool pastLimit = columns > 0 && b.Columns() + columns > fontOptions.MaxCharsPerLine + 1;
+    const bool pastLimit = columns > 0 && b.Columns() + columns > b.font.MaxCharsPerLine + 1;
     const bool pastEnd = bytes.size() > Text<255>::kCapacity - b.line.size();
     if (b.taken && (pastLimit || pastEnd)) return Fit::kEndsBefore;
     if (pastEnd) return Fit::kDropped;
@@ -92,7 +93,7 @@ Fit AppendCharacter(LineBuild& b, char32_t ch) {
     excess = static_cast<int>(bytes.size()) - columns;
   } else {
     const charset::CodePage page =
-        fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+        b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
     b.line.append(charset::ToCodePage(ch, page, &replaced));
   }
   if (replaced) ++b.run.replacedChars;
@@ -262,7 +263,7 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   const bool characters = stops.characters;
   const bool highPlain = !run.utf8Text;
   const charset::CodePage page =
-      fontOptions.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+      b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
   // The last character taken, kept here until the end: the line's bytes
   // could be any of b's.
   int lastAt = b.lastAt;
@@ -321,7 +322,7 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
 int CarryOutCommand(ByteFile& text, LineBuild& b, int64_t start) {
   Text<255> codes;
   int added = 0;
-  const int next = HandleEscapeCommand(text, b.run, codes, added);
+  const int next = HandleEscapeCommand(text, b.run, b.font, codes, added);
   if (!b.line.empty() && codes.size() > Text<255>::kCapacity - b.line.size()) {
     text.Seek(start);
     return -1;
@@ -344,12 +345,12 @@ LineEnd LineReader::Read(Text<255>& line) {
   ByteFile& text = text_;
   PrintRunState& run = run_;
   line.clear();
-  LineBuild b{line, run};
+  LineBuild b{line, run, font_};
   if (run.continuationPending) {
     line = kContinuationPrefix;
     run.continuationPending = false;
   }
-  const bool wrap = fontOptions.Wrap.front() == 'Y' || fontOptions.Wrap.front() == 'y';
+  const bool wrap = font_.Wrap.front() == 'Y' || font_.Wrap.front() == 'y';
   const PlainStops stops(run);  // the escape and the encoding stay for the line
   for (;;) {
     // Most bytes are plain text or characters of a UTF-8 text: take them

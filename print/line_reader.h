@@ -31,7 +31,7 @@ enum class LineEnd : uint8_t {
 // cancel check between them.
 class LineReader {
  public:
-  explicit LineReader(Job& job) : text_(job.text), run_(job.run) {}
+  explicit LineReader(Job& job) : text_(job.text), run_(job.run), font_(job.font) {}
 
   // The next output line. Call only while the text is not at its end.
   LineEnd Read(Text<255>& line);
@@ -43,6 +43,7 @@ class LineReader {
  private:
   ByteFile& text_;
   PrintRunState& run_;
+  FontOptions& font_;  // the job's font, which escape commands change
 };
 
 // Called just after a CR was read: reads the LF that follows it, since the LF

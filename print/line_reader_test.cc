@@ -130,11 +130,11 @@ TEST_F(LineReaderTest, BuildsLinesFromTheText) {
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
     job.run.escapeByte = '\\';
-    fontOptions.MaxCharsPerLine = static_cast<int16_t>(c.maxChars);
-    fontOptions.Wrap = c.wrap;
+    job.font.MaxCharsPerLine = static_cast<int16_t>(c.maxChars);
+    job.font.Wrap = c.wrap;
     UseText(c.text);
     EXPECT_EQ(AllLines(), c.lines);
     EXPECT_TRUE(reader.AtEnd());
@@ -154,14 +154,14 @@ TEST_F(LineReaderTest, CrLfAcrossTheBufferBoundaryEndsOneLine) {
   EXPECT_EQ(lines[16383], "abc");
   EXPECT_EQ(lines[16384], "z");
 
-  fontOptions.Wrap = "N";
-  fontOptions.MaxCharsPerLine = 10;
+  job.font.Wrap = "N";
+  job.font.MaxCharsPerLine = 10;
   UseText(std::string(65535, 'x') + "\r\nnext\r\n");
   EXPECT_EQ(AllLines(), (std::vector<std::string>{std::string(11, 'x'), "next"}));
 }
 
 TEST_F(LineReaderTest, FormFeedEndsTheLineAndThePage) {
-  derived.linesPerPage = 68;
+  job.derived.linesPerPage = 68;
   UseText("a\fb\r\n\fc\\F\r\nd\\F xe\\F \r\nf\r");
   Text<255> line;
   std::vector<std::pair<std::string, bool>> got;
@@ -184,12 +184,12 @@ TEST_F(LineReaderTest, EscapeCommandsChangeTheLastingFontOnlyWithM) {
   UseText("\\P12 a\r\\P12H14M b\r\\L9 abcdefghijk\r\\T4 x\r");
   Text<255> line;
   reader.Read(line);
-  EXPECT_EQ(fontOptions.Pitch, 17);
+  EXPECT_EQ(job.font.Pitch, 17);
   reader.Read(line);
-  EXPECT_EQ(fontOptions.Pitch, 12);
-  EXPECT_EQ(fontOptions.Height, 14);
+  EXPECT_EQ(job.font.Pitch, 12);
+  EXPECT_EQ(job.font.Height, 14);
   reader.Read(line);  // the new length applies to this very line
-  EXPECT_EQ(fontOptions.MaxCharsPerLine, 9);
+  EXPECT_EQ(job.font.MaxCharsPerLine, 9);
   EXPECT_EQ(line.str(), "abcdefghij");
   reader.Read(line);  // continuation of the wrapped line
   reader.Read(line);  // typeface 4: the ASCII symbol set; the lasting font is kept
@@ -219,14 +219,14 @@ TEST_F(LineReaderTest, NoEscapeCharacterMeansPlainText) {
 }
 
 TEST_F(LineReaderTest, SaysHowEachLineEnded) {
-  fontOptions.MaxCharsPerLine = 10;
+  job.font.MaxCharsPerLine = 10;
   UseText("ab\r\nabcdefghijklm\n\fxy");
   std::vector<LineEnd> ends;
   Text<255> line;
   while (!reader.AtEnd()) ends.push_back(reader.Read(line));
   EXPECT_EQ(ends, (std::vector<LineEnd>{LineEnd::kBreak, LineEnd::kWrapped, LineEnd::kBreak,
                                          LineEnd::kFormFeed, LineEnd::kTextEnd}));
-  fontOptions.Wrap = "N";
+  job.font.Wrap = "N";
   UseText("abcdefghijklm\nz");
   EXPECT_EQ(reader.Read(line), LineEnd::kCut);
   EXPECT_EQ(line.str(), "abcdefghijk");
@@ -279,11 +279,11 @@ TEST_F(LineReaderTest, LinesDoNotDependOnWhereTheBufferEnds) {
     SCOPED_TRACE(std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape));
     std::vector<std::string> results[2];
     for (int shortReads = 0; shortReads < 2; ++shortReads) {
-      ResetAllRecords();
+      ResetJobSettings();
       job.run = {};
       job.run.escapeByte = setting.escape;
-      fontOptions.MaxCharsPerLine = static_cast<int16_t>(setting.maxChars);
-      fontOptions.Wrap = setting.wrap;
+      job.font.MaxCharsPerLine = static_cast<int16_t>(setting.maxChars);
+      job.font.Wrap = setting.wrap;
       UseText(text);
       Text<255> line;
       unsigned lineNumber = 0;
@@ -295,7 +295,7 @@ TEST_F(LineReaderTest, LinesDoNotDependOnWhereTheBufferEnds) {
             line.str() + "|" + std::to_string(static_cast<int>(end)) +
             (job.run.continuationPending ? "C" : "") + (job.run.underlineOn ? "U" : "") + "@" +
             std::to_string(job.text.Position()) + "/" +
-            std::to_string(fontOptions.MaxCharsPerLine));
+            std::to_string(job.font.MaxCharsPerLine));
       }
     }
     EXPECT_GT(results[0].size(), 1000u);
@@ -346,9 +346,9 @@ TEST_F(LineReaderTest, AUtf8TextPrintsInTheSymbolSetOfItsTypeface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typeface);
     for (const std::string& mark : {std::string(), kUtf8Bom}) {
-      ResetAllRecords();
+      ResetJobSettings();
       job.run = {};
-      fontOptions.Typeface = static_cast<int16_t>(c.typeface);
+      job.font.Typeface = static_cast<int16_t>(c.typeface);
       UseText(mark + kUtf8Text);
       EXPECT_TRUE(job.run.utf8Text);
       EXPECT_EQ(AllLines(), c.lines);
@@ -358,7 +358,7 @@ TEST_F(LineReaderTest, AUtf8TextPrintsInTheSymbolSetOfItsTypeface) {
 }
 
 TEST_F(LineReaderTest, AccentedLinesWrapAtTheColumnOfAnAsciiLine) {
-  fontOptions.MaxCharsPerLine = 10;
+  job.font.MaxCharsPerLine = 10;
   UseText(
       "\xC3\xA9\xC3\xA8\xC3\xAA\xC3\xAB\xC3\xA0\xC3\xA2\xC3\xA4\xC3\xB4\xC3\xB6\xC3\xBC"
       "\xC3\xA7\xC3\xA9\xC3\xA8\r\n");  // 13 accented letters
@@ -370,7 +370,7 @@ TEST_F(LineReaderTest, ACodePage437TextKeepsItsHighBytes) {
   std::string dos = "caf\x82 \xC9\xCD\xBB \xE1 \xC3\xA9";  // not UTF-8 as a whole
   dos += "\r\n";
   for (int typeface : {0, 5}) {
-    fontOptions.Typeface = static_cast<int16_t>(typeface);
+    job.font.Typeface = static_cast<int16_t>(typeface);
     UseText(dos);
     EXPECT_FALSE(job.run.utf8Text);
     EXPECT_EQ(AllLines(), (std::vector<std::string>{dos.substr(0, dos.size() - 2)}));
@@ -379,7 +379,7 @@ TEST_F(LineReaderTest, ACodePage437TextKeepsItsHighBytes) {
 }
 
 TEST_F(LineReaderTest, EscapeCommandsWorkBetweenUtf8Characters) {
-  fontOptions.Typeface = 5;
+  job.font.Typeface = 5;
   UseText("\xC3\xA9\\P12 \xC3\xA8\\\\\xE2\x82\xAC\r");
   EXPECT_EQ(AllLines(), (std::vector<std::string>{"\xE9" + kEsc + "(19U" + kEsc +
                                                   "(s0p12h10v0s0b5T" + "\xE8\\\x80"}));

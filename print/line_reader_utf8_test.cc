@@ -28,8 +28,8 @@ class Utf8LinesTest : public PrintTest {
   // The text opened for a printer that draws PDF, or not.
   void UseTextFor(bool pdf, const std::string& text, int maxChars, const char* wrap = "Y") {
     CapturedPrinter()->Info().drawsPdf = pdf;
-    fontOptions.MaxCharsPerLine = static_cast<int16_t>(maxChars);
-    fontOptions.Wrap = wrap;
+    job.font.MaxCharsPerLine = static_cast<int16_t>(maxChars);
+    job.font.Wrap = wrap;
     UseText(text);
     ASSERT_EQ(job.run.utf8Output, pdf);
   }
@@ -212,7 +212,7 @@ TEST_F(Utf8LinesTest, LinesDoNotDependOnWhereTheBufferEnds) {
     std::vector<std::string> results[2];
     int replaced[2] = {};
     for (int shortReads = 0; shortReads < 2; ++shortReads) {
-      ResetAllRecords();
+      ResetJobSettings();
       job.run = {};
       job.run.escapeByte = '\\';
       UseTextFor(setting.pdf, text, setting.maxChars, setting.wrap);

@@ -9,30 +9,30 @@
 #include "platform/number_text.h"  // FormatOneDecimal, used for margins and rules
 #include "print/line_reader.h"
 #include "print/stop.h"
-#include "settings/settings.h"
+#include "print/job.h"
 
 // Writes page (1..600) of the job whose state run is on the left or right
 // half, its lines from reader, whose text must stand at the page's
 // pageStart entry. cancel is asked
 // before each line: true returns kEsc at once, writing nothing more.
-Stop RenderPage(PrintRunState& run, int page, bool leftHalf, LineReader& reader,
+Stop RenderPage(Job& job, int page, bool leftHalf, LineReader& reader,
                 const CancelCheck& cancel);
 // The form feed that prints a sheet side.
 void EjectPage();
 // The rule along the fold, when JobOptions.CenterLine is "Y".
-void DrawCenterRule();
+void DrawCenterRule(const Job& job);
 
 // Leading and trailing blanks removed.
 std::string TrimSpaces(std::string_view text);
 
 // The steps of RenderPage.
-void SendPageDefaults(const PrintRunState& run);
-void SendLineSpacing();
-// Puts a page's recorded font and line length into FontOptions. The scan goes
+void SendPageDefaults(const Job& job);
+void SendLineSpacing(const Job& job);
+// Puts a page's recorded font and line length into the job's font. The scan goes
 // on from each record too, so that a value beyond a byte or a negative line
 // length breaks lines in the scan exactly as on the printed page.
-void ApplyFontRecord(const PageFontState& state);
-void RestorePageFont(PrintRunState& run, int page);
-void SelectPageFont(const PrintRunState& run);
-void WritePageHeader(const PrintRunState& run, int page, bool leftHalf);
-void WriteBlankPageNote(PrintRunState& run);
+void ApplyFontRecord(Job& job, const PageFontState& state);
+void RestorePageFont(Job& job, int page);
+void SelectPageFont(const Job& job);
+void WritePageHeader(const Job& job, int page, bool leftHalf);
+void WriteBlankPageNote(Job& job);

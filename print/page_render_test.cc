@@ -16,25 +16,25 @@ class PageRenderTest : public PrintTest {
  protected:
   // Scans text with the job texts given, then leaves the file at its start.
   void Prepare(std::string_view text) {
-    DeriveJobFlags();
+    DeriveFlags();
     UseText(text);
     ScanPageStarts(job, nullptr);
     job.text.Seek(0);
     out.clear();
   }
   void SetJob(const char* number, const char* file, const char* date, const char* punch) {
-    jobOptions.NumberPages = number;
-    jobOptions.FileNameStamp = file;
-    jobOptions.DateStamp = date;
-    jobOptions.HolePunchMargin = punch;
+    job.options.NumberPages = number;
+    job.options.FileNameStamp = file;
+    job.options.DateStamp = date;
+    job.options.HolePunchMargin = punch;
   }
 };
 
 TEST_F(PageRenderTest, LeftPageBytes) {
   SetJob("Y", "Y", "N", "N");
-  jobOptions.FileToPrint = "REPORT.TXT";
+  job.options.FileToPrint = "REPORT.TXT";
   Prepare("one\r\ntwo\r\n");
-  RenderPage(job.run, 1, true, reader, nullptr);
+  RenderPage(job, 1, true, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + "  1" + std::string(15, ' ') +
                      "File: REPORT.TXT" + std::string(14, ' ') + "\r\n\r\n" + kDefaultFont +
                      "one\r\ntwo\r\n");
@@ -43,18 +43,18 @@ TEST_F(PageRenderTest, LeftPageBytes) {
 
 TEST_F(PageRenderTest, RightPageBytesWithRuleAndHolePunchMargin) {
   SetJob("N", "N", "Y", "Y");
-  jobOptions.CenterLine = "Y";
-  derived.dateStampText = "Monday";
+  job.options.CenterLine = "Y";
+  job.derived.dateStampText = "Monday";
   Prepare("one\r\n");
-  RenderPage(job.run, 1, false, reader, nullptr);
+  RenderPage(job, 1, false, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "9" + E +
                      "&ar101.0l171.0M\r" + std::string(27, ' ') + "Monday" + std::string(26, ' ') +
                      "\r\n\r\n" + kDefaultFont + "one\r\n");
 
   out.clear();
   job.text.Seek(0);
-  jobOptions.CenterLine = "N";
-  RenderPage(job.run, 1, true, reader, nullptr);
+  job.options.CenterLine = "N";
+  RenderPage(job, 1, true, reader, nullptr);
   const std::string margins = E + "9" + E + "&ar5.0l75.0M\r";
   EXPECT_EQ(out.substr(kDefaults.size(), margins.size()), margins);
 }
@@ -92,18 +92,18 @@ TEST_F(PageRenderTest, CreepMovesTheHalvesOfInnerSheetsTowardTheFold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.creep) + " sheet " + std::to_string(c.sheet));
     SetJob("N", "N", "N", c.punch);
-    jobOptions.CenterLine = "N";
-    bookletOptions.creep = c.creep;
-    bookletOptions.SignatureSheets = static_cast<int16_t>(c.signatureSheets);
+    job.options.CenterLine = "N";
+    job.booklet.creep = c.creep;
+    job.booklet.SignatureSheets = static_cast<int16_t>(c.signatureSheets);
     job.run.currentSheet = static_cast<int16_t>(c.sheet);
     Prepare("one\r\n");
-    RenderPage(job.run, 1, true, reader, nullptr);
+    RenderPage(job, 1, true, reader, nullptr);
     EXPECT_EQ(out.substr(kDefaults.size(), c.left.size()), c.left);
     EXPECT_EQ(out.substr(kDefaults.size() + c.left.size()),
               std::string(48, ' ') + "\r\n\r\n" + kDefaultFont + "one\r\n");
     out.clear();
     job.text.Seek(0);
-    RenderPage(job.run, 1, false, reader, nullptr);
+    RenderPage(job, 1, false, reader, nullptr);
     EXPECT_EQ(out.substr(kDefaults.size(), c.right.size()), c.right);
   }
 }
@@ -127,24 +127,24 @@ TEST_F(PageRenderTest, HeaderLines) {
       {"Y", "Y", "Y", 3, 1, true,
        "  3" + std::string(15, ' ') + file + std::string(19, ' ') + "Mon"},
   };
-  jobOptions.FileToPrint = "A.TXT";
-  derived.dateStampText = "Mon";
+  job.options.FileToPrint = "A.TXT";
+  job.derived.dateStampText = "Mon";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
     SetJob(c.number, c.file, c.date, "N");
-    DeriveJobFlags();
-    fontOptions.StartingPageNum = static_cast<int16_t>(c.start);
+    DeriveFlags();
+    job.font.StartingPageNum = static_cast<int16_t>(c.start);
     out.clear();
-    WritePageHeader(job.run, c.page, c.left);
+    WritePageHeader(job, c.page, c.left);
     EXPECT_EQ(out, c.header + "\r\n\r\n");
   }
   // A long name is cut with the whole line at 80 characters, and the date
   // stamp keeps the last columns, a blank apart from the name.
   SetJob("Y", "Y", "Y", "N");
-  DeriveJobFlags();
-  jobOptions.FileToPrint = std::string(80, 'n');
+  DeriveFlags();
+  job.options.FileToPrint = std::string(80, 'n');
   out.clear();
-  WritePageHeader(job.run, 1, true);
+  WritePageHeader(job, 1, true);
   EXPECT_EQ(out, "  1" + std::string(15, ' ') + "File: " + std::string(52, 'n') + " Mon\r\n\r\n");
 }
 
@@ -195,47 +195,47 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
       {"Y", "Y", "Y", "N", false, f + sp(11) + d + sp(6) + sp(9) + "  1"},
       {"Y", "Y", "Y", "Y", false, f + sp(11) + d + sp(6) + sp(9) + "  1"},
   };
-  jobOptions.FileToPrint = "REPORT.TXT";
-  derived.dateStampText = d;
-  fontOptions.StartingPageNum = 1;
+  job.options.FileToPrint = "REPORT.TXT";
+  job.derived.dateStampText = d;
+  job.font.StartingPageNum = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.left ? "left" : "right") + " number " + c.number + " file " +
                  c.file + " date " + c.date + " punch " + c.punch);
     SetJob(c.number, c.file, c.date, c.punch);
-    DeriveJobFlags();
+    DeriveFlags();
     out.clear();
-    WritePageHeader(job.run, 1, c.left);
+    WritePageHeader(job, 1, c.left);
     EXPECT_EQ(out, c.header + "\r\n\r\n");
   }
 
   // A long name on a right half: the date moves left over the name's end so
   // that the page number still ends in the last column.
-  jobOptions.FileToPrint = std::string(30, 'n');
+  job.options.FileToPrint = std::string(30, 'n');
   SetJob("Y", "Y", "Y", "Y");
-  DeriveJobFlags();
+  DeriveFlags();
   out.clear();
-  WritePageHeader(job.run, 1, false);
+  WritePageHeader(job, 1, false);
   EXPECT_EQ(out, "File: " + std::string(26, 'n') + " " + d + sp(9) + "  1\r\n\r\n");
 
   // Without a date stamp a long name is cut instead, so that the page number
   // is not pushed past the last column (71 columns, then 80).
-  jobOptions.FileToPrint = std::string(80, 'n');
+  job.options.FileToPrint = std::string(80, 'n');
   SetJob("Y", "Y", "N", "Y");
-  DeriveJobFlags();
+  DeriveFlags();
   out.clear();
-  WritePageHeader(job.run, 1, false);
+  WritePageHeader(job, 1, false);
   EXPECT_EQ(out, "File: " + std::string(53, 'n') + sp(9) + "  1\r\n\r\n");
   SetJob("Y", "Y", "N", "N");
-  DeriveJobFlags();
+  DeriveFlags();
   out.clear();
-  WritePageHeader(job.run, 1, false);
+  WritePageHeader(job, 1, false);
   EXPECT_EQ(out, "File: " + std::string(62, 'n') + sp(9) + "  1\r\n\r\n");
 
   // On paper the left page keeps the whole time within its margins.
-  jobOptions.FileToPrint = "REPORT.TXT";
+  job.options.FileToPrint = "REPORT.TXT";
   SetJob("Y", "Y", "Y", "Y");
   Prepare("one\r\n");
-  RenderPage(job.run, 1, true, reader, nullptr);
+  RenderPage(job, 1, true, reader, nullptr);
   testprinter::Job job = testprinter::Read(out);
   ASSERT_EQ(job.sides.size(), 1u);
   EXPECT_EQ(testprinter::TextAt(job.sides[0], 0), sp(5) + "  1" + sp(15) + f + sp(11) + d);
@@ -245,15 +245,15 @@ TEST_F(PageRenderTest, StampLineFitsItsHalf) {
 // gives way, and in a narrow half the page number keeps the outer edge.
 TEST_F(PageRenderTest, NeitherHalfsHeaderPassesItsColumns) {
   auto sp = [](int n) { return std::string(n, ' '); };
-  jobOptions.FileToPrint = std::string(80, 'n');
-  derived.dateStampText = "December 22, 2026     0502";
-  fontOptions.StartingPageNum = 1;
+  job.options.FileToPrint = std::string(80, 'n');
+  job.derived.dateStampText = "December 22, 2026     0502";
+  job.font.StartingPageNum = 1;
   auto header = [&](const char* number, const char* file, const char* date, const char* punch,
                     bool left) {
     SetJob(number, file, date, punch);
-    DeriveJobFlags();
+    DeriveFlags();
     out.clear();
-    WritePageHeader(job.run, 1, left);
+    WritePageHeader(job, 1, left);
     return out.substr(0, out.size() - 4);
   };
   // 71 columns with the hole-punch margin, 81 without (of which a line holds 80).
@@ -262,10 +262,10 @@ TEST_F(PageRenderTest, NeitherHalfsHeaderPassesItsColumns) {
   EXPECT_EQ(header("N", "Y", "N", "Y", false), "File: " + std::string(65, 'n'));
 
   // A geometry file with halves of 10 columns.
-  pageGeometry.LeftPageLeftMargin = 5;
-  pageGeometry.LeftPageRightMargin = 14;
-  pageGeometry.RightPageLeftMargin = 91;
-  pageGeometry.RightPageRightMargin = 100;
+  job.geometry.LeftPageLeftMargin = 5;
+  job.geometry.LeftPageRightMargin = 14;
+  job.geometry.RightPageLeftMargin = 91;
+  job.geometry.RightPageRightMargin = 100;
   EXPECT_EQ(header("Y", "Y", "Y", "N", true), "  1" + sp(7));
   EXPECT_EQ(header("Y", "Y", "Y", "N", false), sp(7) + "  1");
   EXPECT_EQ(header("N", "N", "Y", "N", true), sp(10));
@@ -274,57 +274,57 @@ TEST_F(PageRenderTest, NeitherHalfsHeaderPassesItsColumns) {
 
 TEST_F(PageRenderTest, PagesBeyondTheTextCarryTheNote) {
   Prepare("one\r\n");
-  RenderPage(job.run, 2, true, reader, nullptr);
+  RenderPage(job, 2, true, reader, nullptr);
   const std::string note = std::string(22, ' ') + "This page intentionally left blank.\r\n";
   std::string tail = kDefaultFont + kDefaults;
   for (int i = 0; i < 30; ++i) tail += "\r\n";
   tail += note;
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
-  EXPECT_EQ(job.run.lineCounter, derived.linesPerPage);
+  EXPECT_EQ(job.run.lineCounter, job.derived.linesPerPage);
 
-  jobOptions.BlankPageNote = "N";
+  job.options.BlankPageNote = "N";
   out.clear();
-  RenderPage(job.run, 2, true, reader, nullptr);
+  RenderPage(job, 2, true, reader, nullptr);
   EXPECT_EQ(out.substr(out.size() - kDefaultFont.size() - kDefaults.size()),
             kDefaultFont + kDefaults);
 }
 
 TEST_F(PageRenderTest, EachPageStartsWithItsOwnFontAndContinuation) {
-  derived.linesPerPage = 4;
-  fontOptions.MaxCharsPerLine = 10;
+  job.derived.linesPerPage = 4;
+  job.font.MaxCharsPerLine = 10;
   Prepare("\\P12MU1 one\r\ntwo\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
   // Rendered out of order, as the booklet does: page 3 first.
   job.text.Seek(job.run.pageStart[3]);
-  RenderPage(job.run, 3, true, reader, nullptr);
+  RenderPage(job, 3, true, reader, nullptr);
   const std::string tail = E + "&dD" + E + "&l5.22C" + E + "(0U" + E + "(s0p12h10v0s0b0T" + E +
                            "(10U" + " ----> PQRS\r\n ----> TUVW\r\n";
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
-  EXPECT_EQ(fontOptions.Pitch, 12);
+  EXPECT_EQ(job.font.Pitch, 12);
   EXPECT_TRUE(job.run.underlineOn);
 }
 
 TEST_F(PageRenderTest, APageBeginningWithSelectionsMovedPastTheLineEndPrintsThemWhole) {
-  derived.linesPerPage = 3;  // one text line a page
+  job.derived.linesPerPage = 3;  // one text line a page
   Prepare("\\L255 " + std::string(244, 'x') + "\\P12 yy\r\n");
   EXPECT_EQ(job.run.pageStart[2], 250);  // the escape character of \P12
   job.text.Seek(job.run.pageStart[2]);
-  RenderPage(job.run, 2, true, reader, nullptr);
+  RenderPage(job, 2, true, reader, nullptr);
   const std::string tail = E + "(10U" + E + "(s0p12h10v0s0b0T" + "yy\r\n";
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 
   out.clear();
   job.text.Seek(job.run.pageStart[1]);
-  RenderPage(job.run, 1, true, reader, nullptr);
+  RenderPage(job, 1, true, reader, nullptr);
   EXPECT_EQ(out.substr(out.size() - 246), std::string(244, 'x') + "\r\n");
 }
 
 TEST_F(PageRenderTest, ACancelBetweenLinesStopsThePageAtOnce) {
   Prepare("one\r\ntwo\r\n");
   int asked = 0;
-  EXPECT_EQ(RenderPage(job.run, 1, true, reader, [&asked] { return ++asked == 2; }), Stop::kEsc);
+  EXPECT_EQ(RenderPage(job, 1, true, reader, [&asked] { return ++asked == 2; }), Stop::kEsc);
   EXPECT_EQ(out.substr(out.size() - 5 - kDefaultFont.size()), kDefaultFont + "one\r\n");
   Text<255> line;
   EXPECT_EQ(reader.Read(line), LineEnd::kBreak);  // the line after it is left unread
@@ -342,9 +342,9 @@ TEST_F(PageRenderTest, NumberTexts) {
                                                                      {0, ""},
                                                                      {-6, E + "&l-8.00C"}}) {
     SCOPED_TRACE(lpi);
-    fontOptions.LinesPerInch = lpi;
+    job.font.LinesPerInch = lpi;
     out.clear();
-    SendLineSpacing();
+    SendLineSpacing(job);
     EXPECT_EQ(out, seq);
   }
   EXPECT_EQ(TrimSpaces("  a b  "), "a b");
@@ -352,9 +352,9 @@ TEST_F(PageRenderTest, NumberTexts) {
 }
 
 TEST_F(PageRenderTest, TypefacesFromFourKeepTheAsciiSymbolSet) {
-  fontOptions.Typeface = 4;
-  fontOptions.Weight = 3;
-  SelectPageFont(job.run);
+  job.font.Typeface = 4;
+  job.font.Weight = 3;
+  SelectPageFont(job);
   EXPECT_EQ(out, E + "&l5.22C" + E + "(0U" + E + "(s0p17h10v0s3b4T");
 }
 
@@ -372,16 +372,16 @@ namespace {
 // the name's characters in PC-8.
 TEST_F(PageRenderTest, AUtf8PageSelectsWindowsLatin1AndStampsTheNameInPc8) {
   SetJob("N", "Y", "N", "N");
-  jobOptions.FileToPrint = "R\xC3\xA9sum\xC3\xA9.txt";
-  fontOptions.Typeface = 5;
+  job.options.FileToPrint = "R\xC3\xA9sum\xC3\xA9.txt";
+  job.font.Typeface = 5;
   Prepare("caf\xC3\xA9\r\n");
-  RenderPage(job.run, 1, true, reader, nullptr);
+  RenderPage(job, 1, true, reader, nullptr);
   EXPECT_EQ(out, kDefaults + E + "9" + E + "&ar5.0l85.0M\r" + std::string(18, ' ') +
                      "File: R\x82sum\x82.txt" + std::string(14, ' ') + "\r\n\r\n" + E + "&d@" + E +
                      "&l5.22C" + E + "(19U" + E + "(s0p17h10v0s0b5T" + "caf\xE9\r\n");
 
   Prepare("caf\x82\r\n");
-  RenderPage(job.run, 1, true, reader, nullptr);
+  RenderPage(job, 1, true, reader, nullptr);
   EXPECT_NE(out.find(E + "(0U" + E + "(s0p17h10v0s0b5Tcaf\x82\r\n"), std::string::npos);
 }
 

@@ -34,47 +34,49 @@ Stop ScanUntilEnd(Job& job, LineReader& reader, const CancelCheck& cancel) {
       break;
     }
     ShowPageNumber(run, run.pageCounter + 1);
-    stop = ScanOnePage(run, reader, cancel);
+    stop = ScanOnePage(job, reader, cancel);
   } while (stop == Stop::kDone && !TextFileAtEnd(job.text));
   return stop;
 }
 
 }  // namespace
 
-PageFontState CurrentPageState(const PrintRunState& run) {
+PageFontState CurrentPageState(const Job& job) {
+  const PrintRunState& run = job.run;
   PageFontState s;
-  s.SetFont(fontOptions.Font());
+  s.SetFont(job.font.Font());
   // A line never holds more than 255 characters, so 255 limits it exactly as
   // any larger value does.
-  s.maxCharsPerLine = static_cast<uint8_t>(std::clamp<int>(fontOptions.MaxCharsPerLine, 0, 255));
+  s.maxCharsPerLine = static_cast<uint8_t>(std::clamp<int>(job.font.MaxCharsPerLine, 0, 255));
   s.underline = run.underlineOn ? 1 : 0;
   s.continuation = run.continuationPending;
   return s;
 }
 
-Stop ScanOnePage(PrintRunState& run, LineReader& reader, const CancelCheck& cancel) {
+Stop ScanOnePage(Job& job, LineReader& reader, const CancelCheck& cancel) {
+  PrintRunState& run = job.run;
   ++run.pageCounter;
   run.pageStart[run.pageCounter] = static_cast<int32_t>(reader.Position());
   if (run.pageCounter == 1) {
-    run.pageFont[1] = CurrentPageState(run);
-    ApplyFontRecord(run.pageFont[1]);
+    run.pageFont[1] = CurrentPageState(job);
+    ApplyFontRecord(job, run.pageFont[1]);
   }
   run.lineCounter = 2;
   Stop stop = Stop::kDone;
   Text<255> line;
-  while (run.lineCounter < derived.linesPerPage && !reader.AtEnd()) {
+  while (run.lineCounter < job.derived.linesPerPage && !reader.AtEnd()) {
     if (stop == Stop::kDone && cancel && cancel()) stop = Stop::kEsc;
     ++run.lineCounter;
-    if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = derived.linesPerPage;
+    if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = job.derived.linesPerPage;
   }
-  run.pageFont[run.pageCounter + 1] = CurrentPageState(run);
-  ApplyFontRecord(run.pageFont[run.pageCounter + 1]);
+  run.pageFont[run.pageCounter + 1] = CurrentPageState(job);
+  ApplyFontRecord(job, run.pageFont[run.pageCounter + 1]);
   return stop;
 }
 
 Stop ScanPageStarts(Job& job, const CancelCheck& cancel) {
   PrintRunState& run = job.run;
-  const PageFontState first = CurrentPageState(run);
+  const PageFontState first = CurrentPageState(job);
   const int32_t replaced = run.replacedChars;
   console::Write("Checking Page: ");
   run.statusColumn = console::WhereX();
@@ -84,7 +86,7 @@ Stop ScanPageStarts(Job& job, const CancelCheck& cancel) {
   // A text refused or stopped needs no encoding; one that reads otherwise
   // than its start said is counted again from the state it began in.
   if (!run.tooManyPages && stop == Stop::kDone && DecideTextEncoding(job)) {
-    ApplyFontRecord(first);
+    ApplyFontRecord(job, first);
     run.underlineOn = first.underline != 0;
     run.replacedChars = replaced;
     run.pageStart.fill(0);
@@ -93,13 +95,14 @@ Stop ScanPageStarts(Job& job, const CancelCheck& cancel) {
     stop = ScanUntilEnd(job, reader, cancel);
   }
   while (run.pageCounter % 4 != 0) ++run.pageCounter;
-  FillSheetTable(run);
+  FillSheetTable(job);
   return stop;
 }
 
-void FillSheetTable(PrintRunState& run) {
+void FillSheetTable(Job& job) {
+  PrintRunState& run = job.run;
   run.sheetCount = static_cast<int16_t>(run.pageCounter / 4);
-  ImposeSheets(run.pageCounter, bookletOptions.SignatureSheets, run.sheetPages.data());
+  ImposeSheets(run.pageCounter, job.booklet.SignatureSheets, run.sheetPages.data());
   run.signatureCount =
-      static_cast<int16_t>(SignatureCount(run.pageCounter, bookletOptions.SignatureSheets));
+      static_cast<int16_t>(SignatureCount(run.pageCounter, job.booklet.SignatureSheets));
 }

@@ -5,7 +5,7 @@
 
 #include "print/line_reader.h"
 #include "print/stop.h"
-#include "settings/settings.h"
+#include "print/job.h"
 
 // The most pages a text may have. The tables hold 600 pages, and the state
 // at the end of page p is kept as the start of page p + 1.
@@ -24,11 +24,11 @@ Stop ScanPageStarts(Job& job, const CancelCheck& cancel);
 
 // The state a page begins in, as it is recorded for it: the font fields and
 // the line length each in a byte, underline and the continuation state.
-PageFontState CurrentPageState(const PrintRunState& run);
+PageFontState CurrentPageState(const Job& job);
 // Records the start of the next page and reads its lines; kEsc when cancel
 // answered true for one of them.
-Stop ScanOnePage(PrintRunState& run, LineReader& reader, const CancelCheck& cancel);
+Stop ScanOnePage(Job& job, LineReader& reader, const CancelCheck& cancel);
 
 // Fills sheetPages[1..sheetCount] for a booklet of pageCounter pages, in
 // the signatures the booklet options ask for, and sets signatureCount.
-void FillSheetTable(PrintRunState& run);
+void FillSheetTable(Job& job);

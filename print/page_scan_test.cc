@@ -55,14 +55,14 @@ TEST_F(PageScanTest, EmptyFileIsOnePageOnOneSheet) {
 TEST_F(PageScanTest, SixtySixLinesFillOnePageWhateverTheLineEnd) {
   for (std::string_view end : {"\r\n", "\r", "\n"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(end)));
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
     UseText(Lines(66, end));
     ScanPageStarts(job, nullptr);
     EXPECT_EQ(job.run.pageStart[2], 0) << "a second page was begun";
     EXPECT_EQ(job.run.pageCounter, 4);
 
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
     UseText(Lines(67, end));
     ScanPageStarts(job, nullptr);
@@ -89,7 +89,7 @@ TEST_F(PageScanTest, SheetTableFollowsTheBookletOrder) {
   };
   for (const auto& [pages, sheets] : cases) {
     SCOPED_TRACE(pages);
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
     std::string text = "p1";
     for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
@@ -118,8 +118,8 @@ TEST_F(PageScanTest, ProgressShowsThePageAboutToBeReadInOnePlace) {
 }
 
 TEST_F(PageScanTest, RecordsTheFontAndContinuationEachPageBeginsWith) {
-  derived.linesPerPage = 4;  // two lines a page
-  fontOptions.MaxCharsPerLine = 10;
+  job.derived.linesPerPage = 4;  // two lines a page
+  job.font.MaxCharsPerLine = 10;
   UseText("\\P12MU1 one\r\ntwo\r\n\\P9 ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
   ScanPageStarts(job, nullptr);
   EXPECT_EQ(job.run.pageFont[1].pitch, 17);
@@ -144,9 +144,9 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
   // Settings a byte of the page record cannot hold: a line length below 0
   // and a typeface whose symbol set changes with its low byte. Each page is
   // printed from its record, so the scan must go on from it too.
-  derived.linesPerPage = 5;  // three lines a page
-  fontOptions.MaxCharsPerLine = -1;
-  fontOptions.Typeface = -1;
+  job.derived.linesPerPage = 5;  // three lines a page
+  job.font.MaxCharsPerLine = -1;
+  job.font.Typeface = -1;
   UseText(
       "\\P9 \x01\x02"
       "ab\tc\r\n\\L300M \\P9 \tdef\r\nline\r\n\\L-2 x\r\ny\r\nz\r\nlast\r\n");
@@ -154,7 +154,7 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE(page);
     job.text.Seek(job.run.pageStart[page]);
-    RenderPage(job.run, page, false, reader, nullptr);
+    RenderPage(job, page, false, reader, nullptr);
     EXPECT_EQ(job.text.Position(), job.run.pageStart[page + 1]);
   }
 }
@@ -162,18 +162,18 @@ TEST_F(PageScanTest, ScanBreaksLinesAsThePrintedPageWill) {
 // A Ctrl-Z ends the text only as its last byte: one inside it is dropped
 // like any control byte, and every line after it is counted and printed.
 TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
-  derived.linesPerPage = 4;  // two lines a page
+  job.derived.linesPerPage = 4;  // two lines a page
   UseText("one\r\ntwo\x1a\r\nthree\r\nfour\r\n\x1a");
   ScanPageStarts(job, nullptr);
   EXPECT_EQ(job.run.pageStart[2], 11);
   EXPECT_EQ(job.run.pageStart[3], 0);  // the closing Ctrl-Z begins no page
   job.text.Seek(job.run.pageStart[2]);
   out.clear();
-  RenderPage(job.run, 2, true, reader, nullptr);
+  RenderPage(job, 2, true, reader, nullptr);
   EXPECT_NE(out.find("three\r\nfour\r\n"), std::string::npos);
 
   // The closing Ctrl-Z, as the editor saves it, begins no page of its own.
-  ResetAllRecords();
+  ResetJobSettings();
   job.run = {};
   UseText(Lines(264) + "\x1a");
   ScanPageStarts(job, nullptr);
@@ -182,15 +182,15 @@ TEST_F(PageScanTest, OnlyACtrlZThatEndsTheFileEndsTheText) {
 }
 
 TEST_F(PageScanTest, TextsTooLongForTheTablesStopTheScan) {
-  derived.linesPerPage = 3;  // one line a page
+  job.derived.linesPerPage = 3;  // one line a page
   UseText(Lines(kMaxTextPages));
   ScanPageStarts(job, nullptr);
   EXPECT_FALSE(job.run.tooManyPages);
   EXPECT_EQ(job.run.pageCounter, 600);
 
-  ResetAllRecords();
+  ResetJobSettings();
   job.run = {};
-  derived.linesPerPage = 3;
+  job.derived.linesPerPage = 3;
   UseText(Lines(700));
   ScanPageStarts(job, nullptr);
   EXPECT_TRUE(job.run.tooManyPages);
@@ -230,10 +230,10 @@ TEST_F(PageScanTest, ALateCharacterDecidesTheEncodingAsTheWholeTextDoes) {
       bool utf8;
     };
     auto scan = [&](bool old) {
-      ResetAllRecords();
+      ResetJobSettings();
       job.run = {};
       job.run.escapeByte = '\\';
-      fontOptions.Typeface = 4;  // its symbol set follows the encoding
+      job.font.Typeface = 4;  // its symbol set follows the encoding
       old ? UseOldText(c.text + "\\T5 x\r\n") : UseText(c.text + "\\T5 x\r\n");
       ScanPageStarts(job, nullptr);
       return Scan{job.run.pageCounter, job.run.pageStart, job.run.replacedChars,
@@ -252,9 +252,9 @@ TEST_F(PageScanTest, ALateCharacterDecidesTheEncodingAsTheWholeTextDoes) {
 TEST_F(PageScanTest, ATextPastTheLimitIsRefusedWithoutReadingTheRest) {
   const std::string rest(4 << 20, 'x');
   for (const std::string& tail : {rest, rest + "\xC3\xA9", rest + "\xFF"}) {
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
-    derived.linesPerPage = 3;  // one line a page
+    job.derived.linesPerPage = 3;  // one line a page
     UseOldText(Lines(700) + tail);
     CloseTextFile(job.text);
     CountingReads reads;
@@ -277,9 +277,9 @@ TEST_F(PageScanTest, TheScanAndTheEncodingReadALongTextOnce) {
   } cases[] = {{"", false, 1}, {"\xC3\xA9\r\n", true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reads);
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
-    derived.linesPerPage = 2000;  // a hundred pages
+    job.derived.linesPerPage = 2000;  // a hundred pages
     UseOldText(text + c.tail);
     CloseTextFile(job.text);
     CountingReads reads;
@@ -294,9 +294,9 @@ TEST_F(PageScanTest, TheScanAndTheEncodingReadALongTextOnce) {
 TEST_F(PageScanTest, PagesThatTakeNoLineEndTheScan) {
   for (int16_t lines : {2, 0, -5}) {
     SCOPED_TRACE(lines);
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
-    derived.linesPerPage = lines;
+    job.derived.linesPerPage = lines;
     UseText("some text\r\n");
     ScanPageStarts(job, nullptr);
     EXPECT_TRUE(job.run.tooManyPages);
@@ -317,8 +317,8 @@ TEST_F(PageScanTest, EscFinishesThePageAndStops) {
 // A wide character with no room left on a page's last line begins the next
 // page: the text ends only once it is read.
 TEST_F(PageScanTest, AWideCharacterThatEndsTheTextAndHasNoRoomBeginsAPage) {
-  derived.linesPerPage = 3;  // one text line a page
-  fontOptions.MaxCharsPerLine = 4;
+  job.derived.linesPerPage = 3;  // one text line a page
+  job.font.MaxCharsPerLine = 4;
   UseText("abcd\xE4\xB8\xAD");  // U+4E2D takes two columns
   job.run.utf8Text = job.run.utf8Output = true;
   ScanPageStarts(job, nullptr);

@@ -57,13 +57,14 @@ Stop PrintHalf(Job& job, PassProgress& progress, LineReader& reader, const Cance
     text.Seek(run.pageStart[page]);
   progress.marks.push_back({printer::BytesWritten(), page});
   ShowTakenPages(progress);
-  const Stop stop = RenderPage(job.run, page, leftHalf, reader, cancel);
+  const Stop stop = RenderPage(job, page, leftHalf, reader, cancel);
   ShowTakenPages(progress);
   return stop;
 }
 
-PrintedSides ThisPass(const PrintRunState& run) {
-  if (bookletOptions.Duplex) return PrintedSides::kBoth;
+PrintedSides ThisPass(const Job& job) {
+  const PrintRunState& run = job.run;
+  if (job.booklet.Duplex) return PrintedSides::kBoth;
   return run.frontPass ? PrintedSides::kFronts : PrintedSides::kBacks;
 }
 
@@ -76,7 +77,7 @@ Stop PrintSides(Job& job, PassProgress& progress, const WhileWaitingForThePrinte
   LineReader reader(job);
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
   bool firstSide = true;
-  for (const SideToPrint& side : PassSides(ThisPass(run), count, derived.seriesIIOn)) {
+  for (const SideToPrint& side : PassSides(ThisPass(job), count, job.derived.seriesIIOn)) {
     run.currentSheet = static_cast<int16_t>(side.sheet);
     const SheetPages& sheet = run.sheetPages[side.sheet];
     // Every page of a pass comes from the text the scan counted: a text

@@ -16,10 +16,10 @@ class PrintPassTest : public PrintTest {
  protected:
   // A text of the given number of pages, scanned, pages numbered, stamps off.
   void ScanPages(int pages) {
-    jobOptions.NumberPages = "Y";
-    jobOptions.FileNameStamp = "N";
-    jobOptions.DateStamp = "N";
-    DeriveJobFlags();
+    job.options.NumberPages = "Y";
+    job.options.FileNameStamp = "N";
+    job.options.DateStamp = "N";
+    DeriveFlags();
     std::string text = "p1";
     for (int p = 2; p <= pages; ++p) text += "\fp" + std::to_string(p);
     UseText(text);
@@ -60,10 +60,10 @@ TEST_F(PrintPassTest, SheetOrderOfBothPasses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.pages << " pages, front " << c.front << ", " << c.seriesII);
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
     job.run.escapeByte = '\\';
-    jobOptions.SeriesII = c.seriesII;
+    job.options.SeriesII = c.seriesII;
     ScanPages(c.pages);
     job.run.frontPass = c.front;
     PrintPass(job);
@@ -97,7 +97,7 @@ TEST_F(PrintPassTest, EscEjectsTheSideOnlyWhenItCameInTheRightHalf) {
   EXPECT_EQ(PagesPrinted(), "8 1 |");
 
   // Back of sheet 1: page 2 left, page 7 right.
-  ResetAllRecords();
+  ResetJobSettings();
   job.run = {};
   job.run.escapeByte = '\\';
   ScanPages(6);
@@ -139,10 +139,10 @@ class SlowSink : public printer::Sink {
 class PacedPassTest : public PrintPassTest {
  protected:
   SlowSink* UseSlowPrinter(std::size_t perCall, int pages) {
-    jobOptions.NumberPages = "N";
-    jobOptions.FileNameStamp = "N";
-    jobOptions.DateStamp = "N";
-    DeriveJobFlags();
+    job.options.NumberPages = "N";
+    job.options.FileNameStamp = "N";
+    job.options.DateStamp = "N";
+    DeriveFlags();
     std::string text;
     for (int p = 1; p <= pages; ++p) {
       for (int l = 1; l <= 60; ++l) text += "page " + std::to_string(p) + " line " + std::to_string(l) + "\r\n";
@@ -172,7 +172,7 @@ TEST_F(PacedPassTest, NeverRunsMoreThanABlockAheadAndShowsThePageHandedOver) {
   }
   // The same bytes as a printer that takes everything at once.
   const std::string paced = sink->taken;
-  ResetAllRecords();
+  ResetJobSettings();
   job.run = {};
   job.run.escapeByte = '\\';
   UseSlowPrinter(200, 40);

@@ -17,17 +17,24 @@ void SendGroup(std::string_view bytes) {
   printer::Flush();
 }
 
-printer::JobInfo JobFor(printer::Pass pass) {
-  printer::JobInfo job;
+printer::JobInfo JobFor(const Job& job, printer::Pass pass) {
+  printer::JobInfo info;
   if (pass != printer::Pass::kSoftFonts) {
-    job.textFile = jobOptions.FileToPrint.str();
-    job.title = jobOptions.Title.str();
+    info.textFile = job.options.FileToPrint.str();
+    info.title = job.options.Title.str();
   }
-  job.pass = pass;
-  job.paper = ChosenPaperSize();
-  job.duplex = (pass == printer::Pass::kFront || pass == printer::Pass::kBack) &&
-               bookletOptions.Duplex;
-  return job;
+  info.pass = pass;
+  info.paper = ChosenPaperSize(job.booklet);
+  info.duplex = (pass == printer::Pass::kFront || pass == printer::Pass::kBack) &&
+                job.booklet.Duplex;
+  return info;
+}
+
+printer::JobInfo SoftFontsJob(paper::Size paper) {
+  printer::JobInfo info;
+  info.pass = printer::Pass::kSoftFonts;
+  info.paper = paper;
+  return info;
 }
 
 WhileWaitingForThePrinter::WhileWaitingForThePrinter(std::function<void()> progress) {

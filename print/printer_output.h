@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "print/job.h"
 #include "print/stop.h"
 #include "sink/printer_sink.h"
 
@@ -11,10 +12,11 @@
 // in order with everything before it, at its own pace.
 void SendGroup(std::string_view bytes);
 
-// What the printer is told of the job for a pass of this run: the text's
-// name, the title, the paper chosen, and whether the duplex unit prints the
-// booklet's sheets.
-printer::JobInfo JobFor(printer::Pass pass);
+// What the printer is told of a pass of job: the text's name, the title,
+// the paper chosen, and whether the duplex unit prints the booklet's sheets.
+printer::JobInfo JobFor(const Job& job, printer::Pass pass);
+// What the printer is told of the soft fonts sent for a booklet on paper.
+printer::JobInfo SoftFontsJob(paper::Size paper);
 
 // While one lives, every wait for the printer looks at the keyboard: Esc
 // stops the wait and is kept (the pass then stops as after an Esc read

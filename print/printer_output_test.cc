@@ -39,7 +39,7 @@ TEST_F(PrinterOutputTest, EscEndsTheWaitForAPrintCommandAndTheCommand) {
   const std::string ended = "/tmp/quirette-wait-" + std::to_string(::getpid());
   std::filesystem::remove(ended);
   OpenOn("|cat > /dev/null; sleep 10; touch " + ended);
-  printer::BeginJob(JobFor(printer::Pass::kFront));
+  printer::BeginJob(JobFor(job, printer::Pass::kFront));
   SendGroup("front pass");
   console::ClrScr();
   keys.PressAfterPolls(15, KeyEsc);
@@ -54,14 +54,14 @@ TEST_F(PrinterOutputTest, EscEndsTheWaitForAPrintCommandAndTheCommand) {
 
 TEST_F(PrinterOutputTest, AJobForAPassCarriesTheRunsTextAndTitle) {
   CaptureSink* sink = CapturePrinter(&out);
-  jobOptions.FileToPrint = "REPORT.TXT";
-  jobOptions.Title = "Annual report";
-  printer::BeginJob(JobFor(printer::Pass::kBack));
+  job.options.FileToPrint = "REPORT.TXT";
+  job.options.Title = "Annual report";
+  printer::BeginJob(JobFor(job, printer::Pass::kBack));
   SendGroup("back");
   printer::EndJob();
   SendGroup("\x1b" "E");  // after the pass: a job of its own, of no pass
   printer::EndJob();
-  printer::BeginJob(JobFor(printer::Pass::kSoftFonts));
+  printer::BeginJob(JobFor(job, printer::Pass::kSoftFonts));
   SendGroup("font");
   printer::EndJob();
   EXPECT_EQ(sink->events, (std::vector<std::string>{"begin back", "end", "begin other", "end",

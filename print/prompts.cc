@@ -26,14 +26,16 @@ void ShowPrinterOutput(bool runEnded) {
 
 }  // namespace
 
-std::string ReplacedCharactersNote(const PrintRunState& run) {
+std::string ReplacedCharactersNote(const Job& job) {
+  const PrintRunState& run = job.run;
   const int32_t count = run.replacedChars;
   if (count <= 0) return {};
   if (count == 1) return "1 character prints as a close form or ?";
   return std::to_string(count) + " characters print as a close form or ?";
 }
 
-void ShowRefeedInstructions(const PrintRunState& run) {
+void ShowRefeedInstructions(const Job& job) {
+  const PrintRunState& run = job.run;
   console::ClrScr();
   console::WriteLn("Now wait until the printer finishes.  It will have printed");
   if (run.signatureCount > 1) {
@@ -48,7 +50,7 @@ void ShowRefeedInstructions(const PrintRunState& run) {
   console::TextColor(kLightGrey);
   console::WriteLn("should  have  been  printed.   When");
   console::WriteLn("all printing has ceased, take the paper EXACTLY as it lies in");
-  if (derived.seriesIIOn) {
+  if (job.derived.seriesIIOn) {
     console::WriteLn("in the out tray and, WITHOUT TURNING OR ROTATING, place it back");
     console::WriteLn("in the paper tray.  The order and alignment should be correct.");
   } else {
@@ -61,19 +63,19 @@ void ShowRefeedInstructions(const PrintRunState& run) {
   ShowPrinterOutput(false);
 }
 
-void ShowCompletionScreen(const PrintRunState& run) {
+void ShowCompletionScreen(const Job& job) {
   console::ClrScr();
   console::Window(8, 1, 80, 25);
   console::ClrScr();
   console::TextColor(kLightGrey);
-  for (const std::string& line : CompletionLines(run)) console::WriteLn(line);
+  for (const std::string& line : CompletionLines(job)) console::WriteLn(line);
   console::WriteLn();
   console::WriteLn();
   console::WriteLn();
   ShowPrinterOutput(true);
   // Shown again here: the screens after the scan pass too quickly to read it
   // when the printer takes the output at once.
-  if (const std::string note = ReplacedCharactersNote(run); !note.empty()) console::WriteLn(note);
+  if (const std::string note = ReplacedCharactersNote(job); !note.empty()) console::WriteLn(note);
   for (const std::string& note : printer::Notes()) console::WriteLn(charset::NameToCells(note));
   ReadKeyPress();
   console::Window(1, 1, 80, 25);

@@ -20,9 +20,9 @@ class PromptsTest : public PrintTest {
 
 TEST_F(PromptsTest, RefeedScreenForTwoSheetsWithoutSeriesII) {
   job.run.sheetCount = 2;
-  derived.seriesIIOn = false;
+  job.derived.seriesIIOn = false;
   console::Write("old text");
-  ShowRefeedInstructions(job.run);
+  ShowRefeedInstructions(job);
   const std::vector<std::string> rows = {
       "Now wait until the printer finishes.  It will have printed",
       "the first and last pages, third and second to last, etc.  A",
@@ -46,8 +46,8 @@ TEST_F(PromptsTest, RefeedScreenForTwoSheetsWithoutSeriesII) {
 
 TEST_F(PromptsTest, RefeedScreenForOneSheetWithSeriesII) {
   job.run.sheetCount = 1;
-  derived.seriesIIOn = true;
-  ShowRefeedInstructions(job.run);
+  job.derived.seriesIIOn = true;
+  ShowRefeedInstructions(job);
   EXPECT_EQ(Row(3), "total  of  1  sheet should  have  been  printed.   When");
   EXPECT_EQ(Row(5), "in the out tray and, WITHOUT TURNING OR ROTATING, place it back");
   EXPECT_EQ(Row(6), "in the paper tray.  The order and alignment should be correct.");
@@ -57,7 +57,7 @@ TEST_F(PromptsTest, RefeedScreenForOneSheetWithSeriesII) {
 TEST_F(PromptsTest, RefeedScreenWithSignaturesSaysTheFrontsOfEachSignaturePrinted) {
   job.run.sheetCount = 3;
   job.run.signatureCount = 2;
-  ShowRefeedInstructions(job.run);
+  ShowRefeedInstructions(job);
   EXPECT_EQ(Row(1), "Now wait until the printer finishes.  It will have printed");
   EXPECT_EQ(Row(2), "the front sides of each signature, one after the other.  A");
   EXPECT_EQ(Row(3), "total  of  3  sheets  should  have  been  printed.   When");
@@ -75,17 +75,17 @@ TEST_F(PromptsTest, CompletionScreenRepeatsTheReplacedCharactersNote) {
     job.run.replacedChars = c.replaced;
     keys.Press(' ');
     console::Window(1, 1, 80, 25);
-    ShowCompletionScreen(job.run);
-    EXPECT_EQ(ReplacedCharactersNote(job.run), c.note);
-    EXPECT_EQ(Row(static_cast<int>(CompletionLines(job.run).size()) + 4), c.note);
+    ShowCompletionScreen(job);
+    EXPECT_EQ(ReplacedCharactersNote(job), c.note);
+    EXPECT_EQ(Row(static_cast<int>(CompletionLines(job).size()) + 4), c.note);
   }
 }
 
 TEST_F(PromptsTest, CompletionScreenWaitsForAWholeKeyPress) {
   keys.PressExtended(59);  // F1: both of its bytes are consumed
   console::Window(1, 1, 80, 25);
-  ShowCompletionScreen(job.run);
-  const std::vector<std::string> lines = CompletionLines(job.run);
+  ShowCompletionScreen(job);
+  const std::vector<std::string> lines = CompletionLines(job);
   ASSERT_FALSE(lines.empty());
   for (int r = 1; r <= static_cast<int>(lines.size()); ++r) EXPECT_EQ(Row(r), lines[r - 1]) << r;
   EXPECT_EQ(console::screen().Text(1, 1, 7), std::string(7, ' '));

@@ -19,7 +19,7 @@ constexpr const FrameSet& kFrame = kDoubleFrame;
 constexpr int kFrameTopRow = 16;
 
 // True when the user wants a title page; the title typed is kept.
-bool AskForTitle() {
+bool AskForTitle(JobOptions& options) {
   console::Write("Do you want a title page? (Y/N) ");
   const KeyPress key = ReadKeyPress();
   if (!key.extended) console::WriteChar(key.code);  // an extended key means no
@@ -30,7 +30,7 @@ bool AskForTitle() {
   int col = console::WhereX(), row = console::WhereY();
   console::Write("________________________________________");
   console::GotoXY(col, row);
-  jobOptions.Title = console::ReadLine(80);
+  options.Title = console::ReadLine(80);
   return true;
 }
 
@@ -49,12 +49,12 @@ ColumnLine FrameLine(bool utf8Output, const std::string& cells) {
 
 // The title as the cover prints it: its cells in PC-8, its characters in
 // UTF-8.
-ColumnLine TitleColumns(bool utf8Output) {
+ColumnLine TitleColumns(const JobOptions& options, bool utf8Output) {
   ColumnLine title(utf8Output);
   if (utf8Output)
-    title.AppendText(TitleInUtf8());
+    title.AppendText(TitleInUtf8(options));
   else
-    title.AppendCells(jobOptions.Title.view());
+    title.AppendCells(options.Title.view());
   return title;
 }
 
@@ -66,23 +66,24 @@ struct CoverShift {
   int frameColumns = 0;
   int lineColumns = 0;
 };
-CoverShift ShiftForPaper() {
-  if (derived.paperSize == paper::Size::kA4) return {5, 9};
+CoverShift ShiftForPaper(paper::Size paper) {
+  if (paper == paper::Size::kA4) return {5, 9};
   return {};
 }
 
 }  // namespace
 
-void PrintTitlePage(PrintRunState& run) {
-  if (jobOptions.Title.empty() && !AskForTitle()) return;
+void PrintTitlePage(Job& job) {
+  PrintRunState& run = job.run;
+  if (job.options.Title.empty() && !AskForTitle(job.options)) return;
   run.coverPrinted = true;
   const bool utf8 = run.utf8Output;
   // The cover is a sheet of its own, printed on one side.
-  if (bookletOptions.Duplex) SendGroup(pcl::kSimplex);
-  DrawCenterRule();
-  const CoverShift shift = ShiftForPaper();
+  if (job.booklet.Duplex) SendGroup(pcl::kSimplex);
+  DrawCenterRule(job);
+  const CoverShift shift = ShiftForPaper(job.derived.paperSize);
 
-  const ColumnLine title = TitleColumns(utf8);
+  const ColumnLine title = TitleColumns(job.options, utf8);
   const int len = static_cast<int>(title.size());
   std::string s(utf8 ? pcl::kSymbolSetUtf8 : pcl::kSymbolSetPc8);
   SendGroup(s);
@@ -120,7 +121,7 @@ void PrintTitlePage(PrintRunState& run) {
   s = pcl::CursorAt(62, 95 + shift.lineColumns);
   SendGroup(s);
 
-  s = CenterText("Prepared by QUIRETTE -- " + derived.dateStampText.str(), 80);
+  s = CenterText("Prepared by QUIRETTE -- " + job.derived.dateStampText.str(), 80);
   s += pcl::kLineEnd;
   SendGroup(s);
 }

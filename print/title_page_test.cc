@@ -24,10 +24,10 @@ class TitlePageTest : public PrintTest {
 };
 
 TEST_F(TitlePageTest, GivenTitleIsPrintedWithoutAQuestion) {
-  jobOptions.Title = "0123456789";
-  jobOptions.CenterLine = "N";
-  derived.dateStampText = "21 Dec 2026";
-  PrintTitlePage(job.run);
+  job.options.Title = "0123456789";
+  job.options.CenterLine = "N";
+  job.derived.dateStampText = "21 Dec 2026";
+  PrintTitlePage(job);
   const std::string bar = TL + std::string(12, H) + TR;
   const std::string gap = V + std::string(12, ' ') + V;
   EXPECT_EQ(out, E + "(10U" + E + "&110F" + E + "(s0p10H" + E + "&l6D" +  //
@@ -43,9 +43,9 @@ TEST_F(TitlePageTest, GivenTitleIsPrintedWithoutAQuestion) {
 TEST_F(TitlePageTest, FrameStandsWholeOnTheRightHalfAfterAProportionalFace) {
   // The back pass ended in a proportional face (a text's "\\T4S1 "), whose
   // HMI would put the frame's columns left of the fold.
-  jobOptions.Title = "A Title";
+  job.options.Title = "A Title";
   SendGroup(E + "E" + E + "&l1O" + E + "(10U" + E + "(s1p17h10v0s0b4T" + "text\r\n");
-  PrintTitlePage(job.run);
+  PrintTitlePage(job);
   testprinter::Job job = testprinter::Read(out);
   ASSERT_EQ(job.sides.size(), 1u);
   const testprinter::Side& side = job.sides[0];
@@ -67,11 +67,11 @@ TEST_F(TitlePageTest, FrameFitsTheTitleAtEveryLength) {
   };
   for (Case c : {Case{40, 58}, Case{60, 49}, Case{80, 39}}) {
     SCOPED_TRACE(c.length);
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
-    jobOptions.Title = std::string(static_cast<std::size_t>(c.length), 't');
+    job.options.Title = std::string(static_cast<std::size_t>(c.length), 't');
     out.clear();
-    PrintTitlePage(job.run);
+    PrintTitlePage(job);
     int col = 0;
     const std::size_t width = static_cast<std::size_t>(c.length) + 4;
     EXPECT_EQ(FrameRow(16, &col), TL + std::string(width - 2, H) + TR);
@@ -83,22 +83,22 @@ TEST_F(TitlePageTest, FrameFitsTheTitleAtEveryLength) {
 }
 
 TEST_F(TitlePageTest, RuleComesFirstWhenTheCentreLineIsOn) {
-  jobOptions.Title = "T";
-  PrintTitlePage(job.run);
+  job.options.Title = "T";
+  PrintTitlePage(job);
   EXPECT_EQ(out.rfind(E + "&a3800.0h0V" + E + "*c1.0h7344.0v0P" + E + "(10U", 0), 0u);
 }
 
 TEST_F(TitlePageTest, AnswerOtherThanYesPrintsNothing) {
   for (int variant = 0; variant < 3; ++variant) {
     SCOPED_TRACE(variant);
-    ResetAllRecords();
+    ResetJobSettings();
     job.run = {};
     console::Reset();
     if (variant == 0) keys.Press('n');
     if (variant == 1) keys.Press(KeyEnter);
     if (variant == 2) keys.PressExtended(ScanF1);
     out.clear();
-    PrintTitlePage(job.run);
+    PrintTitlePage(job);
     EXPECT_EQ(out, "");
     EXPECT_FALSE(keys.KeysLeft());
     EXPECT_FALSE(console::KeyPressed());
@@ -111,8 +111,8 @@ TEST_F(TitlePageTest, TypedTitleIsAskedForAndPrinted) {
   keys.Press('y');
   keys.Type("My Book");
   keys.Press(KeyEnter);
-  PrintTitlePage(job.run);
-  EXPECT_EQ(jobOptions.Title.str(), "My Book");
+  PrintTitlePage(job);
+  EXPECT_EQ(job.options.Title.str(), "My Book");
   EXPECT_EQ(console::screen().RowText(1).substr(0, 24), "Max length 40 characters");
   EXPECT_EQ(console::screen().RowText(2).substr(0, 40), "My Book" + std::string(33, '_'));
   EXPECT_EQ(FrameRow(18), V + std::string(" My Book ") + V);
@@ -121,7 +121,7 @@ TEST_F(TitlePageTest, TypedTitleIsAskedForAndPrinted) {
 TEST_F(TitlePageTest, EmptyTypedTitleStillPrintsAnEmptyFrame) {
   keys.Press('Y');
   keys.Press(KeyEnter);
-  PrintTitlePage(job.run);
+  PrintTitlePage(job);
   int col = 0;
   EXPECT_EQ(FrameRow(16, &col), TL + std::string(2, H) + TR);
   EXPECT_EQ(col, 78);
@@ -139,8 +139,8 @@ TEST_F(TitlePageTest, ATypedTitleTakesTheCharactersATerminalTypes) {
   keys.PressExtended(0xF8);    // the degree sign, a cell the key codes share
   keys.PressExtended(ScanF1);  // a key, no character
   keys.Press(KeyEnter);
-  PrintTitlePage(job.run);
-  EXPECT_EQ(jobOptions.Title.str(), "Caf\x82\xF8");
+  PrintTitlePage(job);
+  EXPECT_EQ(job.options.Title.str(), "Caf\x82\xF8");
   EXPECT_EQ(FrameRow(18), V + std::string(" Caf\x82\xF8 ") + V);
 }
 

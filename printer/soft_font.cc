@@ -155,7 +155,7 @@ void DownloadSoftFonts(std::string_view mask, const FileNameList& list,
 
 }  // namespace
 
-void LoadSoftFonts(std::string_view mask) {
+void LoadSoftFonts(std::string_view mask, paper::Size paper) {
   PushScreen();
   if (!PrinterReady() && !PrinterErrorPrompt()) {
     PopScreen();
@@ -172,7 +172,7 @@ void LoadSoftFonts(std::string_view mask) {
     return;
   }
   if (answer == DeleteAnswer::kYes) {
-    printer::BeginJob(JobFor(printer::Pass::kSoftFonts));
+    printer::BeginJob(SoftFontsJob(paper));
     SendCommand(kPclDeleteAllFonts);
     console::WriteLn();
     console::WriteLn("Fonts deleted");
@@ -186,7 +186,7 @@ void LoadSoftFonts(std::string_view mask) {
   console::Window(1, 1, 80, 25);
   console::ClrScr();
   if (selected.any()) {
-    printer::BeginJob(JobFor(printer::Pass::kSoftFonts));
+    printer::BeginJob(SoftFontsJob(paper));
     DownloadSoftFonts(mask, *list, selected);
   }
   list.reset();

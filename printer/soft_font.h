@@ -3,5 +3,8 @@
 
 #include <string_view>
 
-// F3 on the font options screen, with the soft-font location mask.
-void LoadSoftFonts(std::string_view mask);
+#include "platform/paper_size.h"
+
+// F3 on the font options screen, with the soft-font location mask; the
+// printer is told of a job for the booklet's paper.
+void LoadSoftFonts(std::string_view mask, paper::Size paper);

@@ -35,7 +35,7 @@ TEST_F(SoftFontTest, MarkedFontsGoUnderTheirListPositionsNotTheMarkingOrder) {
   keys.PressExtended(ScanUp);
   keys.Press(' ');  // then B
   keys.Press(KeyEnter);
-  LoadSoftFonts("X:\\*.R1L");
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
 
   EXPECT_EQ(out, "\x1b*c2D" + kB + "\x1b*c5F" + "\x1b*c3D" + kC + "\x1b*c5F" +
                      "\x1b"
@@ -81,7 +81,7 @@ TEST_F(SoftFontTest, NothingIsSentUnlessMarksSurviveToEnter) {
   for (const Case& c : cases) {
     keys.Press('n');
     for (uint8_t k : c.keys) keys.Press(k);
-    LoadSoftFonts(c.mask);
+    LoadSoftFonts(c.mask, paper::Size::kLetter);
     EXPECT_EQ(out, "");
     EXPECT_FALSE(keys.KeysLeft());
     EXPECT_EQ(ScreenDepth(), 0);
@@ -101,7 +101,7 @@ TEST_F(SoftFontTest, TheDeleteQuestion) {
     keys.delays.clear();
     keys.Press(c.key);
     keys.Press(KeyEsc);  // leaves the list
-    LoadSoftFonts("X:\\*.R1L");
+    LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
     EXPECT_EQ(out, c.sent) << c.key;
     const Screen& asked = keys.waits.at(0).screen;
     EXPECT_EQ(asked.RowText(1).substr(0, 33), "Delete previously loaded fonts?  ");
@@ -112,7 +112,7 @@ TEST_F(SoftFontTest, TheDeleteQuestion) {
 
 TEST_F(SoftFontTest, EscAtTheDeleteQuestionLeavesAtOnce) {
   keys.Press(KeyEsc);
-  LoadSoftFonts("X:\\*.R1L");  // a list would wait for a key the script lacks
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);  // a list would wait for a key the script lacks
   EXPECT_EQ(out, "");
   EXPECT_EQ(keys.waits.size(), 1u);
   EXPECT_EQ(ScreenDepth(), 0);
@@ -129,7 +129,7 @@ TEST_F(SoftFontTest, EmptyFileFromTheCurrentDirectory) {
   keys.Press(' ');
   keys.Press(KeyEnter);
   keys.PressAfterPolls(2, 'z');  // seen after the empty file: a key that is dropped
-  LoadSoftFonts("*.R1L");
+  LoadSoftFonts("*.R1L", paper::Size::kLetter);
   std::filesystem::current_path(old);
   EXPECT_EQ(out,
             "\x1b*c4D\x1b*c5F\x1b"
@@ -142,7 +142,7 @@ TEST_F(SoftFontTest, PrinterNotReadyAndEscSendsNothing) {
   console::Write("font options");
   Screen before = console::screen();
   keys.Press(KeyEsc);
-  LoadSoftFonts("X:\\*.R1L");
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
   EXPECT_EQ(out, "");
   EXPECT_NE(keys.waits.at(0).screen.RowText(8).find("Your printer is not ready."),
             std::string::npos);
@@ -160,7 +160,7 @@ TEST_F(SoftFontTest, EscStopsTheDownloadBeforeTheNextBlock) {
   keys.Press(' ');
   keys.Press(KeyEnter);
   keys.PressAfterPolls(2, KeyEsc);
-  LoadSoftFonts("X:\\*.R1L");
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
   // No byte count, no make-permanent, no reset, and B is never started.
   EXPECT_EQ(out, "\x1b*c1D" + big.substr(0, 32767));
   EXPECT_EQ(keys.polls.size(), 2u);
@@ -174,7 +174,7 @@ TEST_F(SoftFontTest, AFileOfWholeBlocksIsFinishedWhateverKeyWaits) {
   keys.Press(' ');
   keys.Press(KeyEnter);
   keys.PressAfterPolls(2, KeyEsc);  // seen only by a look after the last block
-  LoadSoftFonts("X:\\*.R1L");
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
   EXPECT_EQ(out, "\x1b*c1D" + block +
                      "\x1b*c5F\x1b"
                      "E");
@@ -185,7 +185,7 @@ TEST_F(SoftFontTest, OnlyArrowsActAmongExtendedKeys) {
   keys.Press('n');
   keys.PressExtended(ScanAltD);  // 0, 32: not a space
   keys.Press(KeyEnter);
-  LoadSoftFonts("X:\\*.R1L");
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
   EXPECT_EQ(out, "");
 }
 
@@ -197,7 +197,7 @@ TEST_F(SoftFontTest, ABusyPrinterAsksAfterAThousandReads) {
   keys.Press(KeyEnter);
   keys.Press('k');  // still busy: asked again
   keys.Press(KeyEsc);
-  LoadSoftFonts("X:\\*.R1L");
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
   EXPECT_EQ(out, "\x1b*c1D");  // busy at Esc: no reset either
   const Screen& asked = keys.waits.back().screen;
   EXPECT_EQ(asked.RowText(1).substr(0, 20), "Loading X:\\A.R1L    ");
@@ -218,7 +218,7 @@ TEST_F(SoftFontTest, AUtf8FontNameIsListedAndLoadedAsCharacters) {
   for (int i = 0; i < 3; ++i) keys.PressExtended(ScanRight);  // to the fourth name
   keys.Press(' ');
   keys.Press(KeyEnter);
-  LoadSoftFonts("X:\\*.R1L");
+  LoadSoftFonts("X:\\*.R1L", paper::Size::kLetter);
   EXPECT_EQ(out, "\x1b*c4DE\x1b*c5F\x1b" "E");
   EXPECT_EQ(keys.waits.at(5).screen.Text(54, 2, 8), "\x90T\x90.R1L*");  // marked
   EXPECT_EQ(keys.polls.back().RowText(1).substr(0, 19), "Loading X:\\\x90T\x90.R1L ");

@@ -18,23 +18,13 @@
 #include "render/job_sides.h"
 #include "render/qpdf.h"
 #include "render/side_picture.h"
+#include "tests/command_output.h"
 
 namespace render {
 namespace {
 
 const PdfInfo kInfo{
     .title = "Report", .creator = "quirette 3.11", .created = "2026-01-02T03:04:05"};
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, p)) > 0) out.append(block, n);
-    pclose(p);
-  }
-  return out;
-}
 
 class PdfDocumentTest : public testing::Test {
  protected:
@@ -68,7 +58,7 @@ class PdfDocumentTest : public testing::Test {
   };
   // Every word pdftotext finds, with where it stands.
   std::vector<Word> Words(const std::string& pdf) {
-    std::string text = Capture("pdftotext -bbox '" + Saved(pdf) + "' - 2>&1");
+    std::string text = CommandOutput("pdftotext -bbox '" + Saved(pdf) + "' - 2>&1");
     std::vector<Word> words;
     std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="[0-9.]+" yMax="([0-9.]+)">(.*)</word>)re");
@@ -215,7 +205,7 @@ TEST_F(PdfDocumentTest, ACompactFileOfSharedResourcesAndEmbeddedSubsets) {
   EXPECT_EQ(information.getKey("/CreationDate").getUTF8Value(), "D:20260102030405");
   EXPECT_FALSE(read.anyWarnings());
 
-  std::string text = Capture("pdftotext -layout '" + Saved(pdf) + "' -");
+  std::string text = CommandOutput("pdftotext -layout '" + Saved(pdf) + "' -");
   EXPECT_NE(text.find("Greek αβγ, 中文"), std::string::npos) << text;
   EXPECT_NE(text.find("Times"), std::string::npos) << text;
   // The same drawing, the same file.
@@ -233,7 +223,7 @@ TEST_F(PdfDocumentTest, ThePageShowsWhatThePreviewsPictureShows) {
   JobSides sides(pcl, paper::Size::kLetter);
   ASSERT_EQ(sides.Count(), 1);
   const SideDrawing side = sides.Side(0);
-  Capture("pdftoppm -gray -r 200 -singlefile '" + Saved(Pdf({side})) + "' '" + path_ + "-1'");
+  CommandOutput("pdftoppm -gray -r 200 -singlefile '" + Saved(Pdf({side})) + "' '" + path_ + "-1'");
   std::ifstream file(path_ + "-1.pgm", std::ios::binary);
   const std::string pgm((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const Picture picture = DrawSidePicture(side, sides.fonts(), 2200, 1700);

@@ -13,9 +13,11 @@
 
 #include "platform/critical_hook.h"
 #include "platform/keys.h"
+#include "run/print_sequence.h"
 #include "settings/settings.h"
 #include "sink/file_sink.h"
 #include "sink/printer.h"
+#include "tests/command_output.h"
 #include "tests/file_faults.h"
 #include "tests/run_fixture.h"
 #include "tests/utf8_fixture.h"
@@ -30,20 +32,9 @@ TEST(PdfSinkTest, ClaimsNamesEndingInPdfInAnyCase) {
     EXPECT_FALSE(NamesPdf(no)) << no;
 }
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char block[4096];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, p)) > 0) out.append(block, n);
-    pclose(p);
-  }
-  return out;
-}
-
 // pdfinfo's value for a field ("Pages", "Title"), "" when there is none.
 std::string Info(const std::string& pdf, const std::string& field) {
-  std::string info = Capture("pdfinfo '" + pdf + "' 2>/dev/null");
+  std::string info = CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
   size_t at = info.find("\n" + field + ":");
   if (at == std::string::npos) at = info.rfind(field + ":", 0) == 0 ? 0 : std::string::npos;
   if (at == std::string::npos) return "";
@@ -66,7 +57,7 @@ class CompletionBackend : public HeadlessBackend {
 // The PDF file as the program makes it, titled as the run ends.
 std::unique_ptr<PdfSink> PdfFile(const std::string& path) {
   return std::make_unique<PdfSink>(std::make_unique<printer::FileSink>(path, true), path,
-                                   [] { return TitleInUtf8(); });
+                                   [] { return RunTitle(); });
 }
 
 class PdfSinkRunTest : public RunTestWith<CompletionBackend> {
@@ -112,7 +103,7 @@ TEST_F(PdfSinkRunTest, AWholeRunIsOnePdfOfItsSidesWithTheBookletsTitle) {
   EXPECT_EQ(Info(pdf_, "Title"), "Annual Report");
   EXPECT_EQ(Info(pdf_, "Creator"), "quirette " QUIRETTE_VERSION);
   EXPECT_NE(Info(pdf_, "Page size").find("(A4)"), std::string::npos) << Info(pdf_, "Page size");
-  EXPECT_NE(Capture("pdffonts '" + pdf_ + "'").find("NimbusMonoPS-Regular"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdffonts '" + pdf_ + "'").find("NimbusMonoPS-Regular"), std::string::npos);
 }
 
 TEST_F(PdfSinkRunTest, TheRunsPaperChoiceWinsOverTheSystems) {
@@ -212,7 +203,7 @@ class PdfSinkFaultTest : public PdfSinkRunTest {
 
   void ExpectWholePdf() {
     EXPECT_EQ(Info(pdf_, "Pages"), "6");
-    EXPECT_NE(Capture("pdftotext '" + pdf_ + "' -").find("side 6 line 29"), std::string::npos);
+    EXPECT_NE(CommandOutput("pdftotext '" + pdf_ + "' -").find("side 6 line 29"), std::string::npos);
   }
 };
 
@@ -234,7 +225,7 @@ TEST_F(PdfSinkFaultTest, AWriteFaultIsOfferedForARetry) {
 // either end.
 std::vector<std::string> PdfLines(const std::string& pdf) {
   std::vector<std::string> lines;
-  std::istringstream text(Capture("pdftotext -enc UTF-8 '" + pdf + "' -"));
+  std::istringstream text(CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' -"));
   for (std::string line; std::getline(text, line);) {
     const size_t first = line.find_first_not_of(" \f");
     if (first != std::string::npos) lines.push_back(line.substr(first));
@@ -262,7 +253,7 @@ TEST_F(PdfSinkRunTest, TheFileNameStampAndTheCoverCarryEveryCharacter) {
   keys.Press(KeyEnter);
   keys.Press(' ');
   ASSERT_EQ(RunIntoPdf({"Ελληνικά 中文.txt", "/F", "Καλημέρα", "κόσμε"}), 0);
-  const std::string text = Capture("pdftotext -enc UTF-8 '" + pdf_ + "' -");
+  const std::string text = CommandOutput("pdftotext -enc UTF-8 '" + pdf_ + "' -");
   // The form upper-cases the ASCII letters of the name, as ever.
   EXPECT_NE(text.find("File: Ελληνικά 中文.TXT"), std::string::npos) << text;
   // The frame as wide as the title's 14 columns and its blanks.

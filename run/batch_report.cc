@@ -17,7 +17,7 @@ struct ReportState {
   int lastSheet = 0;  // the sheet the bar shows, 0 before the pass's first
   int done = 0;       // sheets of the pass begun
   bool barShown = false;
-  const PrintRunState* run = nullptr;  // the job under way; nullptr between passes
+  Job* job = nullptr;  // the job under way; nullptr between passes
 };
 ReportState& State() { return ModuleState<ReportState>(); }
 
@@ -41,8 +41,9 @@ void BatchSay(const std::string& cells) {
   std::fputs(("quirette: " + line + "\n").c_str(), stderr);
 }
 
-std::string PassProgressText(const PrintRunState& run, int done) {
-  const bool duplex = bookletOptions.Duplex;
+std::string PassProgressText(const Job& job, int done) {
+  const PrintRunState& run = job.run;
+  const bool duplex = job.booklet.Duplex;
   const int sheets = run.sheetCount;
   // Sides printed so far in the job: the front pass's before the back pass's.
   int sides = duplex ? 2 * done : run.frontPass ? done : sheets + done;
@@ -51,23 +52,24 @@ std::string PassProgressText(const PrintRunState& run, int done) {
          ", side " + std::to_string(sides) + " of " + std::to_string(JobSides(run));
 }
 
-void BeginPassReport(PrintRunState& run) {
+void BeginPassReport(Job& job) {
   ReportState& s = State();
   s.lastSheet = 0;
   s.done = 0;
-  s.run = &run;
-  run.currentSheet = 0;
+  s.job = &job;
+  job.run.currentSheet = 0;
 }
 
 namespace {
 
-void DrawBar(const PrintRunState& run) {
+void DrawBar(const Job& job) {
+  const PrintRunState& run = job.run;
   const ReportState& s = State();
   const int sheets = run.sheetCount > 0 ? run.sheetCount : 1;
   const int filled = std::min(s.done, sheets) * kBarWidth / sheets;
   std::string bar = "\rquirette: [" + std::string(static_cast<std::size_t>(filled), '#') +
                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
-                    PassProgressText(run, s.done);
+                    PassProgressText(job, s.done);
   std::fputs(bar.c_str(), stderr);
   State().barShown = true;
 }
@@ -78,21 +80,21 @@ void DrawBar(const PrintRunState& run) {
 // each look that finds a new sheet, and is full when the pass ends.
 void ReportProgress() {
   ReportState& s = State();
-  if (!s.run || s.run->currentSheet == 0 || s.run->currentSheet == s.lastSheet) return;
-  s.lastSheet = s.run->currentSheet;
+  if (!s.job || s.job->run.currentSheet == 0 || s.job->run.currentSheet == s.lastSheet) return;
+  s.lastSheet = s.job->run.currentSheet;
   ++s.done;
-  if (StandardErrorIsTerminal()) DrawBar(*s.run);
+  if (StandardErrorIsTerminal()) DrawBar(*s.job);
 }
 
 void EndPassReport() {
   ReportState& s = State();
-  const PrintRunState& run = *s.run;
-  s.run = nullptr;  // the bar follows no pass until the next begins
+  const Job& job = *s.job;
+  s.job = nullptr;  // the bar follows no pass until the next begins
   if (StandardErrorIsTerminal()) {
-    s.done = run.sheetCount;
-    DrawBar(run);
+    s.done = job.run.sheetCount;
+    DrawBar(job);
     return EndProgressLine();
   }
   // The pass's line tells the whole pass: every sheet of it is done.
-  std::fputs(("quirette: " + PassProgressText(run, run.sheetCount) + "\n").c_str(), stderr);
+  std::fputs(("quirette: " + PassProgressText(job, job.run.sheetCount) + "\n").c_str(), stderr);
 }

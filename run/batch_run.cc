@@ -55,8 +55,8 @@ bool PrinterNotReady() {
 
 // "-": the text is what standard input holds, kept where the passes can
 // read it again.
-void TakeStandardInput() {
-  if (jobOptions.FileToPrint != "-") return;
+void TakeStandardInput(JobOptions& options) {
+  if (options.FileToPrint != "-") return;
   std::string why;
   uint64_t size = 0;
   if (!KeepStandardInput(&why, &size)) {
@@ -67,17 +67,17 @@ void TakeStandardInput() {
     BatchSay("standard input is empty: nothing printed");
     Stopped();
   }
-  jobOptions.FileToPrint = kStandardInputName;
+  options.FileToPrint = kStandardInputName;
 }
 
 // Turning the stack over needs a person, who is asked on the terminal; a
 // file or a PDF takes both passes straight on.
-Stop TurnTheStack(Job&) {
+Stop TurnTheStack(Job& job) {
   if (!printer::PaperMoves()) return Stop::kDone;
   if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
   EndProgressLine();
   TtyPrompt tty;
-  const char* question = derived.seriesIIOn
+  const char* question = job.derived.seriesIIOn
                              ? "Put the stack back as it lies, then press Enter "
                              : "Turn the stack end for end and put it back, then press Enter ";
   if (tty.WaitForEnter(question)) return Stop::kDone;
@@ -86,39 +86,42 @@ Stop TurnTheStack(Job&) {
 }
 
 Stop Pass(Job& job, StageFn print) {
-  BeginPassReport(job.run);
+  BeginPassReport(job);
   const Stop stop = print(job);
   if (stop == Stop::kDone) EndPassReport();
   return stop;
 }
 
 // "story.txt: 3 sheets": the text's name in screen cells, as notices show it.
-std::string TextAndSheets(const PrintRunState& run) {
-  const int sheets = run.sheetCount;
-  return charset::NameToCells(jobOptions.FileToPrint.view()) + ": " + std::to_string(sheets) +
+std::string TextAndSheets(const Job& job) {
+  const int sheets = job.run.sheetCount;
+  return charset::NameToCells(job.options.FileToPrint.view()) + ": " + std::to_string(sheets) +
          (sheets == 1 ? " sheet" : " sheets");
 }
 
-void SayWhereItWent(const PrintRunState& run) {
+void SayWhereItWent(const Job& job) {
   const std::string where = printer::Where();
-  BatchSay(TextAndSheets(run) + " printed" +
+  BatchSay(TextAndSheets(job) + " printed" +
            (where.empty() ? "" : " to " + charset::NameToCells(where)));
   for (const std::string& note : printer::Notes()) BatchSay(note);
 }
 
 [[noreturn]] void BatchJob() {
-  SetUpRun();
+  // The run's choices, from the settings files and the command line.
+  Settings settings;
+  TitleOfRunFrom(&settings.job);
+  SetUpRun(settings);
   CriticalError().criticalErrorProc = AnswerFaultInBatch;
   SetJobQuestions({Refuse, RefuseNotAText, PrinterNotReady});
-  TakeStandardInput();
-  if (!bookletOptions.Duplex && printer::PaperMoves() && !HaveTty()) {
+  TakeStandardInput(settings.job);
+  if (!settings.booklet.Duplex && printer::PaperMoves() && !HaveTty()) {
     BatchSay(
         "a two-pass booklet needs someone to turn the paper: use --duplex, or --output=FILE.pdf");
     Stopped();
   }
   // The job's text closes with it, however the run ends.
   Job job;
-  switch (PrepareJob(job)) {
+  switch (PrepareJob(job, settings)) {
     case Prepared::kReady:
       break;
     case Prepared::kEsc:
@@ -126,8 +129,9 @@ void SayWhereItWent(const PrintRunState& run) {
     default:
       Stopped();
   }
-  BatchSay(TextAndSheets(job.run));
-  if (const std::string note = ReplacedCharactersNote(job.run); !note.empty()) BatchSay(note);
+  TitleOfRunFrom(&job.options);
+  BatchSay(TextAndSheets(job));
+  if (const std::string note = ReplacedCharactersNote(job); !note.empty()) BatchSay(note);
   // FinishJob's title question and completion screen read no key here (the
   // batch console answers every wait with Esc): a cover comes only with a
   // title given.
@@ -138,7 +142,7 @@ void SayWhereItWent(const PrintRunState& run) {
     BatchSay("Nothing more of it was printed.");
   }
   if (stop != Stop::kDone) Stopped(stop);
-  SayWhereItWent(job.run);
+  SayWhereItWent(job);
   EndSteps(Stop::kDone);
 }
 
@@ -157,6 +161,7 @@ int RunBatch() {
       RunTimeError(kErrHeapOverflow, "allocating memory");
     }
   } catch (const ProgramExit& e) {
+    TitleOfRunFrom(nullptr);
     console::SetBackend(nullptr);
     TreatInterruptAsKey(false);
     return e.code;

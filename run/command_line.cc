@@ -35,40 +35,40 @@ void ShowCopies(std::string_view copies) {
   console::TextColor(7);
 }
 
-void SetCopies(JobOptions& job, std::string_view after) {
+void SetCopies(Settings& s, std::string_view after) {
   Text<2> copies = after;
   if (ValidCopies(copies)) {
-    job.Copies = copies;
+    s.job.Copies = copies;
     ShowCopies(copies);
   } else {
-    job.Copies = "1";
+    s.job.Copies = "1";
   }
 }
-void SetDateStamp(JobOptions& job, std::string_view) { job.DateStamp = "Y"; }
-void SetFileNameStamp(JobOptions& job, std::string_view) { job.FileNameStamp = "Y"; }
-void SetNoPageNumbers(JobOptions& job, std::string_view) { job.NumberPages = "N"; }
-void SetNoHolePunch(JobOptions& job, std::string_view) { job.HolePunchMargin = "N"; }
+void SetDateStamp(Settings& s, std::string_view) { s.job.DateStamp = "Y"; }
+void SetFileNameStamp(Settings& s, std::string_view) { s.job.FileNameStamp = "Y"; }
+void SetNoPageNumbers(Settings& s, std::string_view) { s.job.NumberPages = "N"; }
+void SetNoHolePunch(Settings& s, std::string_view) { s.job.HolePunchMargin = "N"; }
 
 // The booklet options the job form's F5 shows.
-void SetPaperA4(JobOptions&, std::string_view) { bookletOptions.Paper = PaperChoice::kA4; }
-void SetPaperLetter(JobOptions&, std::string_view) { bookletOptions.Paper = PaperChoice::kLetter; }
-void SetDuplex(JobOptions&, std::string_view) { bookletOptions.Duplex = true; }
+void SetPaperA4(Settings& s, std::string_view) { s.booklet.Paper = PaperChoice::kA4; }
+void SetPaperLetter(Settings& s, std::string_view) { s.booklet.Paper = PaperChoice::kLetter; }
+void SetDuplex(Settings& s, std::string_view) { s.booklet.Duplex = true; }
 // Signatures of n sheets, n the digits that follow (at most two); 0 is one
 // booklet. A count out of range or missing leaves the choice as it was.
-void SetSignatures(JobOptions&, std::string_view after) {
+void SetSignatures(Settings& s, std::string_view after) {
   int sheets = 0;
   std::size_t digits = 0;
   while (digits < 2 && digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
     sheets = sheets * 10 + (after[digits++] - '0');
   if (digits > 0 && sheets <= kMaxSignatureSheets)
-    bookletOptions.SignatureSheets = static_cast<int16_t>(sheets);
+    s.booklet.SignatureSheets = static_cast<int16_t>(sheets);
 }
 
 // One row per switch letter (upper case; lower case means the same). The
 // action gets the rest of the argument after the letter.
 struct SwitchLetter {
   char letter;
-  void (*apply)(JobOptions& job, std::string_view after);
+  void (*apply)(Settings& settings, std::string_view after);
 };
 constexpr SwitchLetter kSwitchLetters[] = {
     {'C', SetCopies},        {'D', SetDateStamp},   {'F', SetFileNameStamp},
@@ -85,20 +85,20 @@ const SwitchLetter* FindSwitchLetter(char c) {
 
 // Every character after the "/" is looked at in turn, also the digits a
 // letter took as its number; characters that are no letter are passed over.
-void ApplySwitches(const Text<80>& a) {
+void ApplySwitches(Settings& settings, const Text<80>& a) {
   for (std::size_t j = 1; j < a.size(); ++j)
     if (const SwitchLetter* s = FindSwitchLetter(a[j]))
-      s->apply(jobOptions, a.view().substr(j + 1));
+      s->apply(settings, a.view().substr(j + 1));
 }
 
 }  // namespace
 
-void ParseCommandLine() {
+void ParseCommandLine(Settings& settings) {
   std::vector<std::string> args;
   for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i));
   const SplitLine line = SplitCommandLine(args);
   const std::vector<std::string>& operands = line.operands;
-  JobOptions& job = jobOptions;
+  JobOptions& job = settings.job;
   // The name is kept whole; one too long for any path is no name at all
   // (cut short it would name another file).
   const std::string file = operands.empty() ? std::string() : operands[0];
@@ -115,7 +115,7 @@ void ParseCommandLine() {
     const std::string& arg = operands[i];
     Text<80> a(std::string_view{arg});
     if (a.front() == '/') {
-      ApplySwitches(a);
+      ApplySwitches(settings, a);
     } else {
       // A title holds code page 437 cells, as one typed on the form does;
       // a character the code page lacks prints in its closest form, as in
@@ -130,10 +130,10 @@ void ParseCommandLine() {
   // The options win over the switches and the settings files; a line with
   // a refused option never gets this far (AnswerBeforeScreen).
   std::string ignored;
-  if (!line.error.empty() || !ApplyOptions(line, &ignored)) return;
+  if (!line.error.empty() || !ApplyOptions(line, settings, &ignored)) return;
   // The form shows the copies only above itself, as for /C.
   for (const SplitLine::Given& given : line.options)
-    if (given.option->longName == "copies") ShowCopies(jobOptions.Copies.view());
+    if (given.option->longName == "copies") ShowCopies(job.Copies.view());
 }
 
 bool PreviewAtStart() { return Choices().preview; }

@@ -38,12 +38,14 @@ struct Case {
   Expected want;
 };
 
-void Parse(const std::vector<std::string>& args) {
-  ResetAllRecords();
+// The settings the command line gives over the defaults.
+Settings Parse(const std::vector<std::string>& args) {
+  Settings settings = DefaultSettings();
   console::Reset();
   SetArgs(args);
-  ClearJobTexts();
-  ParseCommandLine();
+  ClearJobTexts(settings.job);
+  ParseCommandLine(settings);
+  return settings;
 }
 
 TEST_F(CommandLineTest, FillsTheJobTexts) {
@@ -87,8 +89,8 @@ TEST_F(CommandLineTest, FillsTheJobTexts) {
     std::string line;
     for (const auto& a : c.args) line += a + " ";
     SCOPED_TRACE(line);
-    Parse(c.args);
-    const JobOptions& j = jobOptions;
+    const Settings settings = Parse(c.args);
+    const JobOptions& j = settings.job;
     EXPECT_EQ(j.FileToPrint, c.want.file);
     EXPECT_EQ(j.Title, c.want.title);
     EXPECT_EQ(j.FileNameStamp, c.want.fileStamp);
@@ -132,21 +134,21 @@ TEST_F(CommandLineTest, BookletSwitchesSetPaperDuplexAndSignatures) {
     std::string line;
     for (const auto& a : c.args) line += a + " ";
     SCOPED_TRACE(line);
-    Parse(c.args);
-    EXPECT_EQ(bookletOptions.Paper, c.paper);
-    EXPECT_EQ(bookletOptions.Duplex, c.duplex);
-    EXPECT_EQ(bookletOptions.SignatureSheets, c.sheets);
-    EXPECT_EQ(jobOptions.DateStamp, c.dateStamp);
+    const Settings settings = Parse(c.args);
+    EXPECT_EQ(settings.booklet.Paper, c.paper);
+    EXPECT_EQ(settings.booklet.Duplex, c.duplex);
+    EXPECT_EQ(settings.booklet.SignatureSheets, c.sheets);
+    EXPECT_EQ(settings.job.DateStamp, c.dateStamp);
   }
   SetArgs({});
 }
 
 TEST_F(CommandLineTest, CopiesEchoUsesTheCurrentColourThenLightGrey) {
-  ResetAllRecords();
   console::Reset();
   console::TextColor(14);
   SetArgs({"a.txt", "/c2"});
-  ParseCommandLine();
+  Settings settings = DefaultSettings();
+  ParseCommandLine(settings);
   const Screen& s = console::screen();
   EXPECT_EQ(s.At(35, 1).attr & 0x0F, 14);
   EXPECT_EQ(s.TextAttr() & 0x0F, 7);

@@ -8,9 +8,9 @@
 #include "platform/terminal_backend.h"
 #include "run/batch_run.h"
 #include "run/options.h"
+#include "run/print_sequence.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
-#include "settings/settings.h"
 #include "sink/printer.h"
 
 int main(int argc, char** argv) {
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   }
   printer::SetSinkMaker([](std::string_view target) {
     // The title may be typed at the title question, after the first job.
-    return cups::MakeSink(target, [] { return TitleInUtf8(); });
+    return cups::MakeSink(target, [] { return RunTitle(); });
   });
   SetArgs(std::move(args));
   return batch ? RunBatch() : RunProgram();

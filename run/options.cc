@@ -47,38 +47,38 @@ bool Decimal(std::string_view value, double lo, bool loIncluded, double hi, cons
 bool Yes(Text<1>& field) { return field = "Y", true; }
 bool No(Text<1>& field) { return field = "N", true; }
 
-bool Output(std::string_view v, std::string* why) {
+bool Output(std::string_view v, Settings&, std::string* why) {
   if (v.empty()) return *why = "the output needs a name", false;
   Choices().output = std::string(v);
   return true;
 }
-bool Title(std::string_view v, std::string*) {
+bool Title(std::string_view v, Settings& s, std::string*) {
   // Code page 437 cells, as a title typed on the form holds, at most 79 as
   // title words give; the words as given for the routes that print UTF-8.
-  jobOptions.Title = charset::TextToCells(v);
-  jobOptions.Title.truncate(79);
-  jobOptions.TitleGiven = std::string(v);
+  s.job.Title = charset::TextToCells(v);
+  s.job.Title.truncate(79);
+  s.job.TitleGiven = std::string(v);
   return true;
 }
-bool Copies(std::string_view v, std::string* why) {
+bool Copies(std::string_view v, Settings& s, std::string* why) {
   int n = 0;
   if (!WholeNumber(v, 1, 99, &n, why)) return false;
-  jobOptions.Copies = std::to_string(n);
+  s.job.Copies = std::to_string(n);
   return true;
 }
-bool Paper(std::string_view v, std::string* why) {
-  if (PaperChoiceFromName(v, &bookletOptions.Paper)) return true;
+bool Paper(std::string_view v, Settings& s, std::string* why) {
+  if (PaperChoiceFromName(v, &s.booklet.Paper)) return true;
   *why = "'" + std::string(v) + "' is not system, letter or a4";
   return false;
 }
-bool Signatures(std::string_view v, std::string* why) {
+bool Signatures(std::string_view v, Settings& s, std::string* why) {
   int n = 0;
   if (!WholeNumber(v, 0, kMaxSignatureSheets, &n, why)) return false;
-  bookletOptions.SignatureSheets = static_cast<int16_t>(n);
+  s.booklet.SignatureSheets = static_cast<int16_t>(n);
   return true;
 }
-bool Creep(std::string_view v, std::string* why) {
-  return Decimal(v, 0, true, 0.020, "inches from 0.000 to 0.020", &bookletOptions.creep, why);
+bool Creep(std::string_view v, Settings& s, std::string* why) {
+  return Decimal(v, 0, true, 0.020, "inches from 0.000 to 0.020", &s.booklet.creep, why);
 }
 // The font options as the font options form holds them: two digits, three
 // for the first page number.
@@ -88,10 +88,10 @@ bool FontNumber(std::string_view v, int lo, int hi, int16_t* field, std::string*
   *field = static_cast<int16_t>(n);
   return true;
 }
-bool LinesPerInch(std::string_view v, std::string* why) {
-  return Decimal(v, 0, false, 99, "a number above 0 and up to 99", &fontOptions.LinesPerInch, why);
+bool LinesPerInch(std::string_view v, Settings& s, std::string* why) {
+  return Decimal(v, 0, false, 99, "a number above 0 and up to 99", &s.font.LinesPerInch, why);
 }
-bool Wait(std::string_view v, std::string* why) {
+bool Wait(std::string_view v, Settings&, std::string* why) {
   return WholeNumber(v, 0, 86400, &Choices().waitSeconds, why);
 }
 
@@ -106,7 +106,7 @@ const std::vector<Option>& OptionTable() {
   // The help texts fit one line of --help after the names.
   static const std::vector<Option> table = {
       {'b', "batch", "", "the whole job without the screen (see quirette(1))",
-       [](std::string_view, std::string*) { return Flag(&Choices().batch); }},
+       [](std::string_view, Settings&, std::string*) { return Flag(&Choices().batch); }},
       {'o', "output", "DEST",
        "where the output goes, as QUIRETTE_LPT1 says: a path,\n"
        "a .pdf, cups:NAME, cups: or |command",
@@ -114,61 +114,61 @@ const std::vector<Option>& OptionTable() {
       {'t', "title", "TEXT", "a cover with this title", Title},
       {'c', "copies", "N", "N copies, 1 to 99 (/Cnn)", Copies},
       {0, "name-stamp", "", "the file name on every page (/F)",
-       [](std::string_view, std::string*) { return Yes(jobOptions.FileNameStamp); }},
+       [](std::string_view, Settings& s, std::string*) { return Yes(s.job.FileNameStamp); }},
       {0, "date-stamp", "", "the date on every page (/D)",
-       [](std::string_view, std::string*) { return Yes(jobOptions.DateStamp); }},
+       [](std::string_view, Settings& s, std::string*) { return Yes(s.job.DateStamp); }},
       {0, "no-page-numbers", "", "do not number the pages (/P)",
-       [](std::string_view, std::string*) { return No(jobOptions.NumberPages); }},
+       [](std::string_view, Settings& s, std::string*) { return No(s.job.NumberPages); }},
       {0, "no-hole-punch", "", "no wide centre margin for hole punching (/W)",
-       [](std::string_view, std::string*) { return No(jobOptions.HolePunchMargin); }},
+       [](std::string_view, Settings& s, std::string*) { return No(s.job.HolePunchMargin); }},
       {0, "no-center-line", "", "no rule along the fold",
-       [](std::string_view, std::string*) {
-         jobOptions.CenterLine = "N";
+       [](std::string_view, Settings& s, std::string*) {
+         s.job.CenterLine = "N";
          return true;
        }},
       {0, "no-blank-note", "", "no note on the pages left blank",
-       [](std::string_view, std::string*) {
-         jobOptions.BlankPageNote = "N";
+       [](std::string_view, Settings& s, std::string*) {
+         s.job.BlankPageNote = "N";
          return true;
        }},
       {0, "face-up", "", "the printer stacks its output face up (SERIES II N)",
-       [](std::string_view, std::string*) { return No(jobOptions.SeriesII); }},
+       [](std::string_view, Settings& s, std::string*) { return No(s.job.SeriesII); }},
       {0, "paper", "SIZE", "system, letter or a4 (/L, /A)", Paper},
       {0, "duplex", "", "both sides in one pass on the duplex unit (/B)",
-       [](std::string_view, std::string*) { return Flag(&bookletOptions.Duplex); }},
+       [](std::string_view, Settings& s, std::string*) { return Flag(&s.booklet.Duplex); }},
       {0, "signatures", "N", "signatures of N sheets, 1 to 40; 0 one booklet (/Sn)", Signatures},
       {0, "creep", "INCHES",
        "creep: inches per sheet for the paper's thickness,\n"
        "0.000 to 0.020",
        Creep},
       {0, "start-page", "N", "the number of the first page, 0 to 999",
-       [](std::string_view v, std::string* why) {
-         return FontNumber(v, 0, 999, &fontOptions.StartingPageNum, why);
+       [](std::string_view v, Settings& s, std::string* why) {
+         return FontNumber(v, 0, 999, &s.font.StartingPageNum, why);
        }},
       {0, "typeface", "N", "the PCL typeface, 0 to 99 (3 Courier, 4 Helvetica)",
-       [](std::string_view v, std::string* why) {
-         return FontNumber(v, 0, 99, &fontOptions.Typeface, why);
+       [](std::string_view v, Settings& s, std::string* why) {
+         return FontNumber(v, 0, 99, &s.font.Typeface, why);
        }},
       {0, "pitch", "N", "characters per inch, 1 to 99",
-       [](std::string_view v, std::string* why) {
-         return FontNumber(v, 1, 99, &fontOptions.Pitch, why);
+       [](std::string_view v, Settings& s, std::string* why) {
+         return FontNumber(v, 1, 99, &s.font.Pitch, why);
        }},
       {0, "lines-per-inch", "N", "the line spacing, such as 9.2", LinesPerInch},
       {0, "line-length", "N", "characters before a line wraps, 1 to 99",
-       [](std::string_view v, std::string* why) {
-         return FontNumber(v, 1, 99, &fontOptions.MaxCharsPerLine, why);
+       [](std::string_view v, Settings& s, std::string* why) {
+         return FontNumber(v, 1, 99, &s.font.MaxCharsPerLine, why);
        }},
       {0, "wait", "SECONDS", "how long a batch run waits for a fault to clear (300)", Wait},
       {0, "force", "", "print a file that does not look like a text",
-       [](std::string_view, std::string*) { return Flag(&Choices().force); }},
+       [](std::string_view, Settings&, std::string*) { return Flag(&Choices().force); }},
       {0, "preview", "", "open in the preview of the sheets (Esc quits)",
-       [](std::string_view, std::string*) { return Flag(&Choices().preview); }},
+       [](std::string_view, Settings&, std::string*) { return Flag(&Choices().preview); }},
       {'h', "help", "", "show this page",
-       [](std::string_view, std::string*) { return Flag(&Choices().help); }},
+       [](std::string_view, Settings&, std::string*) { return Flag(&Choices().help); }},
       {0, "version", "", "show the version",
-       [](std::string_view, std::string*) { return Flag(&Choices().version); }},
+       [](std::string_view, Settings&, std::string*) { return Flag(&Choices().version); }},
       {0, "printers", "", "list the CUPS destinations and what each one gets",
-       [](std::string_view, std::string*) { return Flag(&Choices().printers); }},
+       [](std::string_view, Settings&, std::string*) { return Flag(&Choices().printers); }},
   };
   return table;
 }
@@ -281,10 +281,10 @@ SplitLine SplitCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
-bool ApplyOptions(const SplitLine& line, std::string* why) {
+bool ApplyOptions(const SplitLine& line, Settings& settings, std::string* why) {
   for (const SplitLine::Given& given : line.options) {
     std::string reason;
-    if (!given.option->apply(given.value, &reason)) {
+    if (!given.option->apply(given.value, settings, &reason)) {
       *why = Named(*given.option) + ": " + reason;
       return false;
     }

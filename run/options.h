@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/settings.h"
+
 // What an option decides about the run itself rather than the booklet.
 struct RunChoices {
   bool batch = false;     // -b: the whole job without the screen
@@ -27,7 +29,7 @@ struct Option {
   std::string_view longName;
   std::string_view valueName;
   std::string_view help;
-  bool (*apply)(std::string_view value, std::string* why);
+  bool (*apply)(std::string_view value, Settings& settings, std::string* why);
 };
 
 // Every option, in the order --help lists them.
@@ -54,7 +56,7 @@ SplitLine SplitCommandLine(const std::vector<std::string>& args);
 // Applies the options found (the last given wins), over whatever the
 // settings files and the "/" switches set. False with *why for the first
 // value refused.
-bool ApplyOptions(const SplitLine& line, std::string* why);
+bool ApplyOptions(const SplitLine& line, Settings& settings, std::string* why);
 
 // The long option nearest to an unknown one, "--output" for "--outptu".
 std::string NearestOption(std::string_view unknown);

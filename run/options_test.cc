@@ -17,16 +17,19 @@
 
 namespace {
 
+// The settings the last Parse gave, which the fields below read.
+Settings parsed;
+
 class OptionsTest : public ProgramTest {
  protected:
   // The command line as the run reads it, after the settings files.
   void Parse(const std::vector<std::string>& args) {
-    ResetAllRecords();
+    parsed = DefaultSettings();
     Choices() = RunChoices{};
     console::Reset();
     SetArgs(args);
-    ClearJobTexts();
-    ParseCommandLine();
+    ClearJobTexts(parsed.job);
+    ParseCommandLine(parsed);
   }
 };
 
@@ -38,30 +41,30 @@ std::string Number(double x) {
 
 // What an option changes, read back from the records.
 using Field = std::function<std::string()>;
-const Field kCopies = [] { return jobOptions.Copies.str(); };
-const Field kTitle = [] { return jobOptions.Title.str(); };
-const Field kFileStamp = [] { return jobOptions.FileNameStamp.str(); };
-const Field kDateStamp = [] { return jobOptions.DateStamp.str(); };
-const Field kNumberPages = [] { return jobOptions.NumberPages.str(); };
-const Field kHolePunch = [] { return jobOptions.HolePunchMargin.str(); };
-const Field kCenterLine = [] { return jobOptions.CenterLine.str(); };
-const Field kBlankNote = [] { return jobOptions.BlankPageNote.str(); };
-const Field kSeriesII = [] { return jobOptions.SeriesII.str(); };
-const Field kPaper = [] { return std::string(PaperChoiceName(bookletOptions.Paper)); };
-const Field kDuplex = [] { return std::string(bookletOptions.Duplex ? "Y" : "N"); };
-const Field kSignatures = [] { return std::to_string(bookletOptions.SignatureSheets); };
-const Field kCreep = [] { return Number(bookletOptions.creep); };
-const Field kStartPage = [] { return std::to_string(fontOptions.StartingPageNum); };
-const Field kTypeface = [] { return std::to_string(fontOptions.Typeface); };
-const Field kPitch = [] { return std::to_string(fontOptions.Pitch); };
-const Field kLinesPerInch = [] { return Number(fontOptions.LinesPerInch); };
-const Field kLineLength = [] { return std::to_string(fontOptions.MaxCharsPerLine); };
+const Field kCopies = [] { return parsed.job.Copies.str(); };
+const Field kTitle = [] { return parsed.job.Title.str(); };
+const Field kFileStamp = [] { return parsed.job.FileNameStamp.str(); };
+const Field kDateStamp = [] { return parsed.job.DateStamp.str(); };
+const Field kNumberPages = [] { return parsed.job.NumberPages.str(); };
+const Field kHolePunch = [] { return parsed.job.HolePunchMargin.str(); };
+const Field kCenterLine = [] { return parsed.job.CenterLine.str(); };
+const Field kBlankNote = [] { return parsed.job.BlankPageNote.str(); };
+const Field kSeriesII = [] { return parsed.job.SeriesII.str(); };
+const Field kPaper = [] { return std::string(PaperChoiceName(parsed.booklet.Paper)); };
+const Field kDuplex = [] { return std::string(parsed.booklet.Duplex ? "Y" : "N"); };
+const Field kSignatures = [] { return std::to_string(parsed.booklet.SignatureSheets); };
+const Field kCreep = [] { return Number(parsed.booklet.creep); };
+const Field kStartPage = [] { return std::to_string(parsed.font.StartingPageNum); };
+const Field kTypeface = [] { return std::to_string(parsed.font.Typeface); };
+const Field kPitch = [] { return std::to_string(parsed.font.Pitch); };
+const Field kLinesPerInch = [] { return Number(parsed.font.LinesPerInch); };
+const Field kLineLength = [] { return std::to_string(parsed.font.MaxCharsPerLine); };
 const Field kBatch = [] { return std::string(Choices().batch ? "Y" : "N"); };
 const Field kForce = [] { return std::string(Choices().force ? "Y" : "N"); };
 const Field kPreview = [] { return std::string(Choices().preview ? "Y" : "N"); };
 const Field kWait = [] { return std::to_string(Choices().waitSeconds); };
 const Field kOutput = [] { return Choices().output; };
-const Field kFile = [] { return jobOptions.FileToPrint.str(); };
+const Field kFile = [] { return parsed.job.FileToPrint.str(); };
 
 TEST_F(OptionsTest, EveryOptionSetsItsFieldAsItsSwitchDoes) {
   struct Case {
@@ -145,9 +148,9 @@ TEST_F(OptionsTest, EveryOptionOfTheTableIsTried) {
 // own spelling kept for the routes that print UTF-8.
 TEST_F(OptionsTest, ATitleOptionIsHeldAsTitleWordsAre) {
   Parse({"a.txt", "-t", std::string(120, 'x')});
-  EXPECT_EQ(jobOptions.Title.view(), std::string(79, 'x'));
+  EXPECT_EQ(parsed.job.Title.view(), std::string(79, 'x'));
   Parse({"a.txt", "--title=\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1"});
-  EXPECT_EQ(TitleInUtf8(), "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1");
+  EXPECT_EQ(TitleInUtf8(parsed.job), "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1");
 }
 
 TEST_F(OptionsTest, OptionsWinOverSwitchesAndTheSettingsFile) {
@@ -157,12 +160,11 @@ TEST_F(OptionsTest, OptionsWinOverSwitchesAndTheSettingsFile) {
   WriteFile("quirette.cfg",
             "0\r\n0\r\n17\r\n10\r\n0\r\n0\r\n9.2\r\n60\r\nY\r\n\\\r\nC:\\FONTS\\*.??L\r\n"
             "LETTER\r\nN\r\n0\r\n");
-  ResetAllRecords();
   SetArgs({"--line-length=75", "a.txt", "--paper=a4"});
-  SetDefaultSettings();
-  ReadConfigFile(fontOptions, bookletOptions);
-  ClearJobTexts();
-  ParseCommandLine();
+  parsed = DefaultSettings();
+  ReadConfigFile(parsed.font, parsed.booklet);
+  ClearJobTexts(parsed.job);
+  ParseCommandLine(parsed);
   EXPECT_EQ(kLineLength(), "75");
   EXPECT_EQ(kPaper(), "A4");
 }
@@ -230,7 +232,8 @@ TEST_F(OptionsTest, ValuesOutOfRangeAreRefused) {
     const SplitLine line = SplitCommandLine({"a.txt", c.option});
     ASSERT_EQ(line.error, "");
     std::string why;
-    EXPECT_FALSE(ApplyOptions(line, &why));
+    Settings settings;
+    EXPECT_FALSE(ApplyOptions(line, settings, &why));
     EXPECT_EQ(why, c.why);
   }
 }

@@ -22,31 +22,28 @@
 namespace {
 
 // The job as F2 would print it, into pcl. False when it stopped (Esc, or
-// the text changed while it was read). The choices the passes change as
-// they go (the font each page leaves behind) are as they were after it.
+// the text changed while it was read).
 bool PrintIntoMemory(Job& job, std::string* pcl) {
-  const FontOptions fonts = fontOptions;
-  const JobOptions choices = jobOptions;
   // Every copy of a side looks the same: the preview shows one.
-  jobOptions.Copies = "1";
+  job.options.Copies = "1";
   bool whole = false;
   {
     printer::Diversion diversion(std::make_unique<printer::MemorySink>(pcl));
     whole = PrintFrontPass(job) == Stop::kDone &&
-            (bookletOptions.Duplex || PrintBackPass(job) == Stop::kDone);
+            (job.booklet.Duplex || PrintBackPass(job) == Stop::kDone);
     // Without a title the question comes when printing; the preview has no cover.
-    if (whole && !jobOptions.Title.empty()) {
-      PrintTitlePage(job.run);
+    if (whole && !job.options.Title.empty()) {
+      PrintTitlePage(job);
       SendGroup(pcl::kReset);
     }
   }
-  fontOptions = fonts;
-  jobOptions = choices;
   return whole;
 }
 
 // The sides in the order the job prints them, with what lies on each.
-PreviewJob SidesOfTheJob(const PrintRunState& run) {
+PreviewJob SidesOfTheJob(const Job& printed) {
+  const PrintRunState& run = printed.run;
+  const bool seriesII = printed.derived.seriesIIOn;
   PreviewJob job;
   job.sheetCount = run.sheetCount;
   job.pageCount = run.pageCounter;
@@ -54,12 +51,11 @@ PreviewJob SidesOfTheJob(const PrintRunState& run) {
   for (int page = 2; page <= job.pageCount && page <= kMaxPages; ++page)
     job.blank[page] = run.pageStart[page] == 0;
   std::vector<SideToPrint> order;
-  if (bookletOptions.Duplex) {
-    order = PassSides(PrintedSides::kBoth, job.sheetCount, derived.seriesIIOn);
+  if (printed.booklet.Duplex) {
+    order = PassSides(PrintedSides::kBoth, job.sheetCount, seriesII);
   } else {
-    order = PassSides(PrintedSides::kFronts, job.sheetCount, derived.seriesIIOn);
-    for (const SideToPrint& side :
-         PassSides(PrintedSides::kBacks, job.sheetCount, derived.seriesIIOn))
+    order = PassSides(PrintedSides::kFronts, job.sheetCount, seriesII);
+    for (const SideToPrint& side : PassSides(PrintedSides::kBacks, job.sheetCount, seriesII))
       order.push_back(side);
   }
   for (const SideToPrint& side : order) {
@@ -67,7 +63,7 @@ PreviewJob SidesOfTheJob(const PrintRunState& run) {
     job.sides.push_back({side.sheet, side.front, side.front ? pages.frontLeft : pages.backLeft,
                          side.front ? pages.frontRight : pages.backRight});
   }
-  if (!jobOptions.Title.empty()) job.sides.push_back({0, true, 0, 0});
+  if (!printed.options.Title.empty()) job.sides.push_back({0, true, 0, 0});
   return job;
 }
 
@@ -86,16 +82,16 @@ void CannotPreview(const std::string& why) {
 
 }  // namespace
 
-PreviewResult PreviewTheJob() {
+PreviewResult PreviewTheJob(const Settings& settings) {
   PushScreen();
   PreviewResult result = PreviewResult::kNotShown;
   // A job of its own, thrown away with what it read.
   Job job;
-  if (PrepareJob(job) == Prepared::kReady) {
+  if (PrepareJob(job, settings) == Prepared::kReady) {
     std::string pcl;
     if (PrintIntoMemory(job, &pcl)) {
-      render::HelperSides drawings(std::move(pcl), derived.paperSize);
-      PreviewJob sides = SidesOfTheJob(job.run);
+      render::HelperSides drawings(std::move(pcl), job.derived.paperSize);
+      PreviewJob sides = SidesOfTheJob(job);
       sides.drawings = &drawings;
       // A side the stream did not print is not offered.
       if (static_cast<int>(sides.sides.size()) > drawings.Count())

@@ -3,8 +3,11 @@
 // to the printer, and its sides shown (screens/preview_screen.h).
 #pragma once
 
+#include "settings/settings.h"
+
 // How the preview ended: F2 (print the job now), Esc, or never shown (a
 // refusal, Esc during the scan); the screen beneath is back cell for cell.
 enum class PreviewResult { kPrint, kBack, kNotShown };
 
-PreviewResult PreviewTheJob();
+// The job settings would print.
+PreviewResult PreviewTheJob(const Settings& settings);

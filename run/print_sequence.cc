@@ -59,8 +59,7 @@ std::string NotFoundReason(std::string_view name, const std::string& why) {
 
 // What to change when a page holds no text line. No line spacing makes up
 // for a text height under an inch, which only a geometry file can give.
-std::string PageLengthHint() {
-  const PageGeometry& g = pageGeometry;
+std::string PageLengthHint(const PageGeometry& g) {
   if (g.ReadFrom.empty() || g.TextLengthInches >= 1.0)
     return "Set LINES PER INCH higher on the font options screen (F3).";
   std::string height;
@@ -77,12 +76,12 @@ std::string PageLengthHint() {
 
 // The open file is a text, or the user chose to print it as one; a file
 // that looks like none is refused before its pages are counted.
-bool TextOrPrintedAnyway(ByteFile& text) {
-  const std::string_view kind = Choices().force ? "" : KindOfOpenText(text);
+bool TextOrPrintedAnyway(Job& job) {
+  const std::string_view kind = Choices().force ? "" : KindOfOpenText(job.text);
   if (kind.empty()) return true;
   PushScreen();
   const std::string notice =
-      NotATextNotice(charset::NameToCells(jobOptions.FileToPrint.view()), kind);
+      NotATextNotice(charset::NameToCells(job.options.FileToPrint.view()), kind);
   const bool anyway =
       (Questions().printAnyway ? Questions().printAnyway : PrintAnywayNotice)(notice);
   PopScreen();
@@ -93,17 +92,17 @@ bool GoOnWithPrinterNotReady() {
   return (Questions().printerNotReady ? Questions().printerNotReady : PrinterErrorPrompt)();
 }
 
-void SendJobHeader() {
+void SendJobHeader(const Job& job) {
   std::string header;
   header += pcl::kReset;
-  if (derived.paperSize == paper::Size::kA4) header += pcl::kPaperA4;
+  if (job.derived.paperSize == paper::Size::kA4) header += pcl::kPaperA4;
   header += pcl::kLandscape;
   // The program counts its own lines and ejects its own pages; the printer's
   // perforation skip would eject a full page's last line onto a sheet of its own.
   header += pcl::kPerforationSkipOff;
-  if (bookletOptions.Duplex) header += pcl::kDuplexShortEdge;
+  if (job.booklet.Duplex) header += pcl::kDuplexShortEdge;
   header += pcl::kCopiesPrefix;
-  header += jobOptions.Copies.view();
+  header += job.options.Copies.view();
   header += pcl::kCopiesSuffix;
   SendGroup(header);
   // A spooled job after a wait starts from the printer's defaults again.
@@ -112,26 +111,47 @@ void SendJobHeader() {
 
 }  // namespace
 
+namespace {
+
+// The job options whose title names the run's booklet (RunTitle).
+struct TitleSource {
+  const JobOptions* options = nullptr;
+};
+
+}  // namespace
+
+void TitleOfRunFrom(const JobOptions* options) { ModuleState<TitleSource>().options = options; }
+
+std::string RunTitle() {
+  const JobOptions* options = ModuleState<TitleSource>().options;
+  return options ? TitleInUtf8(*options) : std::string();
+}
+
 void SetJobQuestions(const JobQuestions& questions) { Questions() = questions; }
 
-Prepared PrepareJob(Job& job) {
+Prepared PrepareJob(Job& job, const Settings& settings) {
   std::string why;
-  DeriveJobFlags();
-  ChoosePageGeometry();
-  ComputeLinesPerPage();
+  job.options = settings.job;
+  job.font = settings.font;
+  job.booklet = settings.booklet;
+  job.derived = DeriveJobFlags(job.options, job.booklet);
+  job.derived.dateStampText = settings.dateStampText;
+  job.geometry = ChosenPageGeometry(settings.geometry, job.derived.paperSize);
+  job.derived.linesPerPage = LinesPerPage(job.geometry, job.font);
   job.run.escapeByte =
-      fontOptions.EscapeChar.empty() ? -1 : static_cast<unsigned char>(fontOptions.EscapeChar[0]);
+      job.font.EscapeChar.empty() ? -1 : static_cast<unsigned char>(job.font.EscapeChar[0]);
 
   // A page must hold at least one text line below its two header lines.
-  if (derived.linesPerPage <= 2) {
-    RefuseWithNotice("Lines per page too small to print: " + std::to_string(derived.linesPerPage),
-                     PageLengthHint());
+  if (job.derived.linesPerPage <= 2) {
+    RefuseWithNotice(
+        "Lines per page too small to print: " + std::to_string(job.derived.linesPerPage),
+        PageLengthHint(job.geometry));
     return Prepared::kStopped;
   }
-  if (!OpenTextFile(job, jobOptions.FileToPrint.view(), &why)) {
+  if (!OpenTextFile(job, job.options.FileToPrint.view(), &why)) {
     // The form comes back as it was, so the name can be put right.
     PushScreen();
-    RefuseWithNotice("File not found", NotFoundReason(jobOptions.FileToPrint.view(), why));
+    RefuseWithNotice("File not found", NotFoundReason(job.options.FileToPrint.view(), why));
     PopScreen();
     return Prepared::kBackToForm;
   }
@@ -141,7 +161,7 @@ Prepared PrepareJob(Job& job) {
         "Nothing was printed. Set QUIRETTE_LPT1 to another file.");
     return Prepared::kStopped;
   }
-  if (!TextOrPrintedAnyway(job.text)) {
+  if (!TextOrPrintedAnyway(job)) {
     CloseTextFile(job.text);
     return Prepared::kBackToForm;
   }
@@ -166,7 +186,7 @@ Prepared PrepareJob(Job& job) {
 
   console::WriteLn();
   // The job goes on: the reader learns why some characters look different.
-  if (const std::string note = ReplacedCharactersNote(job.run); !note.empty())
+  if (const std::string note = ReplacedCharactersNote(job); !note.empty())
     console::WriteLn(note);
   console::Write("Beginning print.  There ");
   if (job.run.sheetCount == 1) {
@@ -180,8 +200,8 @@ Prepared PrepareJob(Job& job) {
 
 Stop PrintFrontPass(Job& job) {
   job.run.frontPass = true;
-  printer::BeginJob(JobFor(printer::Pass::kFront));
-  SendJobHeader();
+  printer::BeginJob(JobFor(job, printer::Pass::kFront));
+  SendJobHeader(job);
   return PrintPass(job);
 }
 
@@ -189,7 +209,7 @@ Stop WaitForRefeed(Job& job) {
   if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
   // A file only holds the passes: no sheets to put back, no one to wait for.
   if (!printer::PaperMoves()) return Stop::kDone;
-  ShowRefeedInstructions(job.run);
+  ShowRefeedInstructions(job);
   for (;;) {
     const KeyPress key = ReadKeyPress();
     if (key.Is(KeyEnter)) return Stop::kDone;
@@ -200,7 +220,7 @@ Stop WaitForRefeed(Job& job) {
 Stop PrintBackPass(Job& job) {
   job.run.frontPass = false;
   console::ClrScr();
-  printer::BeginJob(JobFor(printer::Pass::kBack));
+  printer::BeginJob(JobFor(job, printer::Pass::kBack));
   return PrintPass(job);
 }
 
@@ -208,26 +228,26 @@ Stop FinishJob(Job& job) {
   // The title question waits for the user, but the cover belongs to the last
   // pass's spooler job: it carries on with the font that pass left.
   printer::KeepJobAcrossWaits(true);
-  PrintTitlePage(job.run);
+  PrintTitlePage(job);
   SendGroup(pcl::kReset);
   printer::KeepJobAcrossWaits(false);
   if (const Stop stop = HandOverJob(); stop != Stop::kDone) return stop;
-  ShowCompletionScreen(job.run);
+  ShowCompletionScreen(job);
   return Stop::kDone;
 }
 
 Stop PrintTheJob(Job& job, StageFn turnTheStack, Stop (*pass)(Job& job, StageFn print)) {
   Stop stop = pass(job, PrintFrontPass);
   // The duplex unit printed the backs with the fronts.
-  if (stop == Stop::kDone && !bookletOptions.Duplex) {
+  if (stop == Stop::kDone && !job.booklet.Duplex) {
     stop = turnTheStack(job);
     if (stop == Stop::kDone) stop = pass(job, PrintBackPass);
   }
   return stop == Stop::kDone ? FinishJob(job) : stop;
 }
 
-JobEnd PrintSequence(Job& job) {
-  switch (PrepareJob(job)) {
+JobEnd PrintSequence(Job& job, const Settings& settings) {
+  switch (PrepareJob(job, settings)) {
     case Prepared::kBackToForm:
       return {.backToForm = true};
     case Prepared::kStopped:
@@ -237,6 +257,8 @@ JobEnd PrintSequence(Job& job) {
     case Prepared::kReady:
       break;
   }
+  // The job's title names the booklet from now on.
+  TitleOfRunFrom(&job.options);
   const Stop stop =
       PrintTheJob(job, WaitForRefeed, [](Job& job, StageFn print) { return print(job); });
   if (stop == Stop::kTextChanged) {

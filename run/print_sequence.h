@@ -17,9 +17,9 @@ struct JobEnd {
   Stop stop = Stop::kDone;
 };
 
-// The whole sequence for job; each stage runs only when the one before it
-// went on. The job's text stays open for the end steps to close.
-JobEnd PrintSequence(Job& job);
+// The whole sequence for job, printed with settings; each stage runs only
+// when the one before it went on. The job's text stays open for the end steps to close.
+JobEnd PrintSequence(Job& job, const Settings& settings);
 
 // Who hears why a job cannot go on before it prints, and answers whether it
 // goes on anyway: the console's notices, unless a run without a screen puts
@@ -41,7 +41,9 @@ void RefuseWithNotice(const std::string& first_line, const std::string& second_l
 // printer not ready, too many pages), Esc during the page scan, or back to
 // the job form.
 enum class Prepared { kReady, kStopped, kEsc, kBackToForm };
-Prepared PrepareJob(Job& job);
+// Copies settings into job, with the values derived from them, then checks
+// the job, opens its text and counts its pages.
+Prepared PrepareJob(Job& job, const Settings& settings);
 
 // The stages after it, each saying why it stopped (kDone: the next goes on).
 Stop PrintFrontPass(Job& job);
@@ -54,3 +56,11 @@ Stop FinishJob(Job& job);
 // on it). Why the first that stopped stopped, else kDone.
 using StageFn = Stop (*)(Job& job);  // a stage of a job
 Stop PrintTheJob(Job& job, StageFn turnTheStack, Stop (*pass)(Job& job, StageFn print));
+
+// The title of the run's booklet in UTF-8 as it stands now, for the output
+// that names the booklet when the run ends (main.cc's sinks): the title of
+// the job options TitleOfRunFrom was given last; empty for none.
+std::string RunTitle();
+// The run sequence points it at the settings, then at each job under way
+// (the title question may set the job's title); nullptr when the run ends.
+void TitleOfRunFrom(const JobOptions* options);

@@ -61,7 +61,6 @@ TEST_F(PrinterFileRunTest, ARunThatPrintsNothingLeavesThePreviousFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    ResetAllRecords();
     WriteFile("report.txt", Text(3));
     WriteFile("lpt1.pcl", "the last booklet");
     PrintInto("lpt1.pcl");
@@ -150,7 +149,6 @@ TEST_F(PrinterFileRunTest, ScreensNameAUtf8PrinterFileInCharacters) {
   };
   EXPECT_TRUE(named(done));
 
-  ResetAllRecords();
   keys.screens.clear();
   WriteFile("\xC3\xA9t\xC3\xA9.txt", "page 1\f");
   PrintInto("\xC3\xA9t\xC3\xA9.txt");

@@ -21,22 +21,21 @@
 #include "ui/date_text.h"
 #include "ui/screen_stack.h"
 
-void SetUpRun() {
+void SetUpRun(Settings& settings) {
   InstallCriticalErrorHandler();
   InitCursorShape();
   InitScreenStack();
   int error = 0;
   std::string place;
   if (!printer::Open(&error, &place)) RunTimeError(error, place);
-  SetDefaultSettings();
-  ReadConfigFile(fontOptions, bookletOptions);
-  ReadGeometryFile(fontOptions.SoftFontMask.view(), pageGeometry);
-  ComputeLinesPerPage();
-  derived.dateStampText = DateTimeText();
+  settings = DefaultSettings();
+  ReadConfigFile(settings.font, settings.booklet);
+  ReadGeometryFile(settings.font.SoftFontMask.view(), settings.geometry);
+  settings.dateStampText = DateTimeText();
   console::TextColor(7);
   console::ClrScr();
-  ClearJobTexts();
-  ParseCommandLine();
+  ClearJobTexts(settings.job);
+  ParseCommandLine(settings);
 }
 
 namespace {
@@ -44,20 +43,22 @@ namespace {
 // The forms of a run do what they say; F6 shows the preview.
 FormActions RunsFormActions() {
   FormActions actions;
-  actions.preview = [] { return PreviewTheJob() == PreviewResult::kPrint; };
+  actions.preview = [](const Settings& settings) {
+    return PreviewTheJob(settings) == PreviewResult::kPrint;
+  };
   return actions;
 }
 
 }  // namespace
 
-Stop StartUp() {
-  SetUpRun();
+Stop StartUp(Settings& settings) {
+  SetUpRun(settings);
   DrawFrame(1, 2, 80, 24, 15, "");
-  DrawJobScreen();
+  DrawJobScreen(settings.job);
   if (PreviewAtStart()) {
     // Straight into the preview: Esc there quits, F2 prints; a preview that
     // could not be shown leaves the form to put the job right.
-    switch (PreviewTheJob()) {
+    switch (PreviewTheJob(settings)) {
       case PreviewResult::kPrint:
         return Stop::kDone;
       case PreviewResult::kBack:
@@ -66,7 +67,7 @@ Stop StartUp() {
         break;
     }
   }
-  return RunJobScreen(RunsFormActions());
+  return RunJobScreen(settings, RunsFormActions());
 }
 
 void EndSteps(Stop stop, int exitCode) {
@@ -89,13 +90,17 @@ void EndSteps(Stop stop, int exitCode) {
 int RunProgram() {
   try {
     try {
+      // The choices the forms edit between jobs, and the job they print.
+      Settings settings;
       Job job;
-      Stop stop = StartUp();
+      // The form's title names the booklet until a job takes it over.
+      TitleOfRunFrom(&settings.job);
+      Stop stop = StartUp(settings);
       while (stop == Stop::kDone) {
-        const JobEnd end = PrintSequence(job);
+        const JobEnd end = PrintSequence(job, settings);
         stop = end.stop;
         if (!end.backToForm) break;
-        stop = RunJobScreen(RunsFormActions());
+        stop = RunJobScreen(settings, RunsFormActions());
       }
       if (stop != Stop::kDone) console::ClrScr();
       CloseTextFile(job.text);
@@ -104,6 +109,7 @@ int RunProgram() {
       RunTimeError(kErrHeapOverflow, "allocating memory");
     }
   } catch (const ProgramExit& e) {
+    TitleOfRunFrom(nullptr);
     return e.code;
   }
 }

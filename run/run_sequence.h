@@ -18,9 +18,10 @@ int RunProgram();
 
 // The stages, for tests that start part-way. SetUpRun is the start-up up
 // to the job form (printer, settings, command line); StartUp adds the form.
-void SetUpRun();
+// They fill settings: the settings files, then the command line over them.
+void SetUpRun(Settings& settings);
 // kDone: the form (or the preview at start) asked to print; kQuit: quit.
-Stop StartUp();
+Stop StartUp(Settings& settings);
 // stop: why the run's job stopped (anything but kDone drops what the
 // printer has not taken); exitCode: the code of a run whose text did not
 // change. The job's text is closed by then, or closes as the job goes.

@@ -89,7 +89,6 @@ TEST_F(RunSequenceTest, EscOnTheJobFormResetsAReadyPrinterOnly) {
             "E");
 
   out.clear();
-  ResetAllRecords();
   SetCapturedStatus(0x10);  // busy
   keys.Press(KeyEsc);
   EXPECT_EQ(Run({"report.txt"}), 0);
@@ -130,7 +129,6 @@ TEST_F(RunSequenceTest, FileNotFoundNoticeNamesTheFileAndTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ResetAllRecords();
     ResetExitState();
     console::Reset();
     InitScreenStack();
@@ -160,7 +158,6 @@ TEST_F(RunSequenceTest, EscAfterFileNotFoundKeepsEveryValueOfTheForm) {
   EXPECT_EQ(console::WhereX(), 32);
 
   // Put the name right and print.
-  ResetAllRecords();
   ResetExitState();
   console::Reset();
   InitScreenStack();
@@ -211,7 +208,6 @@ TEST_F(RunSequenceTest, APageLengthTheGeometryFileCausesNamesTheFileAndTheValue)
   };
   auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
   for (const Case& c : cases) {
-    ResetAllRecords();
     console::Reset();
     InitScreenStack();
     WriteFile("report.txt", Pages(1));
@@ -365,7 +361,6 @@ TEST_F(RunSequenceTest, ScanAndPrintScreenCountsTheSheets) {
   };
   for (const Case& c : std::vector<Case>{{4, "is 1 sheet.", "1"}, {5, "are 2 sheets.", "3"}}) {
     SCOPED_TRACE(c.pages);
-    ResetAllRecords();
     ResetExitState();
     WriteFile("report.txt", Pages(c.pages));
     keys.PressExtended(ScanF2);
@@ -428,7 +423,6 @@ TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ResetAllRecords();
     ResetExitState();
     WriteFile("report.txt", c.text);
     keys.PressExtended(ScanF2);
@@ -442,7 +436,6 @@ TEST_F(RunSequenceTest, ReplacedCharactersAreCountedOnTheScreenBeforePrinting) {
   }
 
   // The completion screen gives the same count: both passes read the text again.
-  ResetAllRecords();
   ResetExitState();
   WriteFile("report.txt", "\xCE\xB3\f\xCE\xB3\f\xCE\xB3\r\n");  // gamma on three pages
   keys.PressExtended(ScanF2);
@@ -464,7 +457,6 @@ namespace {
 
 // A fresh run after the last one, in the same test.
 void StartAgain() {
-  ResetAllRecords();
   ResetExitState();
   Choices() = RunChoices{};
   console::Reset();

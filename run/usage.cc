@@ -117,7 +117,9 @@ bool AnswerBeforeScreen(const std::vector<std::string>& args, EarlyAnswer* answe
     return true;
   }
   std::string why;
-  if (!ApplyOptions(line, &why)) {
+  // The values are looked at here; the run takes them again over its settings files.
+  Settings checked;
+  if (!ApplyOptions(line, checked, &why)) {
     *answer = Refused(why);
     return true;
   }

@@ -6,7 +6,6 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/program_state.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "ui/field_editor.h"
@@ -20,25 +19,18 @@ constexpr int kPaperField = 1, kDuplexField = 2, kSheetsField = 3;
 
 const KeySet BookletExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF4};
 
-struct BookletScreenState {
-  BookletOptionTexts texts;
-};
-
-BookletScreenState& State() { return ModuleState<BookletScreenState>(); }
-
 using FE = FieldEditing;
 using FD = FieldDraw;
 
-const std::array<FormField, kFieldCount>& BookletFields() {
-  BookletOptionTexts& t = State().texts;
-  static const std::array<FormField, kFieldCount> fields{{
+// The fields over the texts t.
+std::array<FormField, kFieldCount> BookletFields(BookletOptionTexts& t) {
+  return {{
       {"PAPER SIZE: ", 5, 5, t.PaperText, 17, 5, 6, FE::Upper, FD::Padded},
       {"DUPLEX UNIT: ", 5, 8, t.DuplexText, 18, 8, 1, FE::Upper, FD::Padded},
       {"SIGNATURE SHEETS: ", 5, 10, t.SignatureSheetsText, 23, 10, 2, FE::Plain, FD::Padded},
       // The label is too long to leave room for the value beside it.
       {"CREEP (inches per sheet):", 5, 13, t.CreepText, 5, 14, 5, FE::Plain, FD::Padded},
   }};
-  return fields;
 }
 
 const std::array<std::vector<const char*>, kFieldCount> kPanels{{
@@ -63,12 +55,13 @@ const std::array<std::vector<const char*>, kFieldCount> kPanels{{
      "paper: about 0.003."},
 }};
 
-void OptionsToTexts(const BookletOptions& b) {
-  BookletOptionTexts& t = State().texts;
+BookletOptionTexts OptionsToTexts(const BookletOptions& b) {
+  BookletOptionTexts t;
   t.PaperText = PaperChoiceName(b.Paper);
   t.DuplexText = b.Duplex ? "Y" : "N";
   t.SignatureSheetsText = std::to_string(b.SignatureSheets);
   t.CreepText = CreepText(b.creep);
+  return t;
 }
 
 // The sheets a text of one or two digits gives; false for any other text.
@@ -85,8 +78,7 @@ bool ReadSheets(std::string_view text, int16_t* sheets) {
 }
 
 // The field's text into the options; false when it is no valid selection.
-bool TextToOption(int field, BookletOptions& b) {
-  BookletOptionTexts& t = State().texts;
+bool TextToOption(int field, BookletOptionTexts& t, BookletOptions& b) {
   if (field == kPaperField) return PaperChoiceFromName(t.PaperText.view(), &b.Paper);
   if (field == kDuplexField) {
     if (t.DuplexText != "Y" && t.DuplexText != "N") return false;
@@ -97,17 +89,17 @@ bool TextToOption(int field, BookletOptions& b) {
   if (!ParseCreep(t.CreepText.view(), &b.creep)) return false;
   // Shown as it is kept.
   t.CreepText = CreepText(b.creep);
-  DrawFormField(BookletFields()[field - 1]);
+  DrawFormField(BookletFields(t)[field - 1]);
   return true;
 }
 
 // A field left with no valid selection is refused and shows the value in
 // force again.
-bool LeaveField(int field, BookletOptions& options) {
-  if (TextToOption(field, options)) return true;
+bool LeaveField(int field, BookletOptionTexts& texts, BookletOptions& options) {
+  if (TextToOption(field, texts, options)) return true;
   ErrorBeep();
-  OptionsToTexts(options);
-  DrawFormField(BookletFields()[field - 1]);
+  texts = OptionsToTexts(options);
+  DrawFormField(BookletFields(texts)[field - 1]);
   return false;
 }
 
@@ -119,26 +111,27 @@ void ShowPanel(int current) {
   console::Window(1, 1, 80, 24);
 }
 
-void RunBookletOptionsForm(BookletOptions& options, const FormActions& actions) {
+void RunBookletOptionsForm(BookletOptionTexts& texts, BookletOptions& options,
+                           const FontOptions& font, const FormActions& actions) {
+  const auto fields = BookletFields(texts);
   int current = 1;
   DrawFrame(30, 4, 70, 20, 7, "Valid Selections");
   for (;;) {
     ShowPanel(current);
-    const uint8_t key = EditFormField(BookletFields()[current - 1], BookletExitKeys);
-    const bool valid = LeaveField(current, options);
-    if (key == KeyF4) actions.writeConfig(fontOptions, options);
+    const uint8_t key = EditFormField(fields[current - 1], BookletExitKeys);
+    const bool valid = LeaveField(current, texts, options);
+    if (key == KeyF4) actions.writeConfig(font, options);
     if (key == KeyEsc) return;
     if (valid) current = MoveField(current, key, kFieldCount);
   }
 }
 
-}  // namespace
-
-void DrawBookletOptionsScreen() {
+// Title, labels, field texts, the system's paper and the key hints.
+void DrawBookletOptionsScreen(BookletOptionTexts& texts) {
   console::TextColor(kFormForeground);
   console::TextBackground(kFormBackground);
   WriteAt(33, 2, "BOOKLET OPTIONS");
-  const auto& fields = BookletFields();
+  const auto fields = BookletFields(texts);
   DrawFormField(fields[0]);
   std::string system = std::string("(System paper: ") +
                        (paper::FromSystem() == paper::Size::kA4 ? "A4" : "LETTER") + ")";
@@ -152,12 +145,15 @@ void DrawBookletOptionsScreen() {
   WriteAt(15, 23, "(font and booklet options), ESC Exit.");
 }
 
-void ShowBookletOptionsScreen(BookletOptions& options, const FormActions& actions) {
+}  // namespace
+
+void ShowBookletOptionsScreen(BookletOptions& options, const FontOptions& font,
+                              const FormActions& actions) {
   PushScreen();
   console::ClrScr();
   DrawFrame(1, 2, 80, 24, 7, "");
-  OptionsToTexts(options);
-  DrawBookletOptionsScreen();
-  RunBookletOptionsForm(options, actions);
+  BookletOptionTexts texts = OptionsToTexts(options);
+  DrawBookletOptionsScreen(texts);
+  RunBookletOptionsForm(texts, options, font, actions);
   PopScreen();
 }

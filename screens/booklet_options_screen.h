@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/text.h"
-#include "settings/settings.h"
 #include "screens/form_actions.h"
+#include "settings/settings.h"
 
-// The booklet options as the form edits them.
+// The booklet options as the form edits them, while it is open.
 struct BookletOptionTexts {
   Text<6> PaperText;            // "SYSTEM", "LETTER" or "A4"
   Text<1> DuplexText;           // "Y" or "N"
@@ -17,8 +17,6 @@ struct BookletOptionTexts {
 
 // The whole screen from opening to closing, editing options; the screen
 // beneath comes back. Every value left in a field that is valid is kept in
-// options, Esc included. F4 saves them with the font options as actions say.
-void ShowBookletOptionsScreen(BookletOptions& options, const FormActions& actions);
-// Title, labels, field texts, the system's paper and the key hints.
-void DrawBookletOptionsScreen();
-
+// options, Esc included. F4 saves them with font as actions say.
+void ShowBookletOptionsScreen(BookletOptions& options, const FontOptions& font,
+                              const FormActions& actions);

@@ -27,9 +27,10 @@ class BookletOptionsScreenTest : public UiTest {
   }
   FormActions actions;  // the stand-ins the fixture passes the form
   BookletOptions options;  // what the form edits
+  FontOptions font;        // what F4 saves with it
   void RunUntilKeysRunOut() {
     InitScreenStack();
-    EXPECT_THROW(ShowBookletOptionsScreen(options, actions), KeyScriptExhausted);
+    EXPECT_THROW(ShowBookletOptionsScreen(options, font, actions), KeyScriptExhausted);
   }
   // Empties the current field and types text, then the key.
   void Answer(const char* text, uint8_t key = KeyEnter) {
@@ -163,14 +164,15 @@ TEST_F(BookletOptionsScreenTest, F4SavesTheOptionsAndOtherFunctionKeysAreRefused
 }
 
 TEST_F(BookletOptionsScreenTest, EscKeepsTheChangesAndGivesTheJobFormBackExactly) {
-  jobOptions.FileToPrint = "REPORT.TXT";
+  JobOptions job = DefaultSettings().job;
+  job.FileToPrint = "REPORT.TXT";
   console::ClrScr();
-  DrawJobScreen();
+  DrawJobScreen(job);
   console::GotoXY(32, 18);
   const auto before = console::screen().SaveCells();
   keys.PressExtended(ScanDown);
   Answer("y", KeyEsc);
-  ShowBookletOptionsScreen(options, actions);
+  ShowBookletOptionsScreen(options, font, actions);
   EXPECT_TRUE(options.Duplex);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   ExpectCursor(32, 18);

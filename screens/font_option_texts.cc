@@ -3,15 +3,9 @@
 #include <cstdio>
 
 #include "platform/number_text.h"
-#include "platform/program_state.h"
 #include "settings/settings.h"
 
-FontOptionTexts fontOptionTexts;
-
 namespace {
-
-const bool textsResetRegistered =
-    (RegisterStateReset([] { fontOptionTexts = FontOptionTexts{}; }), true);
 
 // A whole decimal number of digits only, or nothing.
 bool ReadWhole(std::string_view s, int& value) {
@@ -66,9 +60,8 @@ std::string StripToNumber(std::string_view text) {
   return std::string(text.substr(start));
 }
 
-void FontOptionsToTexts() {
-  FontOptions& f = fontOptions;
-  FontOptionTexts& t = fontOptionTexts;
+FontOptionTexts FontOptionsToTexts(const FontOptions& f) {
+  FontOptionTexts t;
   t.TypefaceText = std::to_string(f.Typeface);
   t.SpacingText = std::to_string(f.Spacing);
   t.PitchText = std::to_string(f.Pitch);
@@ -79,11 +72,10 @@ void FontOptionsToTexts() {
   t.EscapeCharText = f.EscapeChar;
   t.MaxCharsPerLineText = std::to_string(f.MaxCharsPerLine);
   t.StartingPageNumText = std::to_string(f.StartingPageNum);
+  return t;
 }
 
-bool TextsToFontOptions() {
-  FontOptions& f = fontOptions;
-  const FontOptionTexts& t = fontOptionTexts;
+bool TextsToFontOptions(const FontOptionTexts& t, FontOptions& f) {
   f.Typeface = WholeNumber(t.TypefaceText);
   f.Spacing = WholeNumber(t.SpacingText);
   f.Pitch = WholeNumber(t.PitchText);

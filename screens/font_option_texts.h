@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/text.h"
+#include "settings/settings.h"
 
 // The numeric font options and the escape character as the form edits them.
 struct FontOptionTexts {
@@ -20,13 +21,13 @@ struct FontOptionTexts {
   Text<2> MaxCharsPerLineText;
   Text<3> StartingPageNumText;
 };
-extern FontOptionTexts fontOptionTexts;
 
-void FontOptionsToTexts();
-// Sets the font options from the texts. A lines-per-inch text that does not
-// read as a number above 0 keeps the value in force; the result says whether
-// it did read.
-bool TextsToFontOptions();
+// The texts of f.
+FontOptionTexts FontOptionsToTexts(const FontOptions& f);
+// Sets f from the texts t. A lines-per-inch text that does not read as a
+// number above 0 keeps the value in force; the result says whether it did
+// read.
+bool TextsToFontOptions(const FontOptionTexts& t, FontOptions& f);
 // The text from its first digit or point on; "0" when it has none.
 std::string StripToNumber(std::string_view text);
 // Lines per inch as the form shows them, with one decimal.

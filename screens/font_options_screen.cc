@@ -20,10 +20,20 @@ const KeySet FontExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF1,
 using FE = FieldEditing;
 using FD = FieldDraw;
 
-const std::array<FormField, kFontFieldCount>& FontFields() {
-  FontOptionTexts& t = fontOptionTexts;
-  FontOptions& f = fontOptions;
-  static const std::array<FormField, kFontFieldCount> fields{{
+// What the form edits and shows while it is open.
+struct FontForm {
+  FontOptions& font;  // the options edited, as the fields last read
+  const BookletOptions& booklet;
+  const PageGeometry& geometry;
+  const FormActions& actions;
+  FontOptionTexts texts;
+  int linesPerPage;  // as row 12 shows it: a preset says its own
+};
+
+std::array<FormField, kFontFieldCount> FontFields(FontForm& form) {
+  FontOptionTexts& t = form.texts;
+  FontOptions& f = form.font;
+  return {{
       {"TYPEFACE: ", 5, 5, t.TypefaceText, 15, 5, 2, FE::Plain, FD::Padded},
       {"SPACING: ", 5, 6, t.SpacingText, 14, 6, 1, FE::Plain, FD::Padded},
       {"PITCH: ", 5, 7, t.PitchText, 12, 7, 2, FE::Plain, FD::Padded},
@@ -37,7 +47,6 @@ const std::array<FormField, kFontFieldCount>& FontFields() {
       {"Soft Font Location:", 5, 16, f.SoftFontMask, 5, 17, 24, FE::Upper, FD::AsIs},
       {"Starting Page Num: ", 5, 18, t.StartingPageNumText, 24, 18, 3, FE::Plain, FD::Padded},
   }};
-  return fields;
 }
 
 struct Preset {
@@ -54,8 +63,8 @@ constexpr Preset kLinePrinter{"0", "0", "17", nullptr, "9.2", 68, "70"};
 constexpr Preset kTimesRoman{"5", "1", nullptr, "10", "7.2", 53, "63"};
 constexpr Preset kHelvetica{"4", "1", nullptr, "10", "7.2", 53, "58"};
 
-void ApplyPreset(const Preset& p) {
-  FontOptionTexts& t = fontOptionTexts;
+void ApplyPreset(FontForm& form, const Preset& p) {
+  FontOptionTexts& t = form.texts;
   t.TypefaceText = p.typeface;
   t.SpacingText = p.spacing;
   if (p.pitch) t.PitchText = p.pitch;
@@ -63,76 +72,77 @@ void ApplyPreset(const Preset& p) {
   t.ItalicsText = "0";
   t.WeightText = "0";
   t.LinesPerInchText = p.linesPerInch;
-  derived.linesPerPage = static_cast<int16_t>(p.linesPerPage);
+  form.linesPerPage = p.linesPerPage;
   t.MaxCharsPerLineText = p.maxCharsPerLine;
 }
 
 // Row 12. Padded, so that a shorter number leaves nothing of a longer one.
-void ShowLinesPerPage() {
-  std::string text = "(Lines / Pg: " + std::to_string(derived.linesPerPage) + ")";
+void ShowLinesPerPage(const FontForm& form) {
+  std::string text = "(Lines / Pg: " + std::to_string(form.linesPerPage) + ")";
   text.resize(20, ' ');
   WriteAt(5, 12, text);
 }
 
-void LoadFonts(const FormActions& actions) {
+void LoadFonts(const FontForm& form) {
   PushScreen();
   DrawFrame(1, 1, 80, 23, 7, "SOFT FONTS");
-  actions.loadSoftFonts(fontOptions.SoftFontMask.view());
+  form.actions.loadSoftFonts(form.font.SoftFontMask.view(), ChosenPaperSize(form.booklet));
   PopScreen();
 }
 
 // Field 7 was left: the lines per page follow at once.
-void LinesPerInchLeft() {
-  if (!TextsToFontOptions()) {
+void LinesPerInchLeft(FontForm& form) {
+  if (!TextsToFontOptions(form.texts, form.font)) {
     // Not a usable line spacing: the value in force stays, and the field shows it.
     ErrorBeep();
-    Text<3>& text = fontOptionTexts.LinesPerInchText;
-    text = LinesPerInchText(fontOptions.LinesPerInch);
-    const FormField& field = FontFields()[kLinesPerInchField - 1];
+    Text<3>& text = form.texts.LinesPerInchText;
+    text = LinesPerInchText(form.font.LinesPerInch);
+    const FormField field = FontFields(form)[kLinesPerInchField - 1];
     WriteAt(field.col, field.row, text.str() + RepeatChar(' ', field.width - int(text.size())));
   }
-  ComputeLinesPerPage();
-  ShowLinesPerPage();
+  form.linesPerPage = LinesPerPage(form.geometry, form.font);
+  ShowLinesPerPage(form);
 }
 
-}  // namespace
-
-void DrawFontOptionsScreen() {
+// Title, labels, field texts, the lines per page and the key hints.
+void DrawFontOptionsScreen(FontForm& form) {
   console::TextColor(kFormForeground);
   console::TextBackground(kFormBackground);
   WriteAt(30, 2, "DEFAULT FONT OPTIONS");
-  const auto& fields = FontFields();
+  const auto fields = FontFields(form);
   for (int i = 0; i < kFontFieldCount; ++i) {
     DrawFormField(fields[i]);
-    if (i + 1 == kLinesPerInchField) ShowLinesPerPage();
+    if (i + 1 == kLinesPerInchField) ShowLinesPerPage(form);
   }
   WriteAt(15, 22, "Use arrow keys to edit, F1 function keys, F3 Load");
   WriteAt(15, 23, "soft fonts, F4 to save default options, ESC Exit.");
 }
 
-void RunFontOptionsForm(const FormActions& actions) {
+// The editing loop with its panel of valid selections, until Esc.
+void RunFontOptionsForm(FontForm& form) {
+  const auto fields = FontFields(form);
   int current = 1;
   DrawFrame(30, 4, 70, 20, 7, "Valid Selections");
   for (;;) {
     ShowFontPanel(current);
-    uint8_t key = EditFormField(FontFields()[current - 1], FontExitKeys);
-    if (current == kLinesPerInchField) LinesPerInchLeft();
+    uint8_t key = EditFormField(fields[current - 1], FontExitKeys);
+    if (current == kLinesPerInchField) LinesPerInchLeft(form);
     switch (key) {
       case KeyF1:
         ShowFontFunctionKeys();
         break;
       case KeyF3:
-        LoadFonts(actions);
+        LoadFonts(form);
         break;
       case KeyF4:
-        TextsToFontOptions();
-        actions.writeConfig(fontOptions, bookletOptions);
+        TextsToFontOptions(form.texts, form.font);
+        form.actions.writeConfig(form.font, form.booklet);
         break;
       case KeyF5:
       case KeyF6:
       case KeyF7:
-        ApplyPreset(key == KeyF5 ? kLinePrinter : key == KeyF6 ? kTimesRoman : kHelvetica);
-        DrawFontOptionsScreen();
+        ApplyPreset(form, key == KeyF5 ? kLinePrinter : key == KeyF6 ? kTimesRoman : kHelvetica);
+        DrawFontOptionsScreen(form);
         break;
       default:
         break;
@@ -142,13 +152,17 @@ void RunFontOptionsForm(const FormActions& actions) {
   }
 }
 
-void ShowFontOptionsScreen(const FormActions& actions) {
+}  // namespace
+
+void ShowFontOptionsScreen(FontOptions& font, const BookletOptions& booklet,
+                           const PageGeometry& geometry, const FormActions& actions) {
   PushScreen();
   console::ClrScr();
   DrawFrame(1, 2, 80, 24, 7, "");
-  FontOptionsToTexts();
-  DrawFontOptionsScreen();
-  RunFontOptionsForm(actions);
-  TextsToFontOptions();
+  FontForm form{
+      font, booklet, geometry, actions, FontOptionsToTexts(font), LinesPerPage(geometry, font)};
+  DrawFontOptionsScreen(form);
+  RunFontOptionsForm(form);
+  TextsToFontOptions(form.texts, font);
   PopScreen();
 }

@@ -8,10 +8,9 @@
 #include "screens/font_option_texts.h"
 #include "screens/form_actions.h"
 
-// The whole screen from opening to closing; the screen beneath comes back.
-// F3 and F4 do what actions say.
-void ShowFontOptionsScreen(const FormActions& actions);
-// Title, labels, field texts, the lines per page and the key hints.
-void DrawFontOptionsScreen();
-// The editing loop with its panel of valid selections, until Esc.
-void RunFontOptionsForm(const FormActions& actions);
+// The whole screen from opening to closing, editing font (the lines per
+// page as the geometry gives them); the screen beneath comes back. F3 and
+// F4 do what actions say: the soft fonts for the booklet's paper, font
+// saved with booklet.
+void ShowFontOptionsScreen(FontOptions& font, const BookletOptions& booklet,
+                           const PageGeometry& geometry, const FormActions& actions);

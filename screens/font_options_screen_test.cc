@@ -17,7 +17,7 @@ void FakeWriteConfig(const FontOptions& font, const BookletOptions&) {
   ++configWrites;
   typefaceWritten = font.Typeface;
 }
-void FakeLoadSoftFonts(std::string_view mask) {
+void FakeLoadSoftFonts(std::string_view mask, paper::Size) {
   masksLoaded.emplace_back(mask);
   softFontFrameRow = console::screen().Text(33, 1, 14);
 }
@@ -33,10 +33,14 @@ class FontOptionsScreenTest : public UiTest {
     actions.loadSoftFonts = FakeLoadSoftFonts;
   }
   FormActions actions;  // the stand-ins the fixture passes the form
+  // What the form edits, and what it reads beside.
+  FontOptions font;
+  BookletOptions booklet;
+  PageGeometry geometry;
   // Runs the screen until the script runs out; the level it took stays saved.
   void RunUntilKeysRunOut() {
     InitScreenStack();
-    EXPECT_THROW(ShowFontOptionsScreen(actions), KeyScriptExhausted);
+    EXPECT_THROW(ShowFontOptionsScreen(font, booklet, geometry, actions), KeyScriptExhausted);
   }
   void Down(int n) {
     for (int i = 0; i < n; ++i) keys.PressExtended(ScanDown);
@@ -94,8 +98,7 @@ TEST_F(FontOptionsScreenTest, LeavingLinesPerInchUpdatesTheLinesPerPageAtOnce) {
   keys.Press(KeyEnter);
   RunUntilKeysRunOut();
   EXPECT_EQ(FormLeft(12), "(Lines / Pg: 44)");
-  EXPECT_EQ(derived.linesPerPage, 44);
-  EXPECT_DOUBLE_EQ(fontOptions.LinesPerInch, 6.0);
+  EXPECT_DOUBLE_EQ(font.LinesPerInch, 6.0);
   EXPECT_EQ(Panel(6), "Maximum allowed characters per");
 }
 
@@ -114,14 +117,14 @@ TEST_F(FontOptionsScreenTest, ALinesPerInchThatIsNoUsableNumberKeepsTheOldOne) {
     SCOPED_TRACE(c.typed);
     console::Reset();
     keys.tones.clear();
-    fontOptions.LinesPerInch = 9.2;
+    font.LinesPerInch = 9.2;
     Down(6);
     keys.Press(25);
     keys.Type(c.typed);
     keys.Press(KeyEnter);
     RunUntilKeysRunOut();
-    EXPECT_DOUBLE_EQ(fontOptions.LinesPerInch, c.lpi);
-    EXPECT_EQ(derived.linesPerPage, c.lines);
+    EXPECT_DOUBLE_EQ(font.LinesPerInch, c.lpi);
+    EXPECT_EQ(FormLeft(12), "(Lines / Pg: " + std::to_string(c.lines) + ")");
     EXPECT_EQ(Beeps(), c.beeps);
     if (c.beeps) {
       EXPECT_EQ(FormLeft(11), "LINES PER INCH: 9.2");
@@ -161,23 +164,23 @@ TEST_F(FontOptionsScreenTest, PresetsSetTheirItemsAndKeepTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.scan));
-    ResetAllRecords();
+    font = FontOptions{};
     console::Reset();
-    fontOptions.Typeface = 11;
-    fontOptions.Pitch = 12;
-    fontOptions.Height = 14;
-    fontOptions.Italics = 1;
-    fontOptions.Weight = 3;
-    fontOptions.LinesPerInch = 6;
-    fontOptions.StartingPageNum = 5;
+    font.Typeface = 11;
+    font.Pitch = 12;
+    font.Height = 14;
+    font.Italics = 1;
+    font.Weight = 3;
+    font.LinesPerInch = 6;
+    font.StartingPageNum = 5;
     keys.PressExtended(c.scan);
     keys.Press(KeyEsc);
-    ShowFontOptionsScreen(actions);
-    EXPECT_EQ(fontOptions.Pitch, c.pitch);
-    EXPECT_EQ(fontOptions.Height, c.height);
-    EXPECT_EQ(fontOptions.MaxCharsPerLine, c.maxChars);
-    EXPECT_DOUBLE_EQ(fontOptions.LinesPerInch, c.lpi);
-    EXPECT_EQ(fontOptions.StartingPageNum, 5);
+    ShowFontOptionsScreen(font, booklet, geometry, actions);
+    EXPECT_EQ(font.Pitch, c.pitch);
+    EXPECT_EQ(font.Height, c.height);
+    EXPECT_EQ(font.MaxCharsPerLine, c.maxChars);
+    EXPECT_DOUBLE_EQ(font.LinesPerInch, c.lpi);
+    EXPECT_EQ(font.StartingPageNum, 5);
 
     // Look at the form once more, with the preset's texts in force.
     console::Reset();
@@ -192,11 +195,11 @@ TEST_F(FontOptionsScreenTest, KeysThatAreNotExitKeysBeepAndChangeNothing) {
   for (uint8_t scan : {ScanF2, ScanF8, ScanF9, ScanF10, ScanPgUp, ScanPgDn})
     keys.PressExtended(scan);
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen(actions);
+  ShowFontOptionsScreen(font, booklet, geometry, actions);
   EXPECT_EQ(Beeps(), 6);
-  EXPECT_EQ(fontOptions.Typeface, 0);
-  EXPECT_DOUBLE_EQ(fontOptions.LinesPerInch, 9.2);
-  EXPECT_EQ(derived.linesPerPage, 68);
+  EXPECT_EQ(font.Typeface, 0);
+  EXPECT_DOUBLE_EQ(font.LinesPerInch, 9.2);
+  EXPECT_EQ(LinesPerPage(geometry, font), 68);
 }
 
 TEST_F(FontOptionsScreenTest, TextsTurnIntoNumbersAsTheyRead) {
@@ -207,21 +210,21 @@ TEST_F(FontOptionsScreenTest, TextsTurnIntoNumbersAsTheyRead) {
   const Case cases[] = {{"a5", 5}, {"5a", 0}, {"", 0}, {"-1", 1}, {".5", 0}, {"12", 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    FontOptionsToTexts();
-    fontOptionTexts.TypefaceText = c.text;
-    fontOptionTexts.StartingPageNumText = c.text;
-    EXPECT_TRUE(TextsToFontOptions());
-    EXPECT_EQ(fontOptions.Typeface, c.value);
-    EXPECT_EQ(fontOptions.StartingPageNum, c.value);
+    FontOptionTexts texts = FontOptionsToTexts(font);
+    texts.TypefaceText = c.text;
+    texts.StartingPageNumText = c.text;
+    EXPECT_TRUE(TextsToFontOptions(texts, font));
+    EXPECT_EQ(font.Typeface, c.value);
+    EXPECT_EQ(font.StartingPageNum, c.value);
   }
   EXPECT_EQ(StripToNumber("ab"), "0");
   EXPECT_EQ(StripToNumber("x.5y"), ".5y");
 
-  fontOptions.Typeface = 100;
-  fontOptions.LinesPerInch = 12;
-  FontOptionsToTexts();
-  EXPECT_EQ(fontOptionTexts.TypefaceText.view(), "10");
-  EXPECT_EQ(fontOptionTexts.LinesPerInchText.view(), "12.");
+  font.Typeface = 100;
+  font.LinesPerInch = 12;
+  const FontOptionTexts texts = FontOptionsToTexts(font);
+  EXPECT_EQ(texts.TypefaceText.view(), "10");
+  EXPECT_EQ(texts.LinesPerInchText.view(), "12.");
 }
 
 TEST_F(FontOptionsScreenTest, EscapeCharacterAndWrapAreUpperCased) {
@@ -230,9 +233,9 @@ TEST_F(FontOptionsScreenTest, EscapeCharacterAndWrapAreUpperCased) {
   keys.Press(KeyEnter);
   keys.Type("e");
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen(actions);
-  EXPECT_EQ(fontOptions.Wrap.view(), "Y");
-  EXPECT_EQ(fontOptions.EscapeChar.view(), "E");
+  ShowFontOptionsScreen(font, booklet, geometry, actions);
+  EXPECT_EQ(font.Wrap.view(), "Y");
+  EXPECT_EQ(font.EscapeChar.view(), "E");
 }
 
 TEST_F(FontOptionsScreenTest, FunctionKeyPanelTakesOneKeyAndGivesTheScreenBack) {
@@ -255,14 +258,14 @@ TEST_F(FontOptionsScreenTest, FunctionKeyPanelTakesOneKeyAndGivesTheScreenBack) 
 
 TEST_F(FontOptionsScreenTest, EscKeepsTheChangesAndGivesTheJobFormBackExactly) {
   console::ClrScr();
-  DrawJobScreen();
+  DrawJobScreen(DefaultSettings().job);
   console::GotoXY(33, 8);
   const auto before = console::screen().SaveCells();
   keys.Press(25);
   keys.Type("4");
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen(actions);
-  EXPECT_EQ(fontOptions.Typeface, 4);
+  ShowFontOptionsScreen(font, booklet, geometry, actions);
+  EXPECT_EQ(font.Typeface, 4);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   EXPECT_EQ(console::screen().CursorColumn(), 33);
   EXPECT_EQ(console::screen().CursorRow(), 8);
@@ -275,7 +278,7 @@ TEST_F(FontOptionsScreenTest, F4SavesWhatTheTextsSayAndF3LoadsFromTheMask) {
   keys.PressExtended(ScanF4);
   keys.PressExtended(ScanF3);
   keys.Press(KeyEsc);
-  ShowFontOptionsScreen(actions);
+  ShowFontOptionsScreen(font, booklet, geometry, actions);
   EXPECT_EQ(configWrites, 1);
   EXPECT_EQ(typefaceWritten, 5);
   EXPECT_EQ(masksLoaded, std::vector<std::string>{"C:\\FONTS\\*.??L"});

@@ -19,9 +19,10 @@ struct FormActions {
   void (*editFile)(std::string_view name) = EditFile;
   // F4 on the font or booklet options: both saved to quirette.cfg.
   void (*writeConfig)(const FontOptions& font, const BookletOptions& booklet) = WriteConfigFile;
-  // F3 on the font options: the soft fonts the mask names sent to the printer.
-  void (*loadSoftFonts)(std::string_view mask) = LoadSoftFonts;
+  // F3 on the font options: the soft fonts the mask names sent to the printer,
+  // a job for the booklet's paper.
+  void (*loadSoftFonts)(std::string_view mask, paper::Size paper) = LoadSoftFonts;
   // F6 on the job form: the preview; true when the user asked there to print.
   // nullptr: F6 does nothing.
-  bool (*preview)() = nullptr;
+  bool (*preview)(const Settings& settings) = nullptr;
 };

@@ -26,9 +26,9 @@ const KeySet JobExitKeys{KeyTab, KeyEnter, KeyEsc, KeyUp, KeyDown, KeyF1,
 using FE = FieldEditing;
 using FD = FieldDraw;
 
-const std::array<FormField, kFieldCount>& JobFields() {
-  JobOptions& j = jobOptions;
-  static const std::array<FormField, kFieldCount> fields{{
+// The fields over the texts of j.
+std::array<FormField, kFieldCount> JobFields(JobOptions& j) {
+  return {{
       {"FILE TO PRINT: ", 17, 6, j.FileToPrint, 32, 6, 40, FE::FileName, FD::Padded},
       {"FILE NAME STAMP: ", 15, 8, j.FileNameStamp, 32, 8, 1, FE::Upper, FD::Padded},
       {"DATE STAMP: ", 20, 10, j.DateStamp, 32, 10, 1, FE::Upper, FD::Padded},
@@ -39,7 +39,6 @@ const std::array<FormField, kFieldCount>& JobFields() {
       {"CENTER LINE (Y/N): ", 13, 20, j.CenterLine, 32, 20, 1, FE::Upper, FD::AsIsLineEnd},
       {"'Page Left Blank' NOTE: ", 40, 20, j.BlankPageNote, 64, 20, 1, FE::Upper, FD::AsIsLineEnd},
   }};
-  return fields;
 }
 
 bool IsYesNoField(int field) { return field >= 2 && field != 6; }
@@ -50,9 +49,9 @@ bool ValidAnswer(const FormField& field) {
 }
 
 // F4: the text in the editor, after the picker when the name is a mask.
-void EditTheText(const FormActions& actions) {
+void EditTheText(JobOptions& options, const FormActions& actions) {
   PushScreen();
-  auto& name = jobOptions.FileToPrint;
+  auto& name = options.FileToPrint;
   if (name.empty()) name = "*.*";
   if (name.view().find_first_of("*?") != std::string_view::npos) {
     std::string chosen = actions.pickFile(name.view());
@@ -66,20 +65,20 @@ void EditTheText(const FormActions& actions) {
   }
   if (!name.empty()) actions.editFile(name.view());
   PopScreen();
-  DrawJobScreen();
+  DrawJobScreen(options);
 }
 
 // The note beside a yes/no field after it was left, or the repaint that
 // takes the long note of the centre line field away again.
-void CheckAnswer(int current) {
-  const FormField& field = JobFields()[current - 1];
+void CheckAnswer(JobOptions& options, int current) {
+  const FormField field = JobFields(options)[current - 1];
   // The note stands after the field's text, where the field editor leaves
   // the cursor; after the help page has been drawn the cursor is elsewhere.
   console::GotoXY(field.col + static_cast<int>(field.text.Get().size()), field.row);
   if (ValidAnswer(field)) {
     if (current == kCenterLineField) {
       WriteAt(5, console::WhereY(), RepeatChar(' ', 70));
-      DrawJobScreen();
+      DrawJobScreen(options);
     } else {
       ShowFieldNote(RepeatChar(' ', current == kBlankPageNoteField ? 10 : 14));
     }
@@ -92,11 +91,12 @@ void CheckAnswer(int current) {
 
 }  // namespace
 
-void DrawJobScreen() {
+void DrawJobScreen(const JobOptions& options) {
   console::TextColor(kFormForeground);
   console::TextBackground(kFormBackground);
   WriteAt(27, 4, kTitleLine);
-  for (const FormField& field : JobFields()) DrawFormField(field);
+  JobOptions shown = options;
+  for (const FormField& field : JobFields(shown)) DrawFormField(field);
   WriteAt(10, 21, "F5 booklet options: paper size, duplex unit, signatures, F6 preview");
   WriteAt(10, 22, "Use arrow keys, F1 for help, F2 to print when ready");
   WriteAt(10, 23, "F3 font options, F4 TEXT editor, ESC to QUIT without printing.");
@@ -151,38 +151,40 @@ bool PrintAnywayNotice(const std::string& notice) {
   }
 }
 
-Stop RunJobScreen(const FormActions& actions) {
+Stop RunJobScreen(Settings& settings, const FormActions& actions) {
+  JobOptions& options = settings.job;
+  const std::array<FormField, kFieldCount> fields = JobFields(options);
   int current = 1;
   for (;;) {
-    uint8_t key = EditFormField(JobFields()[current - 1], JobExitKeys);
+    uint8_t key = EditFormField(fields[current - 1], JobExitKeys);
     switch (key) {
       case KeyF1:
         ShowJobHelp();
         console::ClrScr();
         DrawFrame(1, 2, 80, 24, 15, "");
-        DrawJobScreen();
+        DrawJobScreen(options);
         break;
       case KeyF5:
         // It restores the form beneath itself, as the font options do.
-        ShowBookletOptionsScreen(bookletOptions, actions);
+        ShowBookletOptionsScreen(settings.booklet, settings.font, actions);
         break;
       case KeyF3:
-        ShowFontOptionsScreen(actions);
+        ShowFontOptionsScreen(settings.font, settings.booklet, settings.geometry, actions);
         break;
       case KeyF4:
-        EditTheText(actions);
+        EditTheText(options, actions);
         current = 1;
         break;
       case KeyF6:
         // The preview gives the form back as it was; F2 there prints.
-        if (actions.preview && actions.preview()) key = KeyF2;
+        if (actions.preview && actions.preview(settings)) key = KeyF2;
         break;
       default:
         break;
     }
     if (IsYesNoField(current)) {
-      bool valid = ValidAnswer(JobFields()[current - 1]);
-      CheckAnswer(current);
+      bool valid = ValidAnswer(fields[current - 1]);
+      CheckAnswer(options, current);
       if (!valid) --current;
     }
     current = MoveField(current, key, kFieldCount);

@@ -34,7 +34,7 @@ class JobScreenTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    JobOptions& j = jobOptions;
+    JobOptions& j = settings.job;
     j.FileToPrint = "report.txt";
     j.Title = "";
     j.FileNameStamp = "N";
@@ -52,18 +52,19 @@ class JobScreenTest : public UiTest {
   void Open() {
     console::ClrScr();
     DrawFrame(1, 2, 80, 24, 15, "");
-    DrawJobScreen();
+    DrawJobScreen(settings.job);
   }
   // Runs the loop until the script runs out, inside some field's editor.
-  void RunUntilKeysRunOut() { EXPECT_THROW(RunJobScreen(actions), KeyScriptExhausted); }
+  void RunUntilKeysRunOut() { EXPECT_THROW(RunJobScreen(settings, actions), KeyScriptExhausted); }
   FormActions actions;  // the stand-ins the fixture passes the form
+  Settings settings = DefaultSettings();  // what the form edits
   void Down(int n) {
     for (int i = 0; i < n; ++i) keys.PressExtended(ScanDown);
   }
 };
 
 TEST_F(JobScreenTest, DrawsTheFormOverTheFrame) {
-  jobOptions.Title = "My Booklet";
+  settings.job.Title = "My Booklet";
   Open();
   const std::string title = "QUIRETTE Booklet Printer, Version 3.11";
   EXPECT_EQ(console::screen().RowText(4), FrameRow({{28, title}}));
@@ -99,7 +100,7 @@ TEST_F(JobScreenTest, F5OpensTheBookletOptionsAndEscGivesTheFormBackCellForCell)
   keys.Type("a4");
   keys.Press(KeyEsc);
   RunUntilKeysRunOut();
-  EXPECT_EQ(bookletOptions.Paper, PaperChoice::kA4);
+  EXPECT_EQ(settings.booklet.Paper, PaperChoice::kA4);
   EXPECT_TRUE(console::screen().SaveCells() == before);
   ExpectCursor(32, 10);
   EXPECT_EQ(ScreenDepth(), 0);  // the form still runs: its Esc left only the booklet options
@@ -124,7 +125,7 @@ TEST_F(JobScreenTest, YesNoAnswersAreUpperCasedAndChecked) {
   keys.Type("n");
   keys.Press(KeyEnter);
   RunUntilKeysRunOut();
-  EXPECT_EQ(jobOptions.DateStamp.view(), "N");
+  EXPECT_EQ(settings.job.DateStamp.view(), "N");
   EXPECT_EQ(Cells(32, 10, 1), "N");
   ExpectCursor(32, 12);
   EXPECT_EQ(keys.bells, 0);
@@ -167,8 +168,8 @@ TEST_F(JobScreenTest, KeysAfterAWrongAnswerStepFromTheFieldAbove) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.downs * 1000 + c.key);
     console::Reset();
-    jobOptions.FileNameStamp = "N";
-    jobOptions.DateStamp = "N";
+    settings.job.FileNameStamp = "N";
+    settings.job.DateStamp = "N";
     Open();
     Down(c.downs);
     keys.Press(25);  // Ctrl-Y: an empty answer is wrong too
@@ -211,9 +212,9 @@ TEST_F(JobScreenTest, TitleKeepsItsCaseAndTheFileNameIsUpperCased) {
   Down(4);
   keys.Type("Annual Report");
   keys.PressExtended(ScanF2);
-  EXPECT_EQ(RunJobScreen(actions), Stop::kDone);
-  EXPECT_EQ(jobOptions.FileToPrint.view(), "REPORT.TXT");
-  EXPECT_EQ(jobOptions.Title.view(), "Annual Report");
+  EXPECT_EQ(RunJobScreen(settings, actions), Stop::kDone);
+  EXPECT_EQ(settings.job.FileToPrint.view(), "REPORT.TXT");
+  EXPECT_EQ(settings.job.Title.view(), "Annual Report");
 }
 
 TEST_F(JobScreenTest, EscQuitsEvenOnAWrongAnswerAndF9IsRefused) {
@@ -222,7 +223,7 @@ TEST_F(JobScreenTest, EscQuitsEvenOnAWrongAnswerAndF9IsRefused) {
   keys.Type("X");
   keys.PressExtended(ScanF9);
   keys.Press(KeyEsc);
-  EXPECT_EQ(RunJobScreen(actions), Stop::kQuit);
+  EXPECT_EQ(RunJobScreen(settings, actions), Stop::kQuit);
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(keys.bells, 1);
   EXPECT_EQ(Cells(36, 8, 10), "\"Y\" or \"N\"");
@@ -249,14 +250,14 @@ TEST_F(JobScreenTest, F4OpensThePickerForMasksAndTheEditorForNames) {
     picked.clear();
     edited.clear();
     pickResult = c.pickResult;
-    jobOptions.FileToPrint = c.field;
+    settings.job.FileToPrint = c.field;
     Open();
     keys.Press(KeyEnter);  // from the file name to the file name stamp
     keys.PressExtended(ScanF4);
     RunUntilKeysRunOut();
     EXPECT_EQ(picked, c.picked);
     EXPECT_EQ(edited, c.edited);
-    EXPECT_EQ(jobOptions.FileToPrint.view(), c.after);
+    EXPECT_EQ(settings.job.FileToPrint.view(), c.after);
     ExpectCursor(32, 6);  // the file name is current again
     EXPECT_EQ(ScreenDepth(), 0);
   }
@@ -276,7 +277,7 @@ TEST_F(JobScreenTest, TheFileFieldKeepsLongNamesWhole) {
     SCOPED_TRACE(pasted ? "pasted" : "typed");
     console::Reset();
     keys.tones.clear();
-    jobOptions.FileToPrint = "";
+    settings.job.FileToPrint = "";
     Open();
     for (char c : path) {
       if (pasted)
@@ -285,28 +286,28 @@ TEST_F(JobScreenTest, TheFileFieldKeepsLongNamesWhole) {
         keys.Press(static_cast<uint8_t>(c));
     }
     keys.PressExtended(ScanF2);
-    RunJobScreen(actions);
-    EXPECT_EQ(jobOptions.FileToPrint.str(), upper);
+    RunJobScreen(settings, actions);
+    EXPECT_EQ(settings.job.FileToPrint.str(), upper);
     EXPECT_EQ(Cells(32, 6, 41), upper.substr(0, 40) + " ");
     EXPECT_EQ(Beeps(), 0);
   }
 
   console::Reset();
-  jobOptions.FileToPrint = std::string(36, 'a') + ".txt";
+  settings.job.FileToPrint = std::string(36, 'a') + ".txt";
   Open();
   keys.Press('/');
   keys.PressExtended(ScanF2);
-  RunJobScreen(actions);
-  EXPECT_EQ(jobOptions.FileToPrint.str(), "/" + std::string(36, 'A') + ".TXT");
+  RunJobScreen(settings, actions);
+  EXPECT_EQ(settings.job.FileToPrint.str(), "/" + std::string(36, 'A') + ".TXT");
 
   console::Reset();
-  jobOptions.Title = std::string(40, 't');
+  settings.job.Title = std::string(40, 't');
   Open();
   Down(5);
   keys.Press('x');
   keys.PressExtended(ScanF2);
-  RunJobScreen(actions);
-  EXPECT_EQ(jobOptions.Title.str(), "x" + std::string(39, 't'));
+  RunJobScreen(settings, actions);
+  EXPECT_EQ(settings.job.Title.str(), "x" + std::string(39, 't'));
 }
 
 TEST_F(JobScreenTest, HelpPageOverwritesTheFormInPlace) {
@@ -375,13 +376,13 @@ TEST_F(JobScreenTest, FileNamesShowAsCharactersAndKeepTheRealName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     console::Reset();
-    jobOptions.FileToPrint = c.name;
+    settings.job.FileToPrint = c.name;
     Open();
     keys.PressExtended(ScanEnd);
     for (uint8_t k : c.typed) keys.Press(k);
     keys.PressExtended(ScanF2);
-    RunJobScreen(actions);
-    EXPECT_EQ(jobOptions.FileToPrint.str(), c.kept);
+    RunJobScreen(settings, actions);
+    EXPECT_EQ(settings.job.FileToPrint.str(), c.kept);
     EXPECT_EQ(Cells(32, 6, static_cast<int>(c.shown.size()) + 1), c.shown + " ");
   }
 }
@@ -397,11 +398,12 @@ TEST_F(JobScreenTest, AnAccentTypedInTheTitleIsPrintedOnTheCover) {
   for (int i = 0; i < 5; ++i) keys.Press(KeyEnter);  // down to the title
   for (uint8_t k : {0x43, 0x61, 0x66, 0x82}) keys.Press(k);  // "Caf" and e acute
   keys.PressExtended(ScanF2);
-  RunJobScreen(actions);
-  EXPECT_EQ(jobOptions.Title.str(), "Caf\x82");
+  RunJobScreen(settings, actions);
+  EXPECT_EQ(settings.job.Title.str(), "Caf\x82");
   EXPECT_EQ(Cells(32, 16, 4), "Caf\x82");
-  PrintRunState run;  // a job in code page 437
-  PrintTitlePage(run);
+  Job job;  // a job in code page 437, with the form's choices
+  job.options = settings.job;
+  PrintTitlePage(job);
   // PC-8 is code page 437: the byte of the cell is the printed letter.
   EXPECT_NE(printed.find("\xBA Caf\x82 \xBA"), std::string::npos);
 }

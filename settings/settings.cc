@@ -5,60 +5,42 @@
 #include <cstdio>
 
 #include "platform/charset.h"
-#include "platform/program_state.h"
 #include "settings/settings_reader.h"
 
-JobOptions jobOptions;
-FontOptions fontOptions;
-PageGeometry pageGeometry;
-BookletOptions bookletOptions;
-DerivedFlags derived;
-
-namespace {
-const bool recordsResetRegistered = (RegisterStateReset(ResetAllRecords), true);
-}  // namespace
-
-void SetDefaultSettings() {
-  fontOptions = FontOptions{};
-  jobOptions.CenterLine = "Y";
-  jobOptions.BlankPageNote = "Y";
-  pageGeometry = PageGeometry{};
+Settings DefaultSettings() {
+  Settings s;
+  s.job.CenterLine = "Y";
+  s.job.BlankPageNote = "Y";
+  return s;
 }
 
-void ResetAllRecords() {
-  jobOptions = JobOptions{};
-  derived = DerivedFlags{};
-  bookletOptions = BookletOptions{};
-  SetDefaultSettings();
-  ComputeLinesPerPage();
+void ClearJobTexts(JobOptions& job) {
+  job.FileToPrint.clear();
+  job.FileNameStamp.clear();
+  job.DateStamp.clear();
+  job.NumberPages.clear();
+  job.HolePunchMargin.clear();
+  job.Title.clear();
+  job.TitleGiven.clear();
+  job.SeriesII.clear();
 }
 
-void ClearJobTexts() {
-  jobOptions.FileToPrint.clear();
-  jobOptions.FileNameStamp.clear();
-  jobOptions.DateStamp.clear();
-  jobOptions.NumberPages.clear();
-  jobOptions.HolePunchMargin.clear();
-  jobOptions.Title.clear();
-  jobOptions.TitleGiven.clear();
-  jobOptions.SeriesII.clear();
-}
-
-std::string TitleInUtf8() {
-  const JobOptions& job = jobOptions;
+std::string TitleInUtf8(const JobOptions& job) {
   if (!job.TitleGiven.empty() && charset::IsValidUtf8(job.TitleGiven) &&
       Text<80>(charset::TextToCells(job.TitleGiven)).view() == job.Title.view())
     return job.TitleGiven;
   return charset::CellsToName(job.Title.view());
 }
 
-void DeriveJobFlags() {
-  derived.fileNameStampOn = !(jobOptions.FileNameStamp == "N");
-  derived.dateStampOn = !(jobOptions.DateStamp == "N");
-  derived.numberPagesOn = jobOptions.NumberPages == "Y";
-  derived.lineLengthLimit = jobOptions.HolePunchMargin == "Y" ? 70 : 80;
-  derived.seriesIIOn = jobOptions.SeriesII == "Y";
-  derived.paperSize = ChosenPaperSize();
+DerivedFlags DeriveJobFlags(const JobOptions& job, const BookletOptions& booklet) {
+  DerivedFlags d;
+  d.fileNameStampOn = !(job.FileNameStamp == "N");
+  d.dateStampOn = !(job.DateStamp == "N");
+  d.numberPagesOn = job.NumberPages == "Y";
+  d.lineLengthLimit = job.HolePunchMargin == "Y" ? 70 : 80;
+  d.seriesIIOn = job.SeriesII == "Y";
+  d.paperSize = ChosenPaperSize(booklet);
+  return d;
 }
 
 const char* PaperChoiceName(PaperChoice choice) {
@@ -103,8 +85,8 @@ bool PaperChoiceFromName(std::string_view name, PaperChoice* choice) {
   return false;
 }
 
-paper::Size ChosenPaperSize() {
-  switch (bookletOptions.Paper) {
+paper::Size ChosenPaperSize(const BookletOptions& booklet) {
+  switch (booklet.Paper) {
     case PaperChoice::kLetter:
       return paper::Size::kLetter;
     case PaperChoice::kA4:
@@ -115,8 +97,8 @@ paper::Size ChosenPaperSize() {
   return paper::FromSystem();
 }
 
-void ChoosePageGeometry() {
-  if (pageGeometry.ReadFrom.empty()) pageGeometry = BuiltInGeometry(derived.paperSize);
+PageGeometry ChosenPageGeometry(const PageGeometry& geometry, paper::Size paper) {
+  return geometry.ReadFrom.empty() ? BuiltInGeometry(paper) : geometry;
 }
 
 PageGeometry BuiltInGeometry(paper::Size size) {
@@ -140,11 +122,11 @@ PageGeometry BuiltInGeometry(paper::Size size) {
   return g;
 }
 
-void ComputeLinesPerPage() {
-  double lines = std::trunc(pageGeometry.TextLengthInches * fontOptions.LinesPerInch);
+int16_t LinesPerPage(const PageGeometry& geometry, const FontOptions& font) {
+  double lines = std::trunc(geometry.TextLengthInches * font.LinesPerInch);
   // Settings files can hold any number; keep the count inside the 16 bits it
   // is stored in (the run refuses page lengths it cannot print).
   if (!(lines > -32768.0)) lines = -32768.0;
   if (lines > 32767.0) lines = 32767.0;
-  derived.linesPerPage = static_cast<int16_t>(lines);
+  return static_cast<int16_t>(lines);
 }

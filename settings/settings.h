@@ -1,6 +1,8 @@
-// The program-wide records of one run: the job form, the default font
-// options, the page geometry, the values derived from them before printing,
-// and the print-run state shared by the scan, the passes and the renderer.
+// The values a job is printed with: the job form's choices, the font
+// options, the booklet options, the page geometry, the values derived from
+// them before printing, and the print-run state the scan, the passes and the
+// renderer share. The run sequence keeps them (Settings) between the forms;
+// each job takes a copy of its own (print/job.h).
 #pragma once
 
 #include <array>
@@ -125,7 +127,7 @@ struct SheetPages {
 constexpr int kMaxPages = 600;
 constexpr int kMaxSheets = 150;
 
-// Derived just before printing by DeriveJobFlags and ComputeLinesPerPage.
+// Derived just before printing by DeriveJobFlags and LinesPerPage.
 struct DerivedFlags {
   bool fileNameStampOn = false;
   bool dateStampOn = false;
@@ -166,25 +168,28 @@ struct PrintRunState {
   FileStamp textCounted;
 };
 
-extern JobOptions jobOptions;
-extern FontOptions fontOptions;
-extern PageGeometry pageGeometry;
-extern BookletOptions bookletOptions;
-extern DerivedFlags derived;
+// What the forms edit and the command line and the settings files fill:
+// the choices of the next job, kept by the run sequence.
+struct Settings {
+  JobOptions job;
+  FontOptions font;
+  BookletOptions booklet;
+  PageGeometry geometry;
+  Text<80> dateStampText;  // the date and time the program started, as the stamp shows them
+};
 
-// Puts every record back to its start-up state (defaults of a fresh run).
-void ResetAllRecords();
-// Start-up font defaults and the two job texts "Y".
-void SetDefaultSettings();
+// The start-up settings: the font defaults and the two job texts "Y".
+Settings DefaultSettings();
 // Empties the job texts the command line then fills.
-void ClearJobTexts();
-// The title in UTF-8: as the command line gave it while JobOptions.Title
-// still holds that title, else the title's code page 437 cells.
-std::string TitleInUtf8();
+void ClearJobTexts(JobOptions& job);
+// The title in UTF-8: as the command line gave it while Title still holds
+// that title, else the title's code page 437 cells.
+std::string TitleInUtf8(const JobOptions& job);
 // The paper the booklet options choose, the system's looked up now.
-paper::Size ChosenPaperSize();
+paper::Size ChosenPaperSize(const BookletOptions& booklet);
 // The flags from the job texts and the paper from the booklet options.
-void DeriveJobFlags();
-// The built-in geometry of the derived paper, unless A4.Dat gave one.
-void ChoosePageGeometry();
-void ComputeLinesPerPage();
+DerivedFlags DeriveJobFlags(const JobOptions& job, const BookletOptions& booklet);
+// The built-in geometry of paper, unless A4.Dat gave one.
+PageGeometry ChosenPageGeometry(const PageGeometry& geometry, paper::Size paper);
+// The text lines of a page: the text height times the line spacing.
+int16_t LinesPerPage(const PageGeometry& geometry, const FontOptions& font);

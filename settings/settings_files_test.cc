@@ -307,9 +307,7 @@ TEST_F(SettingsFilesTest, GeometryLinesPairTheMarginsOfOnePage) {
   EXPECT_EQ(g.RightPageLeftMargin, 90);
   EXPECT_EQ(g.RightPageRightMargin, 165);
   EXPECT_DOUBLE_EQ(g.TextLengthInches, 7.0);
-  pageGeometry = geometry;
-  ComputeLinesPerPage();
-  EXPECT_EQ(derived.linesPerPage, 64);
+  EXPECT_EQ(LinesPerPage(geometry, FontOptions{}), 64);
 }
 
 TEST_F(SettingsFilesTest, GeometryIsLookedForBesideTheSoftFonts) {

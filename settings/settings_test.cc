@@ -21,10 +21,10 @@ TEST_F(SettingsTest, JobFlagsCompareWholeTextsCaseSensitively) {
                                          {"n", true, false},
                                          {"", true, false}}) {
     SCOPED_TRACE(c.text);
-    ResetAllRecords();
-    jobOptions.FileNameStamp = jobOptions.DateStamp = c.text;
-    jobOptions.NumberPages = jobOptions.SeriesII = jobOptions.HolePunchMargin = c.text;
-    DeriveJobFlags();
+    JobOptions job = DefaultSettings().job;
+    job.FileNameStamp = job.DateStamp = c.text;
+    job.NumberPages = job.SeriesII = job.HolePunchMargin = c.text;
+    const DerivedFlags derived = DeriveJobFlags(job, BookletOptions{});
     EXPECT_EQ(derived.fileNameStampOn, c.stampOn);
     EXPECT_EQ(derived.dateStampOn, c.stampOn);
     EXPECT_EQ(derived.numberPagesOn, c.optionOn);
@@ -45,11 +45,11 @@ TEST_F(SettingsTest, LinesPerPageIsTheWholePartOfTheTextLength) {
                                          {7.4, -1, -7},  // toward zero, not down
                                          {1e9, 9.2, 32767}}) {
     SCOPED_TRACE(c.perInch);
-    ResetAllRecords();
-    pageGeometry.TextLengthInches = c.inches;
-    fontOptions.LinesPerInch = c.perInch;
-    ComputeLinesPerPage();
-    EXPECT_EQ(derived.linesPerPage, c.lines);
+    PageGeometry geometry;
+    geometry.TextLengthInches = c.inches;
+    FontOptions font;
+    font.LinesPerInch = c.perInch;
+    EXPECT_EQ(LinesPerPage(geometry, font), c.lines);
   }
 }
 

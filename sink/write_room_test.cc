@@ -23,7 +23,6 @@ class WriteRoomTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    ResetAllRecords();
     ResetExitState();
     SetExitMessageSink([](const std::string&) {});
     printer::Reset();

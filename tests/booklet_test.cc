@@ -266,7 +266,6 @@ TEST_F(A4Test, FoldIsOnTheSheetsCentreAndEachTextBlockOnItsHalf) {
   const double block = 80 * column;  // the columns a page's lines are laid out in
   for (bool holePunch : {true, false}) {
     SCOPED_TRACE(holePunch ? "hole punch margin" : "no hole punch margin");
-    ResetAllRecords();
     out.clear();
     CapturePrinter(&out);  // the run before closed the printer at its end
     WriteFile("A.TXT", "left and right\r\n");
@@ -344,7 +343,6 @@ TEST_F(A4Test, TheJobsTellThePrinterThePaperAndTheDuplexUnit) {
                                          {{"/A", "/B"}, paper::Size::kA4, true, 1},
                                          {{"/B", "/L"}, paper::Size::kLetter, true, 1}}) {
     SCOPED_TRACE(c.switches.size());
-    ResetAllRecords();
     out.clear();
     std::vector<printer::JobInfo> jobs;
     CapturePrinter(&out)->jobLog = &jobs;

@@ -19,6 +19,7 @@
 
 #include "platform/keys.h"
 #include "render/pcl_to_pdf.h"
+#include "tests/command_output.h"
 #include "tests/pcl_printer.h"
 #include "tests/run_fixture.h"
 
@@ -37,17 +38,6 @@ struct Word {
   double middle = 0;  // halfway down the line, points
   double halfLine = 0;
 };
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, p)) > 0) out.append(block, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // The printer's PC-8 bytes as UTF-8, by the system's own tables.
 std::string Pc8ToUtf8(const std::string& bytes) {
@@ -75,7 +65,7 @@ std::string Unescape(std::string s) {
 // The words of each page of a PDF, as pdftotext -bbox gives them.
 std::vector<std::vector<Word>> PdfWords(const std::string& pdf) {
   std::vector<std::vector<Word>> pages;
-  std::istringstream lines(Capture("pdftotext -bbox '" + pdf + "' - 2>&1"));
+  std::istringstream lines(CommandOutput("pdftotext -bbox '" + pdf + "' - 2>&1"));
   std::regex word(
       R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">(.*)</word>)re");
   std::smatch m;
@@ -136,7 +126,7 @@ std::vector<Word> HalfOf(const std::vector<Word>& page, testprinter::Half half) 
 // at 720 dots an inch, so that one dot is one decipoint.
 int DarkColumn(const std::string& pdf, int page, int x, int y, int width, int height) {
   std::string root = pdf + ".strip";
-  Capture("pdftoppm -gray -r 720 -aa no -aaVector no -singlefile -f " + std::to_string(page) +
+  CommandOutput("pdftoppm -gray -r 720 -aa no -aaVector no -singlefile -f " + std::to_string(page) +
           " -l " + std::to_string(page) + " -x " + std::to_string(x) + " -y " + std::to_string(y) +
           " -W " + std::to_string(width) + " -H " + std::to_string(height) + " '" + pdf + "' '" +
           root + "'");

@@ -27,7 +27,27 @@ class PrintTest : public ProgramTest {
     ProgramTest::SetUp();
     console::SetBackend(&keys);
     CapturePrinter(&out);
+    job.options = DefaultSettings().job;
     job.run.escapeByte = '\\';
+  }
+
+  // The job's settings and derived values as a fresh run has them.
+  void ResetJobSettings() {
+    const Settings defaults = DefaultSettings();
+    job.options = defaults.job;
+    job.font = defaults.font;
+    job.booklet = defaults.booklet;
+    job.geometry = defaults.geometry;
+    job.derived = DerivedFlags{};
+  }
+
+  // The flags and the paper from the job's texts and booklet options, as
+  // PrepareJob derives them; the lines per page and the date stamp stay.
+  void DeriveFlags() {
+    const DerivedFlags kept = job.derived;
+    job.derived = DeriveJobFlags(job.options, job.booklet);
+    job.derived.linesPerPage = kept.linesPerPage;
+    job.derived.dateStampText = kept.dateStampText;
   }
 
   // Writes bytes to the text file of this test and opens it.

@@ -72,8 +72,11 @@ PrintedSides ThisPass(const Job& job) {
 // dropped with the job, as after Esc.
 Stop PrintSides(Job& job, PassProgress& progress, const WhileWaitingForThePrinter& waiting) {
   PrintRunState& run = job.run;
-  // Esc read between lines, or one that stopped a wait for the printer.
-  const CancelCheck cancel = [&waiting] { return waiting.EscPressed() || EscWaitingInLoop(); };
+  // Esc read between lines, or one that stopped a wait for the printer, or a
+  // printer fault the user gave up.
+  const CancelCheck cancel = [&waiting] {
+    return waiting.EscPressed() || EscWaitingInLoop() || printer::GaveUp();
+  };
   LineReader reader(job);
   const int count = run.sheetCount < kMaxSheets ? run.sheetCount : kMaxSheets;
   bool firstSide = true;
@@ -112,6 +115,7 @@ Stop PrintPass(Job& job) {
 
   PassProgress progress{run, {}};
   WhileWaitingForThePrinter waiting([&] { ShowTakenPages(progress); });
+  const printer::FaultsGiveUpTheJob faultsGiveUp;
   // The scan counted the characters the symbol set lacks, each once; the
   // pass reads them again and counts none.
   const int32_t replaced = run.replacedChars;
@@ -119,6 +123,7 @@ Stop PrintPass(Job& job) {
   run.replacedChars = replaced;
   // The pass is over once the printer has taken it all.
   if (stop == Stop::kDone) printer::Drain();
+  if (printer::GaveUp()) return Stop::kFault;
   ShowTakenPages(progress);
   return stop;
 }

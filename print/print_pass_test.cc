@@ -3,11 +3,11 @@
 #include <memory>
 #include <regex>
 
+#include "platform/exit.h"
 #include "platform/keys.h"
-#include "sink/printer.h"
-
 #include "print/page_render.h"
 #include "print/page_scan.h"
+#include "sink/printer.h"
 #include "tests/print_fixture.h"
 
 namespace {
@@ -187,6 +187,50 @@ TEST_F(PacedPassTest, EscStopsAPassWhoseBytesThePrinterDoesNotTake) {
   EXPECT_EQ(PrintPass(job), Stop::kEsc);
   EXPECT_LE(printer::BytesWritten(), kPaceBound + 8 * 1024);  // at most the page under way more
   EXPECT_TRUE(sink->taken.empty());
+}
+
+// A sink that takes its first bytes, then fails for good: a fault no one
+// can retry (no critical code).
+class FailingSink : public printer::Sink {
+ public:
+  bool Open(printer::Fault*) override { return true; }
+  long Write(const char* data, std::size_t size, printer::Fault* fault) override {
+    ++writes;
+    if (taken.size() < 1024) {
+      taken.append(data, size);
+      return static_cast<long>(size);
+    }
+    fault->code = -1;
+    fault->error = 101;
+    fault->place = "writing to the test printer";
+    return -1;
+  }
+  int writes = 0;
+  std::string taken;
+};
+
+// A fault given up inside a pass stops the pass where it came and the pass
+// says why; the run then ends with the fault's report, as at once before.
+TEST_F(PacedPassTest, AFaultGivenUpStopsThePassWhichSaysWhy) {
+  SetExitMessageSink([](const std::string&) {});
+  UseSlowPrinter(200, 40);
+  auto sink = std::make_unique<FailingSink>();
+  FailingSink* failing = sink.get();
+  printer::Install(std::move(sink));
+  EXPECT_EQ(PrintPass(job), Stop::kFault);
+  EXPECT_TRUE(printer::GaveUp());
+  const int writes = failing->writes;
+  printer::Write("more");
+  printer::Drain();
+  EXPECT_EQ(failing->writes, writes) << "a job given up sends nothing more";
+  EXPECT_LT(printer::BytesWritten(), 40u * 1024) << "the pass ran on after the fault";
+  try {
+    printer::EndGivenUp();
+    FAIL() << "the run went on";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 101);
+  }
+  EXPECT_EQ(LastExitMessage(), "Runtime error 101 at writing to the test printer.");
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ void SayWhereItWent(const Job& job) {
   // batch console answers every wait with Esc): a cover comes only with a
   // title given.
   const Stop stop = PrintTheJob(job, TurnTheStack, Pass);
+  if (stop == Stop::kFault) printer::EndGivenUp();
   EndProgressLine();
   if (stop == Stop::kTextChanged) {
     BatchSay("The text changed after its pages were counted and must be printed again.");

@@ -261,6 +261,7 @@ JobEnd PrintSequence(Job& job, const Settings& settings) {
   TitleOfRunFrom(&job.options);
   const Stop stop =
       PrintTheJob(job, WaitForRefeed, [](Job& job, StageFn print) { return print(job); });
+  if (stop == Stop::kFault) printer::EndGivenUp();
   if (stop == Stop::kTextChanged) {
     console::Window(1, 1, 80, 25);
     RefuseWithNotice("The text changed after its pages were counted and must be printed again.",

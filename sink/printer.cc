@@ -31,6 +31,9 @@ struct PrinterState {
   uint64_t taken = 0;
   bool busy = false;     // inside a request: the wait hook must not re-enter
   bool failed = false;   // the user aborted; nothing more is sent
+  bool faults_give_up = false;  // inside a pass: an abort gives the job up
+  int given_up_error = 0;       // the fault given up, for the report at the end
+  std::string given_up_place;
   bool stopped = false;  // the user stopped a wait; nothing is handed on until the job is given up
   bool job_open = false;
   JobInfo job;
@@ -94,7 +97,8 @@ bool Retried(Fault fault, const Sink& sink) {
   return RaiseCriticalError(fault);
 }
 
-// Offers the fault to the user; returns for a retry, ends the program on abort.
+// Offers the fault to the user; returns for a retry, ends the program on
+// abort, or gives the job up inside a pass.
 void Offer(const Fault& fault) {
   PrinterState& s = S();
   if (Retried(fault, *s.sink)) return;
@@ -102,10 +106,12 @@ void Offer(const Fault& fault) {
   s.buffer.clear();
   if (s.job_under_way) s.job_under_way->Cancel();
   JobOver();
-  RunTimeError(fault.code >= 0 ? kErrCriticalBase + fault.code
-               : fault.error   ? fault.error
-                               : kErrDiskWrite,
-               fault.place);
+  const int error = fault.code >= 0 ? kErrCriticalBase + fault.code
+                    : fault.error   ? fault.error
+                                    : kErrDiskWrite;
+  if (!s.faults_give_up) RunTimeError(error, fault.place);
+  s.given_up_error = error;
+  s.given_up_place = fault.place;
 }
 
 // One slice of waiting for the printer; false when the user stopped the wait.
@@ -241,6 +247,16 @@ void Write(std::string_view bytes) {
   s.written += bytes.size();
   if (s.sink->Info().blockSize == 0) Drain();
 }
+
+FaultsGiveUpTheJob::FaultsGiveUpTheJob() : before_(S().faults_give_up) {
+  S().faults_give_up = true;
+}
+
+FaultsGiveUpTheJob::~FaultsGiveUpTheJob() { S().faults_give_up = before_; }
+
+bool GaveUp() { return S().given_up_error != 0; }
+
+void EndGivenUp() { RunTimeError(S().given_up_error, S().given_up_place); }
 
 void Flush() {
   PrinterState& s = S();

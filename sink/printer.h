@@ -50,8 +50,26 @@ class Diversion {
 };
 
 // Appends bytes; a failure that the user does not retry ends the program
-// with the run-time error report.
+// with the run-time error report, or, inside a pass (below), gives the job up.
 void Write(std::string_view bytes);
+
+// While one lives (a print pass), a fault the user does not retry gives the
+// job up instead of ending the program at once: nothing more is sent,
+// GaveUp() says so, and the pass returns for the run to end with
+// EndGivenUp(), with the same report.
+class FaultsGiveUpTheJob {
+ public:
+  FaultsGiveUpTheJob();
+  ~FaultsGiveUpTheJob();
+  FaultsGiveUpTheJob(const FaultsGiveUpTheJob&) = delete;
+  FaultsGiveUpTheJob& operator=(const FaultsGiveUpTheJob&) = delete;
+
+ private:
+  bool before_;
+};
+bool GaveUp();
+// Ends the program with the run-time error report of the fault given up.
+[[noreturn]] void EndGivenUp();
 // A group of commands is complete. Bytes are handed on in blocks, never
 // more than one block ahead of what the printer has taken.
 void Flush();

@@ -190,7 +190,7 @@ bool IsPlain(const PrintRunState& run, int b) {
   return (b == 0 || b >= 32) && b != run.escapeByte && (b < 0x80 || !run.utf8Text);
 }
 
-// What ends a run of plain bytes, made once for a run of them: a byte from
+// What ends a run of plain bytes, made once for a line: a byte from
 // 1 to 31, the escape (without an escape character, byte 1 stands in: it
 // ends runs anyway) and, in a UTF-8 text, one from 128 on.
 struct PlainStops {
@@ -264,8 +264,8 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   const bool highPlain = !run.utf8Text;
   const charset::CodePage page =
       b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
-  // The last character taken, kept here until the end: the line's bytes
-  // could be any of b's.
+  // The last character taken, in locals until the end: b's fields would be
+  // read again after every byte stored into the line.
   int lastAt = b.lastAt;
   char32_t lastCh = b.last;
   bool lastReplaced = b.lastReplaced;

@@ -100,8 +100,12 @@ void CheckEncoding(const PrintRunState& run, const std::string& text, uint8_t pi
       // 127 is code page 437's own house sign, as in a DOS text.
       for (char c : form)
         FuzzCheck(static_cast<uint8_t>(c) >= 32, "a character never prints as a control");
+      // Beta is the one character taken as another's byte: 0xE1, the sharp
+      // s it looks like and is typed for.
       if (!replaced && page == charset::CodePage::k437)
-        FuzzCheck(form.size() == 1 && charset::Cp437ToUnicode(static_cast<uint8_t>(form[0])) == ch,
+        FuzzCheck(form.size() == 1 &&
+                      (charset::Cp437ToUnicode(static_cast<uint8_t>(form[0])) == ch ||
+                       (ch == 0x03B2 && form == "\xE1")),
                   "a character of code page 437 prints as its own byte");
     }
   }

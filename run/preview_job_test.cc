@@ -57,6 +57,15 @@ class PreviewTest : public RunTestWith<SnapshotBackend> {
     SetFixedTimeForTest(&t);
     keys.pictures.clear();
   }
+  // The job of ten.txt printed straight from the form in a fresh run (F2,
+  // Enter at the re-feed prompt, a key at the end); the bytes go to out.
+  int PrintStraightFromTheForm() {
+    StartAgain();
+    keys.PressExtended(ScanF2);
+    keys.Press(KeyEnter);
+    keys.Press(' ');
+    return Run({"ten.txt", "Title"});
+  }
   int Beeps() const {
     int n = 0;
     for (const auto& t : keys.tones) n += t.hz == 880;
@@ -181,11 +190,7 @@ TEST_F(PreviewTest, EscGivesBackTheFormCellForCellAndF2ThereConsentsToPrint) {
   const std::string printed = out;
 
   // The same job printed straight from the form: the same bytes.
-  StartAgain();
-  keys.PressExtended(ScanF2);
-  keys.Press(KeyEnter);
-  keys.Press(' ');
-  EXPECT_EQ(Run({"ten.txt", "Title"}), 0);
+  EXPECT_EQ(PrintStraightFromTheForm(), 0);
   EXPECT_FALSE(printed.empty());
   EXPECT_EQ(printed, out);
 }
@@ -201,11 +206,7 @@ TEST_F(PreviewTest, APrintAfterThePreviewIsThePrintWithoutIt) {
   EXPECT_EQ(Run({"ten.txt", "Title"}), 0);
   const std::string printed = out;
 
-  StartAgain();
-  keys.PressExtended(ScanF2);
-  keys.Press(KeyEnter);
-  keys.Press(' ');
-  EXPECT_EQ(Run({"ten.txt", "Title"}), 0);
+  EXPECT_EQ(PrintStraightFromTheForm(), 0);
   EXPECT_EQ(printed, out);
 }
 

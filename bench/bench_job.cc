@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "bench/process_figures.h"
 #include "cups/cups_sink.h"
@@ -102,26 +101,20 @@ void ScriptJob(HeadlessBackend& keys) {
 }
 
 // What the engine's keyboard polling costs on this text, in seconds: the
-// polls of the scan and both passes replayed on their own, as the line reader
-// makes them (a run of plain bytes spends its polls at once, every other
-// byte asks), on the terminal's throttled console. The best of a few rounds,
-// less the same walk without the polls.
+// polls of the scan and both passes replayed on their own, one for each line
+// as the scan and the passes ask between lines (a wrapped line asks once
+// more), on the terminal's throttled console. The best of a few rounds, less
+// the same walk without the polls.
 double PollSeconds(const char* name) {
   std::FILE* f = std::fopen(name, "rb");
   if (!f) return 0;
-  // The text as runs: n > 0 for n plain bytes, 0 for a byte that asks alone.
-  std::vector<unsigned> runs;
-  unsigned run = 0;
+  long lines = 0;
+  bool open = false;
   for (int c; (c = std::fgetc(f)) != EOF;) {
-    if ((c == 0 || c >= 32) && c != '\\') {
-      ++run;
-      continue;
-    }
-    if (run > 0) runs.push_back(run);
-    runs.push_back(0);
-    run = 0;
+    open = c != '\n';
+    if (!open) ++lines;
   }
-  if (run > 0) runs.push_back(run);
+  if (open) ++lines;
   std::fclose(f);
 
   IdleTerminalBackend idle;
@@ -130,25 +123,9 @@ double PollSeconds(const char* name) {
   auto replay = [&](bool poll) {
     double start = CpuSeconds();
     for (int pass = 0; pass < 3; ++pass) {
-      for (unsigned n : runs) {
-        if (!poll) {
-          seen += n;
-        } else if (n == 0) {
-          seen += console::KeyPressedInLoop() ? 1 : 0;
-        } else {
-          while (n > 0) {
-            unsigned quiet = console::QuietPolls();
-            if (quiet == 0) {
-              seen += console::KeyPressedInLoop() ? 1 : 0;
-              --n;
-            } else {
-              unsigned take = quiet < n ? quiet : n;
-              console::SpendQuietPolls(take);
-              n -= take;
-            }
-          }
-        }
-        // Other work stands between two polls: no merging them.
+      for (long line = 0; line < lines; ++line) {
+        seen += poll && console::KeyPressedInLoop() ? 1 : 0;
+        // A line's work stands between two polls: no merging them.
         asm volatile("" ::: "memory");
       }
     }

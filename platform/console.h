@@ -50,11 +50,6 @@ inline bool KeyPressedInLoop() {
   }
   return KeyPressed();
 }
-// For loops that take many bytes at a time: how many coming calls of
-// KeyPressedInLoop would answer false without a look, and spending n of them
-// (at most that many) as if each call had been made.
-inline unsigned QuietPolls() { return detail::quietPolls; }
-inline void SpendQuietPolls(unsigned n) { detail::quietPolls -= n; }
 // Waits for a key; an extended key reads as 0, then its scan code.
 uint8_t ReadKey();
 // Waits at most timeout_ms for a key press; true when one is waiting. For

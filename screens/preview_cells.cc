@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kTop = 2, kBottom = 24;  // the sheet's outline
 constexpr int kLeft = 1, kFold = 40, kRight = 79;
+static_assert(kRight - kFold == kFold - kLeft, "the fold halves the sheet's outline");
 constexpr int kLabelRow = 3, kFirstTextRow = 4;
 constexpr int kHalfWidth = kFold - kLeft - 1;  // inside a half
 constexpr int kTextWidth = kHalfWidth - 2;     // a blank each side

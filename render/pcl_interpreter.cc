@@ -191,14 +191,18 @@ void PclInterpreter::Place(char32_t ch, double advance, double stretch) {
       if (sameRun || ch != U' ') side_.runs.back().chars.push_back({ch, x});
       if (ch != U' ') marked_ = true;
     }
+    // The underline of the page's last line is cut at the foot of the page,
+    // as a rectangle is: the printer marks nothing past it.
+    const double thickness =
+        std::min(kUnderlineThickness, state_.PageLength() - (top + kUnderlineOffset));
     if (state_.underline && advance > 0) {
       double y = (top + kUnderlineOffset) / kPoint;
       double width = advance / kPoint;
       Box* last = side_.boxes.empty() ? nullptr : &side_.boxes.back();
       if (last && last->y == y && std::abs(last->x + last->width - x) < 0.01) {
         last->width += width;
-      } else {
-        side_.boxes.push_back({x, y, width, kUnderlineThickness / kPoint, 0});
+      } else if (thickness > 0) {
+        side_.boxes.push_back({x, y, width, thickness / kPoint, 0});
       }
       marked_ = true;
     }

@@ -229,6 +229,23 @@ TEST(PclInterpreterTest, RulesAndUnderline) {
   EXPECT_NEAR(underline.width, 2 * kColumn17, 1e-3);  // "ab", not "c"
 }
 
+// An underlined line at the foot of the page: its underline stops at the
+// foot, as a rule does, however close to it the line stands.
+TEST(PclInterpreterTest, AnUnderlineAtTheFootStopsThere) {
+  int underlined = 0;
+  for (int decipoints = 5600; decipoints <= 5760; decipoints += 5) {
+    Printed p = Print(std::string(kRightHalf) + "\x1b&a" + std::to_string(decipoints) +
+                      "V\x1b&dDab\x1b&d@\f");
+    ASSERT_EQ(p.sides.size(), 1u) << decipoints;
+    for (const Box& box : p.sides[0].boxes) {
+      EXPECT_GT(box.height, 0) << decipoints;
+      EXPECT_LE(box.y + box.height, 612 + 1e-9) << decipoints;
+      ++underlined;
+    }
+  }
+  EXPECT_GT(underlined, 20);  // the lines above the foot keep theirs
+}
+
 TEST(PclInterpreterTest, SoftFontsAreNotedOnceAndTheirDataSkipped) {
   std::string font = "\x1b*c5D\x1b)s4WHEAD\x1b*c65E\x1b(s3Wabc\x1b*c5F";
   Printed p = Print(font + font + "\x1b(5Xtext");

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "cups/cups_library.h"
+#include "cups/ipp_lookup.h"
 #include "platform/critical_hook.h"
 
 namespace cups {
@@ -205,6 +206,36 @@ bool Destination::CancelUnansweredCreates(int boundMs) {
   return true;
 }
 
+Fault Destination::Open(std::string_view name, PrinterInfo* info) {
+  Release();
+  wanted_ = std::string(name);
+  found_ = false;
+  ipp::Found found;
+  switch (ipp::LookUp(name, kAnswerWithinMs, &found)) {
+    case ipp::Outcome::kFound:
+      name_ = found.name;
+      // The URI's path waits for libcups, at the first job.
+      uri_ = found.uri;
+      *info = std::move(found.info);
+      found_ = true;
+      return {};
+    case ipp::Outcome::kNoAnswer:
+      return NoServer();
+    case ipp::Outcome::kStopped:
+      return StoppedByUser();
+    case ipp::Outcome::kAskLibcups:
+      break;
+  }
+  Fault f = Find(name);
+  if (!f) f = QueryPrinter(info);
+  return f;
+}
+
+Fault Destination::Attach() {
+  if (dest_) return {};
+  return Find(wanted_);
+}
+
 Fault Destination::Find(std::string_view name) {
   Release();
   // "laser/duplex" is the instance duplex of laser, as lpoptions names it.
@@ -227,6 +258,7 @@ Fault Destination::Find(std::string_view name) {
     }
     return f;
   }
+  found_ = true;
   name_ = dest_->name;
   uri_ = UriOf(dest_);
   // The server libcups found the destination on, not the host its URI
@@ -262,7 +294,9 @@ Fault Destination::CreateJob(const JobSettings& settings, int* jobId) {
     count = cupsAddOption("print-scaling", "none", count, &options);
     count = cupsAddOption("media", std::string(MediaName(settings.media)).c_str(), count, &options);
   }
-  if (Fault f = Ready()) {
+  Fault f = Attach();
+  if (!f) f = Ready();
+  if (f) {
     cupsFreeOptions(count, options);
     return f;
   }
@@ -323,6 +357,8 @@ Fault Destination::QueryJob(int jobId, JobState* job) {
 }
 
 void Destination::CancelJob(int jobId, bool atTheEnd) {
+  // No job was made before libcups was.
+  if (!dest_) return;
   if (Ready(atTheEnd ? kAnswerAtTheEndWithinMs : kAnswerWithinMs) || jobId <= 0) return;
   if (cupsCancelDestJob(http_, dest_, jobId) > IPP_STATUS_OK_CONFLICTING) Failed();
 }

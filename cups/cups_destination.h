@@ -43,13 +43,15 @@ class Destination {
   Destination& operator=(const Destination&) = delete;
 
   // Looks up NAME (NAME/INSTANCE for an instance of lpoptions), or the
-  // user's default destination for an empty name, and
-  // connects to its server. A not-ready fault with CUPS's words when it
-  // cannot. Every request here and below is bounded (cups/server_watch.h):
-  // a server that does not answer is a not-ready fault that says so, and
-  // Esc a fault marked stopped.
-  Fault Find(std::string_view name);
-  bool Found() const { return dest_ != nullptr; }
+  // user's default destination for an empty name, and reads the printer's
+  // attributes. A not-ready fault with CUPS's words when it cannot. Every
+  // request here and below is bounded (cups/server_watch.h): a server that
+  // does not answer is a not-ready fault that says so, and Esc a fault
+  // marked stopped. The look-up is a request of the program's own where it
+  // finds what libcups would (cups/ipp_lookup.h); libcups is then loaded
+  // at the first job, which finds the destination again through it.
+  Fault Open(std::string_view name, PrinterInfo* info);
+  bool Found() const { return found_; }
   // The destination's own name (for the default too).
   const std::string& Name() const { return name_; }
 
@@ -72,6 +74,10 @@ class Destination {
 
  private:
   void Release();
+  // Looks up the destination through libcups and connects to its server.
+  Fault Find(std::string_view name);
+  // Before a request that needs the destination as libcups knows it.
+  Fault Attach();
   // Before a request: connected (again, after a request that went
   // unanswered), the jobs of unanswered Create-Jobs cancelled, the watch
   // started. A fault when the server does not answer.
@@ -87,6 +93,8 @@ class Destination {
   cups_dest_t* dest_ = nullptr;
   cups_dinfo_t* info_ = nullptr;
   http_t* http_ = nullptr;
+  std::string wanted_;  // as asked for
+  bool found_ = false;
   std::string name_;
   std::string resource_;
   std::string uri_;

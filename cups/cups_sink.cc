@@ -94,10 +94,9 @@ bool CupsSink::Open(printer::Fault* fault) {
     fault->place = "reading QUIRETTE_FORMAT (\"" + formatSetting_ + "\" is neither pcl nor pdf)";
     return false;
   }
-  Fault f = dest_.Find(wanted_);
-  Describe();
   PrinterInfo info;
-  if (!f) f = dest_.QueryPrinter(&info);
+  Fault f = dest_.Open(wanted_, &info);
+  Describe();
   if (f) {
     f.code = kCritNotReady;
     *fault = ToFault(f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -355,16 +356,26 @@ class Environment {
 // (or, with an empty one, says nothing until it is stopped).
 class FakeServer {
  public:
-  explicit FakeServer(std::string answer) : answer_(std::move(answer)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  // On a port of 127.0.0.1, or on the local socket at socketPath.
+  explicit FakeServer(std::string answer, std::string socketPath = "")
+      : answer_(std::move(answer)), socketPath_(std::move(socketPath)) {
+    if (socketPath_.empty()) {
+      listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      socklen_t size = sizeof a;
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
+      port_ = ntohs(a.sin_port);
+    } else {
+      listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      socketPath_.copy(a.sun_path, sizeof a.sun_path - 1);
+      ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
     ::listen(listener_, 4);
-    socklen_t size = sizeof a;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
-    port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
   ~FakeServer() {
@@ -373,7 +384,9 @@ class FakeServer {
     thread_.join();
     ::close(listener_);
   }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Address() const {
+    return socketPath_.empty() ? "127.0.0.1:" + std::to_string(port_) : socketPath_;
+  }
   const std::string& Request() const { return request_; }
 
  private:
@@ -402,6 +415,7 @@ class FakeServer {
   }
 
   std::string answer_;
+  std::string socketPath_;
   std::string request_;
   int listener_ = -1;
   int port_ = 0;
@@ -452,6 +466,14 @@ TEST_F(IppLookUp, FindsThePrinterAndWhatTheFormNeeds) {
   EXPECT_EQ(found.info.state.reasons, (std::vector<std::string>{"media-empty-error", "paused"}));
   EXPECT_EQ(found.info.state.message, "Out of paper");
   EXPECT_TRUE(server.Request().starts_with("POST /printers/laser HTTP/1.1\r\n")) << server.Request();
+}
+
+TEST_F(IppLookUp, TheLocalSocketIsAskedAsLocalhost) {
+  FakeServer server(Http(200, PrinterAnswer()), (home_ / "cups.sock").string());
+  cups::ipp::Found found;
+  ASSERT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kFound);
+  EXPECT_EQ(found.name, "laser");
+  EXPECT_NE(server.Request().find("\r\nHost: localhost\r\n"), std::string::npos) << server.Request();
 }
 
 TEST_F(IppLookUp, TheDefaultIsAskedOfTheServer) {

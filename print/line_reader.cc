@@ -334,6 +334,38 @@ int CarryOutCommand(ByteFile& text, LineBuild& b, int64_t start) {
   return next;
 }
 
+// Most lines are plain bytes and their line end, whole in the buffer and
+// within the limit: such a line is taken in one step, as the paths in Read
+// take it byte by byte. Of any other line the plain bytes it begins with are
+// taken, as TakeRun takes them, when they keep it within its limit; true
+// when the line ended here.
+bool TakePlainStart(ByteFile& text, LineBuild& b, const PlainStops& stops) {
+  std::size_t count;
+  const uint8_t* const bytes = text.Buffered(&count);
+  const PrintRunState& run = b.run;
+  if (count == 0 || !IsPlain(run, bytes[0])) return false;
+  Text<255>& line = b.line;
+  const std::ptrdiff_t allowed =
+      std::min(b.Limit(), static_cast<int>(Text<255>::kCapacity)) - static_cast<int>(line.size());
+  if (allowed <= 0) return false;
+  const auto available = static_cast<std::ptrdiff_t>(count);
+  const std::ptrdiff_t n = CopyPlain(stops, bytes, available, std::min(available, allowed + 1),
+                                     line.tail(), allowed);
+  if (n > allowed) return false;  // past the limit: TakeRun ends the line there
+  std::size_t ending = 0;
+  if (n + 1 <= available && bytes[n] == kLF && run.escapeByte != kLF)
+    ending = 1;
+  else if (n + 2 <= available && bytes[n] == kCR && bytes[n + 1] == kLF && run.escapeByte != kCR)
+    ending = 2;
+  line.extend(static_cast<std::size_t>(n));
+  text.Skip(static_cast<std::size_t>(n) + ending);
+  if (ending != 0) return true;
+  b.taken = true;
+  b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
+  b.lastReplaced = false, b.lastExcess = 0;
+  return false;
+}
+
 }  // namespace
 
 void ConsumeLineFeedAfterCr(ByteFile& text) {
@@ -352,6 +384,7 @@ LineEnd LineReader::Read(Text<255>& line) {
   }
   const bool wrap = font_.Wrap.front() == 'Y' || font_.Wrap.front() == 'y';
   const PlainStops stops(run);  // the escape and the encoding stay for the line
+  if (TakePlainStart(text, b, stops)) return LineEnd::kBreak;
   for (;;) {
     // Most bytes are plain text or characters of a UTF-8 text: take them
     // many at a time, with the same result as one by one below.

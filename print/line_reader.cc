@@ -215,8 +215,13 @@ struct PlainStops {
 // Copies the plain bytes that begin bytes, at most most of them, to out,
 // which has room for room of them (those past it are dropped, as bytes past
 // a text's 255 are). Returns how many were plain: at least the first.
-std::ptrdiff_t CopyPlain(const PlainStops& stops, const uint8_t* bytes, std::ptrdiff_t available,
-                         std::ptrdiff_t most, char* out, std::ptrdiff_t room) {
+// Inline where it is called: most runs are a few bytes long, between
+// accented letters, and a call would cost as much as they do.
+[[gnu::always_inline]] inline std::ptrdiff_t CopyPlain(const PlainStops& stops,
+                                                       const uint8_t* bytes,
+                                                       std::ptrdiff_t available,
+                                                       std::ptrdiff_t most, char* out,
+                                                       std::ptrdiff_t room) {
   std::ptrdiff_t n = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time, stored whole where the room allows.

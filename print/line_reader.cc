@@ -275,7 +275,62 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   char32_t lastCh = b.last;
   bool lastReplaced = b.lastReplaced;
   int replacedChars = 0;
+  const uint8_t* noBlockBefore = p;
   while (p < end && out - begin <= last) {
+#if defined(__SSE2__)
+    // Latin text: sixteen bytes of plain ASCII and whole characters from
+    // U+0080 to U+00FF, none of which joins the one before it, that all fit
+    // on the line, are taken in one step. A block that holds anything else
+    // is taken below, and no block is tried again until it is passed.
+    if (characters && p >= noBlockBefore && end - p >= 32 && out - begin + 16 <= last &&
+        full - out >= 32) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
+      const int stop = _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes)));
+      const int high = _mm_movemask_epi8(x);
+      const int lead = _mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
+                       _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC3)))));
+      const int follow = _mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
+                         _mm_set1_epi8(static_cast<char>(0x80))));
+      if (stop == 0 && (lead & 0x8000) == 0 && high == (lead | follow) && follow == lead << 1) {
+        const uint8_t* const blockStart = p;
+        const uint8_t* const blockEnd = p + 16;
+        // The plain bytes before each character go sixteen at a time (the
+        // room for it was asked above), then the character's byte.
+        for (auto leads = static_cast<unsigned>(lead); leads != 0; leads &= leads - 1) {
+          const uint8_t* const at = blockStart + __builtin_ctz(leads);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+          out += at - p;
+          p = at;
+          const auto ch = static_cast<char32_t>((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+          bool replaced;
+          const std::string_view form = charset::ToCodePage(ch, page, &replaced);
+          if (form.size() != 1) break;  // taken below
+          *out++ = form.front();
+          replacedChars += replaced;
+          lastReplaced = replaced, lastCh = ch;
+          p += 2;
+        }
+        if (p < blockEnd && *p < 0x80) {  // the plain bytes after the last character
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+          out += blockEnd - p;
+          p = blockEnd;
+        }
+        if (p != blockStart) {
+          // The last character taken: a character's, kept above, or a plain byte.
+          lastAt = static_cast<int>(out - begin) - 1;
+          if (p[-1] < 0x80) lastCh = p[-1], lastReplaced = false;
+        }
+        if (p == blockEnd) continue;
+      }
+      noBlockBefore = p + 16;
+    }
+#endif
     const uint8_t c = *p;
     if (c < 0x80 || highPlain) {
       if (!IsPlain(run, c)) break;  // mostly the line end or a command after a run

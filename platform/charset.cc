@@ -150,6 +150,36 @@ std::string EncodeUtf8(char32_t ch) {
   return out;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The bytes from x's start that are whole characters of one to three bytes,
+// each valid (no overlong form, no surrogate): 16, or up to the character
+// that goes on past the block; 0 when the block holds anything else (a
+// four-byte character, a byte that starts none), which is read one
+// character at a time.
+std::size_t WholeCharacters(__m128i x, int high) {
+  const auto in = [x](int first, int span) {
+    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(first)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(span))), d));
+  };
+  const int lead2 = in(0xC2, 0xDF - 0xC2), lead3 = in(0xE0, 0xEF - 0xE0), follow = in(0x80, 0x3F);
+  if ((lead2 | lead3 | follow) != high) return 0;
+  const int expected = lead2 << 1 | lead3 << 1 | lead3 << 2;
+  if ((expected & 0xFFFF) != follow) return 0;
+  // E0 must go on with A0 or more (else overlong), ED with 9F or less (else
+  // a surrogate); one at the block's end is looked at with the next block.
+  const int e0 = _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE0))));
+  const int ed = _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xED))));
+  const int low = in(0x80, 0x9F - 0x80);  // of the bytes after a lead, only continuations count
+  if ((e0 & low >> 1) != 0 || (ed & (follow & ~low) >> 1) != 0) return 0;
+  if ((expected >> 16) == 0) return 16;
+  return static_cast<std::size_t>(31 - __builtin_clz(static_cast<unsigned>(lead2 | lead3)));
+}
+
+}  // namespace
+#endif
+
 void Utf8Detector::Feed(const uint8_t* bytes, std::size_t count) {
   if (!valid_ || count == 0) return;
   std::size_t i = 0;
@@ -171,14 +201,22 @@ void Utf8Detector::Feed(const uint8_t* bytes, std::size_t count) {
 #if defined(__SSE2__)
     // Plain ASCII sixteen bytes at a time, on to the next byte from 128 on:
     // most texts are mostly ASCII, also between their accented letters.
+    // A block of accented letters (two and three bytes each) is checked in
+    // one step as well.
     while (i + 16 <= count) {
-      const int high =
-          _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
-      if (high != 0) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const int high = _mm_movemask_epi8(x);
+      if (high == 0) {
+        i += 16;
+        continue;
+      }
+      const std::size_t whole = WholeCharacters(x, high);
+      if (whole == 0) {
         i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
         break;
       }
-      i += 16;
+      if ((high & ((1 << whole) - 1)) != 0) multiByte_ = true;
+      i += whole;
     }
     if (i >= count) break;
 #endif

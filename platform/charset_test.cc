@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -45,6 +46,69 @@ TEST(CharsetTest, DetectorGivesTheSameAnswerWhateverThePieces) {
                       std::min(piece, text.size() - at));
       EXPECT_EQ(detector.IsUtf8(), whole) << piece;
     }
+  }
+}
+
+// Valid UTF-8 as the standard defines it, one byte at a time.
+bool ValidUtf8ByTheBook(const std::string& text) {
+  const auto* b = reinterpret_cast<const uint8_t*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const uint8_t c = b[i];
+    std::size_t length;
+    uint8_t low = 0x80, high = 0xBF;  // the second byte's range
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > n || b[i + 1] < low || b[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((b[i + k] & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Blocks of accented letters are checked many bytes at a time: at random,
+// valid and broken characters of every length across every block boundary,
+// whole and in pieces, give the answer the definition gives.
+TEST(CharsetTest, DetectorAgreesWithTheDefinitionOnRandomTexts) {
+  const std::string pieces[] = {"a",           "plain words ",  "\xC3\xA9",     "\xC2\x80",
+                                "\xDF\xBF",    "\xE2\x80\x94", "\xE0\xA0\x80", "\xE0\x9F\xBF",
+                                "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF0\x9F\x98\x80",
+                                "\xF4\x90\x80\x80", "\x80",        "\xC0\xAF",     "\xC1\xBF",
+                                "\xE2\x80",    "\xF5",         "\xFF",         "\xC3"};
+  std::mt19937 random(99);
+  const auto next = [&random](unsigned below) { return static_cast<unsigned>(random() % below); };
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const unsigned length = next(70);
+    // Mostly valid, so that the blocks' own checks decide.
+    const unsigned broken = round % 3 == 0 ? 20 : 13;
+    while (text.size() < length) text += pieces[next(broken)];
+    const bool valid = ValidUtf8ByTheBook(text);
+    ASSERT_EQ(charset::IsValidUtf8(text), valid) << round;
+    bool multiByte = false;
+    for (char c : text) multiByte = multiByte || static_cast<uint8_t>(c) >= 0x80;
+    ASSERT_EQ(charset::IsUtf8Text(text), valid && multiByte) << round;
+    const std::size_t piece = 1 + next(20);
+    charset::Utf8Detector detector;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      detector.Feed(reinterpret_cast<const uint8_t*>(text.data()) + at,
+                    std::min(piece, text.size() - at));
+    ASSERT_EQ(detector.IsUtf8(), valid && multiByte) << round << " in pieces of " << piece;
   }
 }
 

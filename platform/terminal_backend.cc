@@ -56,10 +56,13 @@ bool TerminalBackend::Start(std::string* why, FILE* in, FILE* out, const char* t
   if (active_) return true;
   if (!in) in = stdin;
   if (!out) out = stdout;
-  std::setlocale(LC_ALL, "");
-  // Numbers go to the printer and into quirette.cfg with a decimal point,
-  // whatever the user's locale writes.
-  std::setlocale(LC_NUMERIC, "C");
+  // Only the categories the program uses: the character set (the terminal's
+  // characters and their widths) and the system's messages. Numbers go to
+  // the printer and into quirette.cfg with a decimal point, whatever the
+  // user's locale writes, so LC_NUMERIC stays "C" with the others, which
+  // would only cost the start reading their files.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   // The screen holds code page 437 glyphs; they reach the terminal as UTF-8.
   if (!CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   termios saved_mode;

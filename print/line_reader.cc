@@ -215,8 +215,13 @@ struct PlainStops {
 // Copies the plain bytes that begin bytes, at most most of them, to out,
 // which has room for room of them (those past it are dropped, as bytes past
 // a text's 255 are). Returns how many were plain: at least the first.
-std::ptrdiff_t CopyPlain(const PlainStops& stops, const uint8_t* bytes, std::ptrdiff_t available,
-                         std::ptrdiff_t most, char* out, std::ptrdiff_t room) {
+// Inline where it is called: most runs are a few bytes long, between
+// accented letters, and a call would cost as much as they do.
+[[gnu::always_inline]] inline std::ptrdiff_t CopyPlain(const PlainStops& stops,
+                                                       const uint8_t* bytes,
+                                                       std::ptrdiff_t available,
+                                                       std::ptrdiff_t most, char* out,
+                                                       std::ptrdiff_t room) {
   std::ptrdiff_t n = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time, stored whole where the room allows.
@@ -270,7 +275,62 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   char32_t lastCh = b.last;
   bool lastReplaced = b.lastReplaced;
   int replacedChars = 0;
+  const uint8_t* noBlockBefore = p;
   while (p < end && out - begin <= last) {
+#if defined(__SSE2__)
+    // Latin text: sixteen bytes of plain ASCII and whole characters from
+    // U+0080 to U+00FF, none of which joins the one before it, that all fit
+    // on the line, are taken in one step. A block that holds anything else
+    // is taken below, and no block is tried again until it is passed.
+    if (characters && p >= noBlockBefore && end - p >= 32 && out - begin + 16 <= last &&
+        full - out >= 32) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
+      const int stop = _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes)));
+      const int high = _mm_movemask_epi8(x);
+      const int lead = _mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
+                       _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC3)))));
+      const int follow = _mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
+                         _mm_set1_epi8(static_cast<char>(0x80))));
+      if (stop == 0 && (lead & 0x8000) == 0 && high == (lead | follow) && follow == lead << 1) {
+        const uint8_t* const blockStart = p;
+        const uint8_t* const blockEnd = p + 16;
+        // The plain bytes before each character go sixteen at a time (the
+        // room for it was asked above), then the character's byte.
+        for (auto leads = static_cast<unsigned>(lead); leads != 0; leads &= leads - 1) {
+          const uint8_t* const at = blockStart + __builtin_ctz(leads);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+          out += at - p;
+          p = at;
+          const auto ch = static_cast<char32_t>((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+          bool replaced;
+          const std::string_view form = charset::ToCodePage(ch, page, &replaced);
+          if (form.size() != 1) break;  // taken below
+          *out++ = form.front();
+          replacedChars += replaced;
+          lastReplaced = replaced, lastCh = ch;
+          p += 2;
+        }
+        if (p < blockEnd && *p < 0x80) {  // the plain bytes after the last character
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+          out += blockEnd - p;
+          p = blockEnd;
+        }
+        if (p != blockStart) {
+          // The last character taken: a character's, kept above, or a plain byte.
+          lastAt = static_cast<int>(out - begin) - 1;
+          if (p[-1] < 0x80) lastCh = p[-1], lastReplaced = false;
+        }
+        if (p == blockEnd) continue;
+      }
+      noBlockBefore = p + 16;
+    }
+#endif
     const uint8_t c = *p;
     if (c < 0x80 || highPlain) {
       if (!IsPlain(run, c)) break;  // mostly the line end or a command after a run
@@ -334,6 +394,38 @@ int CarryOutCommand(ByteFile& text, LineBuild& b, int64_t start) {
   return next;
 }
 
+// Most lines are plain bytes and their line end, whole in the buffer and
+// within the limit: such a line is taken in one step, as the paths in Read
+// take it byte by byte. Of any other line the plain bytes it begins with are
+// taken, as TakeRun takes them, when they keep it within its limit; true
+// when the line ended here.
+bool TakePlainStart(ByteFile& text, LineBuild& b, const PlainStops& stops) {
+  std::size_t count;
+  const uint8_t* const bytes = text.Buffered(&count);
+  const PrintRunState& run = b.run;
+  if (count == 0 || !IsPlain(run, bytes[0])) return false;
+  Text<255>& line = b.line;
+  const std::ptrdiff_t allowed =
+      std::min(b.Limit(), static_cast<int>(Text<255>::kCapacity)) - static_cast<int>(line.size());
+  if (allowed <= 0) return false;
+  const auto available = static_cast<std::ptrdiff_t>(count);
+  const std::ptrdiff_t n = CopyPlain(stops, bytes, available, std::min(available, allowed + 1),
+                                     line.tail(), allowed);
+  if (n > allowed) return false;  // past the limit: TakeRun ends the line there
+  std::size_t ending = 0;
+  if (n + 1 <= available && bytes[n] == kLF && run.escapeByte != kLF)
+    ending = 1;
+  else if (n + 2 <= available && bytes[n] == kCR && bytes[n + 1] == kLF && run.escapeByte != kCR)
+    ending = 2;
+  line.extend(static_cast<std::size_t>(n));
+  text.Skip(static_cast<std::size_t>(n) + ending);
+  if (ending != 0) return true;
+  b.taken = true;
+  b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
+  b.lastReplaced = false, b.lastExcess = 0;
+  return false;
+}
+
 }  // namespace
 
 void ConsumeLineFeedAfterCr(ByteFile& text) {
@@ -352,6 +444,7 @@ LineEnd LineReader::Read(Text<255>& line) {
   }
   const bool wrap = font_.Wrap.front() == 'Y' || font_.Wrap.front() == 'y';
   const PlainStops stops(run);  // the escape and the encoding stay for the line
+  if (TakePlainStart(text, b, stops)) return LineEnd::kBreak;
   for (;;) {
     // Most bytes are plain text or characters of a UTF-8 text: take them
     // many at a time, with the same result as one by one below.

@@ -195,28 +195,55 @@ std::string MixedUtf8Text() {
   return text + "\n";
 }
 
-// The reader takes runs of plain bytes and whole characters from its buffer:
-// wherever the buffer ends (inside characters too), the lines, the counts
-// and the positions are the same.
+// Lines of a code-page text: plain runs of every length around the line's
+// limit, each line end (LF, CR LF, a lone CR, a form feed), controls, NUL,
+// Ctrl-Z inside the text, bytes past 127, commands.
+std::string MixedCodePageText() {
+  const std::vector<std::string> pieces = {"word ", "\t",     "\r\n",  "\n",  "\r",   "\f",
+                                           "\x1A",  std::string(1, '\0'), "\x82\xE1", "\x07",
+                                           "\\P12 ", "\\R ",  "\\\\"};
+  std::string text;
+  unsigned seed = 1234;
+  while (text.size() < 150000) {
+    seed = seed * 1103515245u + 12345u;
+    unsigned pick = (seed >> 16) % (pieces.size() + 2);
+    if (pick < pieces.size())
+      text += pieces[pick];
+    else
+      text += std::string((seed >> 8) % 120, pick % 2 ? 'x' : 'y');
+  }
+  return text + "\n";
+}
+
+// The reader takes runs of plain bytes, whole lines of them and whole
+// characters from its buffer: wherever the buffer ends (inside characters
+// too), the lines, the counts and the positions are the same.
 TEST_F(Utf8LinesTest, LinesDoNotDependOnWhereTheBufferEnds) {
-  const std::string text = MixedUtf8Text();
   struct Setting {
+    bool utf8;
     bool pdf;
     int maxChars;
     const char* wrap;
+    int escape;
   };
-  for (Setting setting : {Setting{false, 70, "Y"}, Setting{false, 70, "N"},
-                          Setting{false, 300, "N"}, Setting{false, 3, "Y"},
-                          Setting{true, 70, "Y"}, Setting{true, 300, "N"}}) {
-    SCOPED_TRACE(std::to_string(setting.pdf) + std::to_string(setting.maxChars) + setting.wrap);
+  for (Setting setting :
+       {Setting{true, false, 70, "Y", '\\'}, Setting{true, false, 70, "N", '\\'},
+        Setting{true, false, 300, "N", '\\'}, Setting{true, false, 3, "Y", '\\'},
+        Setting{true, true, 70, "Y", '\\'}, Setting{true, true, 300, "N", '\\'},
+        Setting{false, false, 70, "Y", '\\'}, Setting{false, false, 40, "N", '\\'},
+        Setting{false, false, 300, "N", '\\'}, Setting{false, false, 70, "Y", '\n'},
+        Setting{false, false, 70, "Y", '\r'}}) {
+    SCOPED_TRACE(std::to_string(setting.utf8) + std::to_string(setting.pdf) +
+                 std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape));
+    const std::string text = setting.utf8 ? MixedUtf8Text() : MixedCodePageText();
     std::vector<std::string> results[2];
     int replaced[2] = {};
     for (int shortReads = 0; shortReads < 2; ++shortReads) {
       ResetJobSettings();
       job.run = {};
-      job.run.escapeByte = '\\';
+      job.run.escapeByte = setting.escape;
       UseTextFor(setting.pdf, text, setting.maxChars, setting.wrap);
-      ASSERT_TRUE(job.run.utf8Text);
+      ASSERT_EQ(job.run.utf8Text, setting.utf8);
       Text<255> line;
       unsigned lineNumber = 0;
       while (!reader.AtEnd()) {

@@ -269,9 +269,7 @@ Stop RenderPage(Job& job, int page, bool leftHalf, LineReader& reader,
     if (cancel && cancel()) return Stop::kEsc;
     ++run.lineCounter;
     if (reader.Read(lineBuffer) == LineEnd::kFormFeed) run.lineCounter = job.derived.linesPerPage;
-    printer::Write(lineBuffer.view());
-    printer::Write(pcl::kLineEnd);
-    printer::Flush();
+    printer::WriteLine(lineBuffer.view());
   }
   return Stop::kDone;
 }

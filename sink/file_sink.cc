@@ -46,6 +46,9 @@ mode_t NewFileMode() {
 
 FileSink::FileSink(std::string path, bool holdsPdf) : path_(std::move(path)) {
   info_.drawsPdf = holdsPdf;
+  // Nothing reads the file before the run ends, and the kernel takes a big
+  // write for about half the CPU that many small ones take.
+  info_.blockSize = 256 * 1024;
   Describe();
 }
 

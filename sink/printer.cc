@@ -195,6 +195,9 @@ bool Open(int* error, std::string* place) {
     return false;
   }
   s.sink = std::move(sink);
+  // Lines are gathered a block at a time: room for a block and a line over
+  // it, taken once, so the buffer never moves as it fills.
+  s.buffer.reserve(s.sink->Info().blockSize + 1024);
   console::SetBeforeWaitHook([] {
     if (S().keep_job) {
       Drain();
@@ -246,6 +249,15 @@ void Write(std::string_view bytes) {
   s.buffer.append(bytes);
   s.written += bytes.size();
   if (s.sink->Info().blockSize == 0) Drain();
+}
+
+void WriteLine(std::string_view line) {
+  PrinterState& s = S();
+  if (!s.sink || s.failed) return;
+  if (!s.job_open) StartJob();
+  s.buffer.append(line).append("\r\n");
+  s.written += line.size() + 2;
+  if (s.buffer.size() >= s.sink->Info().blockSize) Drain();
 }
 
 FaultsGiveUpTheJob::FaultsGiveUpTheJob() : before_(S().faults_give_up) {

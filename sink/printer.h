@@ -52,6 +52,9 @@ class Diversion {
 // Appends bytes; a failure that the user does not retry ends the program
 // with the run-time error report, or, inside a pass (below), gives the job up.
 void Write(std::string_view bytes);
+// A line of text and the CR LF that ends it, then Flush(): what a page is
+// made of, in one call.
+void WriteLine(std::string_view line);
 
 // While one lives (a print pass), a fault the user does not retry gives the
 // job up instead of ending the program at once: nothing more is sent,

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -200,11 +199,6 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 std::string ServerRoot() {
   const char* root = std::getenv("CUPS_SERVERROOT");
   return root && *root ? root : "/etc/cups";
@@ -363,10 +357,11 @@ ClientSettings OwnSettings() {
   return s;
 }
 
-// libcups would look in lpoptions for defaults and instances.
-bool HasLpoptions() {
-  return Exists(ServerRoot() + "/lpoptions") ||
-         (!HomeDir().empty() && Exists(HomeDir() + "/.cups/lpoptions"));
+// The lpoptions files libcups reads, the machine's and the user's.
+std::string Lpoptions() {
+  std::string text = ReadFile(ServerRoot() + "/lpoptions");
+  if (!HomeDir().empty()) text += "\n" + ReadFile(HomeDir() + "/.cups/lpoptions");
+  return text;
 }
 
 }  // namespace
@@ -404,6 +399,22 @@ bool ResolveServer(const ClientSettings& settings, Server* server, std::string* 
     *user = pw && pw->pw_name ? pw->pw_name : "anonymous";
   }
   return true;
+}
+
+bool LpoptionsSpeakOf(std::string_view lpoptions, std::string_view name) {
+  std::istringstream lines{std::string(lpoptions)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::string_view l = Trim(line);
+    const std::size_t space = l.find_first_of(" \t");
+    if (space == std::string_view::npos) continue;
+    const std::string keyword = Lower(l.substr(0, space));
+    if (keyword != "dest" && keyword != "default") continue;
+    std::string_view dest = Trim(l.substr(space));
+    dest = dest.substr(0, dest.find_first_of(" \t/"));
+    if (name.empty() ? keyword == "default" : Lower(dest) == Lower(name)) return true;
+  }
+  return false;
 }
 
 std::string EncodePrinterRequest(std::string_view uri, std::string_view user, uint32_t requestId) {
@@ -648,7 +659,9 @@ HttpRead ParseHttpResponse(std::string_view raw, bool closed, int* status, std::
 
 Outcome LookUp(std::string_view name, int boundMs, Found* found) {
   // An instance, lpoptions and the environment's default are libcups's to read.
-  if (name.find('/') != std::string_view::npos || HasLpoptions()) return Outcome::kAskLibcups;
+  if (name.find('/') != std::string_view::npos || LpoptionsSpeakOf(Lpoptions(), name)) {
+    return Outcome::kAskLibcups;
+  }
   if (name.empty() && (std::getenv("LPDEST") || std::getenv("PRINTER"))) return Outcome::kAskLibcups;
   if (!name.empty() && !PlainName(name)) return Outcome::kAskLibcups;
   Server server;

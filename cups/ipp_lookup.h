@@ -39,6 +39,11 @@ struct ClientSettings {
 // read).
 bool ResolveServer(const ClientSettings& settings, Server* server, std::string* user);
 
+// True when lpoptions text says anything of the destination NAME (a Dest
+// or Default line, of it or of an instance), or, for an empty name, names
+// a default: libcups would read it there.
+bool LpoptionsSpeakOf(std::string_view lpoptions, std::string_view name);
+
 // One attribute of a response: its first value's tag and every value.
 struct Attribute {
   std::string name;

@@ -324,6 +324,30 @@ TEST(IppServer, FoundWhereLibcupsLooks) {
   EXPECT_FALSE(cups::ipp::ResolveServer(s, &server, &user)) << "a socket path past sun_path";
 }
 
+TEST(IppLpoptions, WhatLibcupsWouldReadThereIsSeen) {
+  const struct {
+    const char* lpoptions;
+    const char* name;
+    bool speaks;
+  } cases[] = {
+      {"", "laser", false},
+      {"", "", false},
+      {"Dest laser sides=two-sided-long-edge\n", "laser", true},
+      {"dest LASER\n", "laser", true},
+      {"Dest laser/duplex sides=two-sided-long-edge\n", "laser", true},
+      {"Default laser\n", "laser", true},
+      {"Default laser\n", "", true},
+      {"  default\tother/x\n", "", true},
+      {"Dest laser2 copies=2\nDest other\n", "laser", false},
+      {"Dest laser copies=2\n", "", false},
+      {"# Default laser\n", "", false},
+      {"Destination laser\n", "laser", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cups::ipp::LpoptionsSpeakOf(c.lpoptions, c.name), c.speaks) << c.lpoptions << " / " << c.name;
+  }
+}
+
 // The process's environment for one test, put back after it.
 class Environment {
  public:
@@ -516,8 +540,12 @@ TEST_F(IppLookUp, WhatOnlyLibcupsReadsGoesToIt) {
   EXPECT_EQ(LookUp(server.Address(), "", &found), Outcome::kAskLibcups) << "LPDEST";
   env_.Set("LPDEST", std::nullopt);
   std::ofstream(home_ / ".cups" / "lpoptions") << "Default laser/duplex\n";
-  EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups) << "lpoptions";
+  EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups) << "the user's lpoptions";
   std::filesystem::remove(home_ / ".cups" / "lpoptions");
+  std::filesystem::create_directories(home_ / "etc");
+  std::ofstream(home_ / "etc" / "lpoptions") << "Dest laser copies=2\n";
+  EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups) << "the machine's lpoptions";
+  std::filesystem::remove(home_ / "etc" / "lpoptions");
   env_.Set("CUPS_ENCRYPTION", "Required");
   EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups) << "encryption";
   EXPECT_TRUE(server.Request().empty());

@@ -2,9 +2,10 @@
 # Start-up with a CUPS destination asks the server without libcups: the job
 # form is drawn with libcups not loaded, and the first job loads it and
 # prints through CUPS as before. Where libcups is asked instead (here: an
-# lpoptions file, which only libcups reads) every start-up screen, box and
-# exit code is the same: a destination that exists, the default, one that
-# does not, a stopped printer, a server that refuses the connection.
+# lpoptions file that speaks of the destination, which only libcups reads)
+# every start-up screen, box and exit code is the same: a destination that
+# exists, the default, one that does not, a stopped printer, a server that
+# refuses the connection.
 # Usage: e2e_cups_startup.sh PATH/TO/quirette
 set -euo pipefail
 bin=$(realpath "$1")
@@ -56,7 +57,13 @@ settled() { e2e_shows "FILE TO PRINT" || e2e_shows "to abort operation"; }
 ended_or_box() { [ -s "$work/rc" ] || e2e_shows "to abort operation"; }
 settle() {
   mkdir -p "$HOME/.cups"
-  if [ "$3" = libcups ]; then : >"$HOME/.cups/lpoptions"; else rm -f "$HOME/.cups/lpoptions"; fi
+  # Lines of lpoptions on the destination, which the server's default is too.
+  local dest=${2#cups:}
+  if [ "$3" = libcups ]; then
+    printf 'Dest %s\nDefault raw\n' "${dest:-raw}" >"$HOME/.cups/lpoptions"
+  else
+    rm -f "$HOME/.cups/lpoptions"
+  fi
   e2e_restart
   e2e_start "$work" env CUPS_SERVER="$1" QUIRETTE_LPT1="$2" "$bin" a.txt
   e2e_until settled || e2e_fail "$2 on $1 settles on neither the form nor a box"

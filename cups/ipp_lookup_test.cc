@@ -14,252 +14,13 @@
 #include <optional>
 #include <thread>
 
+#include "tests/ipp_fixture.h"
+
 namespace {
 
-using cups::ipp::Attribute;
-using cups::ipp::HttpRead;
 using cups::ipp::Outcome;
-using cups::ipp::Response;
-
-// An IPP message built byte by byte: header, then tags and attributes.
-class Message {
- public:
-  explicit Message(int status = 0, uint32_t id = 1, int version = 2) {
-    bytes_ += static_cast<char>(version);
-    bytes_ += '\0';
-    Put16(status);
-    Put16(id >> 16);
-    Put16(id & 0xffff);
-  }
-  Message& Tag(uint8_t tag) {
-    bytes_ += static_cast<char>(tag);
-    return *this;
-  }
-  Message& Attr(uint8_t tag, std::string_view name, std::string_view value) {
-    Tag(tag);
-    Put16(name.size());
-    bytes_ += name;
-    Put16(value.size());
-    bytes_ += value;
-    return *this;
-  }
-  Message& Enum(std::string_view name, int v) {
-    return Attr(0x23, name, std::string{0, 0, static_cast<char>(v >> 8), static_cast<char>(v)});
-  }
-  Message& Raw(std::string_view b) {
-    bytes_ += b;
-    return *this;
-  }
-  std::string End() const { return bytes_ + '\x03'; }
-  std::string Bytes() const { return bytes_; }
-
- private:
-  void Put16(std::size_t v) {
-    bytes_ += static_cast<char>((v >> 8) & 0xff);
-    bytes_ += static_cast<char>(v & 0xff);
-  }
-  std::string bytes_;
-};
-
-std::string WithLanguage(std::string_view lang, std::string_view text) {
-  std::string v;
-  v += static_cast<char>(lang.size() >> 8);
-  v += static_cast<char>(lang.size());
-  v += lang;
-  v += static_cast<char>(text.size() >> 8);
-  v += static_cast<char>(text.size());
-  v += text;
-  return v;
-}
-
-// What cupsd answers for a raw queue with a reason standing.
-std::string PrinterAnswer(uint32_t id = 1, int status = 0) {
-  return Message(status, id)
-      .Tag(0x01)
-      .Attr(0x47, "attributes-charset", "utf-8")
-      .Attr(0x48, "attributes-natural-language", "en")
-      .Tag(0x04)
-      .Attr(0x42, "printer-name", "laser")
-      .Attr(0x45, "printer-uri-supported", "ipp://host:631/printers/laser")
-      .Attr(0x45, "", "ipps://host:631/printers/laser")
-      .Attr(0x41, "printer-make-and-model", "Local Raw Printer")
-      .Attr(0x49, "document-format-supported", "application/octet-stream")
-      .Attr(0x49, "", "application/vnd.cups-raw")
-      .Enum("printer-state", 5)
-      .Attr(0x44, "printer-state-reasons", "media-empty-error")
-      .Attr(0x44, "", "paused")
-      .Attr(0x35, "printer-state-message", WithLanguage("en", "Out of paper"))
-      .End();
-}
-
-TEST(IppResponse, ReadsAttributesAsLibcupsFindsThem) {
-  Response r;
-  std::string why;
-  ASSERT_TRUE(cups::ipp::ParseResponse(PrinterAnswer(7, 1), &r, &why)) << why;
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.requestId, 7u);
-  EXPECT_EQ(cups::ipp::Strings(r, "printer-uri-supported"),
-            (std::vector<std::string>{"ipp://host:631/printers/laser", "ipps://host:631/printers/laser"}));
-  EXPECT_EQ(cups::ipp::Strings(r, "printer-state-reasons"),
-            (std::vector<std::string>{"media-empty-error", "paused"}));
-  // A text with its language gives the text alone.
-  EXPECT_EQ(cups::ipp::Strings(r, "printer-state-message"), std::vector<std::string>{"Out of paper"});
-  EXPECT_EQ(cups::ipp::Enum(r, "printer-state", 3), 5);
-  EXPECT_EQ(cups::ipp::Enum(r, "printer-is-shared", 3), 3);
-  EXPECT_TRUE(cups::ipp::Strings(r, "printer-state").empty());  // an enum is no string
-}
-
-TEST(IppResponse, FirstAttributeOfTheNameCountsAndCollectionsAreReadOver) {
-  const std::string body =
-      Message()
-          .Tag(0x04)
-          // A collection whose members name attributes asked for: none counts.
-          .Attr(0x34, "media-col", "")
-          .Attr(0x4a, "", "printer-name")
-          .Attr(0x42, "", "inside")
-          .Attr(0x34, "", "")
-          .Attr(0x4a, "", "x")
-          .Attr(0x21, "", std::string(4, '\0'))
-          .Attr(0x37, "", "")
-          .Attr(0x37, "", "")
-          .Attr(0x42, "printer-name", "first")
-          .Attr(0x42, "printer-name", "second")
-          // The enum is found past an attribute of the name that is no enum.
-          .Attr(0x21, "printer-state", std::string{0, 0, 0, 9})
-          .Enum("printer-state", 4)
-          .Tag(0x04)
-          .Attr(0x42, "printer-name", "next printer")
-          .End();
-  Response r;
-  std::string why;
-  ASSERT_TRUE(cups::ipp::ParseResponse(body, &r, &why)) << why;
-  EXPECT_EQ(cups::ipp::Strings(r, "printer-name"), std::vector<std::string>{"first"});
-  EXPECT_EQ(cups::ipp::Enum(r, "printer-state", 3), 4);
-  EXPECT_TRUE(cups::ipp::Strings(r, "x").empty());
-  EXPECT_TRUE(cups::ipp::Strings(r, "media-col").empty());
-}
-
-TEST(IppResponse, MalformedAnswersAreFaultsThatSayWhy) {
-  const std::string head = Message().Bytes();
-  const struct {
-    const char* what;
-    std::string body;
-  } cases[] = {
-      {"empty", ""},
-      {"a short header", head.substr(0, 7)},
-      {"version 0", Message(0, 1, 0).End()},
-      {"version 9", Message(0, 1, 9).End()},
-      {"no end tag", Message().Tag(0x04).Attr(0x42, "printer-name", "x").Bytes()},
-      {"a name length cut", head + "\x04\x42\x00"},
-      {"a name past the end", head + "\x04\x42\x00\x09" "abc"},
-      {"a value length cut", head + "\x04\x42\x00\x01" "a\x00"},
-      {"a value past the end", head + std::string("\x04\x42\x00\x01" "a\xff\xff" "abc", 10)},
-      {"an enum of 3 bytes", Message().Attr(0x23, "printer-state", "abc").End()},
-      {"a boolean of 2 bytes", Message().Attr(0x22, "printer-is-shared", "ab").End()},
-      {"a value without an attribute", Message().Tag(0x04).Attr(0x42, "", "x").End()},
-      {"a value without an attribute after a group", Message().Attr(0x42, "a", "x").Tag(0x04).Attr(0x42, "", "y").End()},
-      {"values of different kinds", Message().Attr(0x42, "a", "x").Attr(0x44, "", "y").End()},
-      {"a text with language too long", Message().Attr(0x35, "a", std::string("\x00\x05" "en", 4)).End()},
-      {"a text with language with bytes left", Message().Attr(0x35, "a", WithLanguage("en", "x") + "z").End()},
-      {"a collection left open", Message().Attr(0x34, "c", "").End()},
-      {"a collection ending unbegun", Message().Attr(0x37, "", "").End()},
-      {"a named member", Message().Attr(0x34, "c", "").Attr(0x42, "b", "x").Attr(0x37, "", "").End()},
-      {"a group inside a collection", Message().Attr(0x34, "c", "").Tag(0x04).Attr(0x37, "", "").End()},
-      {"an extended tag", Message().Attr(0x7f, "a", std::string(4, '\0')).End()},
-  };
-  for (const auto& c : cases) {
-    Response r;
-    std::string why;
-    EXPECT_FALSE(cups::ipp::ParseResponse(c.body, &r, &why)) << c.what;
-    EXPECT_FALSE(why.empty()) << c.what;
-  }
-}
-
-TEST(IppResponse, EveryCutShortAnswerIsAFault) {
-  const std::string body = PrinterAnswer();
-  for (std::size_t n = 0; n < body.size(); ++n) {
-    Response r;
-    std::string why;
-    EXPECT_FALSE(cups::ipp::ParseResponse(body.substr(0, n), &r, &why)) << n;
-  }
-}
-
-TEST(IppRequest, AsksForThePrinterOrTheDefaultInItsUsersName) {
-  for (const std::string uri : {"ipp://localhost/printers/laser", ""}) {
-    const std::string request = cups::ipp::EncodePrinterRequest(uri, "ann", 42);
-    // A request reads as a response does: version, operation, id, groups.
-    Response r;
-    std::string why;
-    ASSERT_TRUE(cups::ipp::ParseResponse(request, &r, &why)) << why;
-    EXPECT_EQ(request.substr(0, 2), std::string("\x02\x00", 2));
-    EXPECT_EQ(r.status, uri.empty() ? 0x4001 : 0x000b) << "the operation";
-    EXPECT_EQ(r.requestId, 42u);
-    ASSERT_GE(r.attributes.size(), 2u);
-    // The charset and the language come first, as IPP requires.
-    EXPECT_EQ(r.attributes[0].name, "attributes-charset");
-    EXPECT_EQ(r.attributes[1].name, "attributes-natural-language");
-    EXPECT_EQ(cups::ipp::Strings(r, "printer-uri"),
-              uri.empty() ? std::vector<std::string>{} : std::vector<std::string>{uri});
-    EXPECT_EQ(cups::ipp::Strings(r, "requesting-user-name"), std::vector<std::string>{"ann"});
-    EXPECT_EQ(cups::ipp::Strings(r, "requested-attributes"),
-              (std::vector<std::string>{"printer-name", "printer-uri-supported", "printer-make-and-model",
-                                        "document-format-supported", "printer-state",
-                                        "printer-state-reasons", "printer-state-message"}));
-  }
-}
-
-TEST(IppHttp, ReadsTheBodyHoweverItIsSent) {
-  const struct {
-    const char* what;
-    std::string raw;
-    bool closed;
-    HttpRead expected;
-    int status;
-    std::string body;
-  } cases[] = {
-      {"by length", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef", false, HttpRead::kDone, 200, "abc"},
-      {"length, case apart", "HTTP/1.1 200 OK\r\ncontent-LENGTH:  2 \r\n\r\nab", false, HttpRead::kDone, 200, "ab"},
-      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n1;x=y\r\nd\r\n0\r\n\r\n",
-       false, HttpRead::kDone, 200, "abcd"},
-      {"to the close", "HTTP/1.0 200 OK\r\n\r\nall of it", true, HttpRead::kDone, 200, "all of it"},
-      {"after 100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n",
-       false, HttpRead::kDone, 404, ""},
-      {"the header on its way", "HTTP/1.1 200 OK\r\nContent-Le", false, HttpRead::kMore, 0, ""},
-      {"the body on its way", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", false, HttpRead::kMore, 200, ""},
-      {"a chunk on its way", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nabc", false,
-       HttpRead::kMore, 200, ""},
-      {"to a close not yet come", "HTTP/1.1 200 OK\r\n\r\nabc", false, HttpRead::kMore, 200, ""},
-      {"closed in the header", "HTTP/1.1 200 OK\r\nContent-Le", true, HttpRead::kBad, 0, ""},
-      {"closed in the body", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", true, HttpRead::kBad, 200, ""},
-      {"closed in the chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", true,
-       HttpRead::kBad, 200, ""},
-      {"no HTTP", "SSH-2.0-OpenSSH\r\n\r\n", false, HttpRead::kBad, 0, ""},
-      {"a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", false, HttpRead::kBad, 200, ""},
-      {"a huge length", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n", false, HttpRead::kBad, 200, ""},
-      {"a chunk size that is no number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false,
-       HttpRead::kBad, 200, ""},
-      {"a chunk longer than it says", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nabc\r\n0\r\n\r\n",
-       false, HttpRead::kBad, 200, ""},
-  };
-  for (const auto& c : cases) {
-    int status = 0;
-    std::string body, why;
-    EXPECT_EQ(cups::ipp::ParseHttpResponse(c.raw, c.closed, &status, &body, &why), c.expected) << c.what;
-    if (c.expected == HttpRead::kDone) {
-      EXPECT_EQ(status, c.status) << c.what;
-      EXPECT_EQ(body, c.body) << c.what;
-    }
-    if (c.expected == HttpRead::kBad) {
-      EXPECT_FALSE(why.empty()) << c.what;
-    }
-  }
-}
-
-TEST(IppHttp, PostsTheBodyWithItsLength) {
-  EXPECT_EQ(cups::ipp::HttpPost("127.0.0.1:631", "/printers/laser", "xyz"),
-            "POST /printers/laser HTTP/1.1\r\nHost: 127.0.0.1:631\r\nContent-Type: application/ipp\r\n"
-            "Content-Length: 3\r\nConnection: close\r\n\r\nxyz");
-}
+using ipp_fixture::Message;
+using ipp_fixture::PrinterAnswer;
 
 // As libcups 2.4 reads them (cupsServer(), ippPort(), cupsEncryption()).
 TEST(IppServer, FoundWhereLibcupsLooks) {
@@ -280,20 +41,37 @@ TEST(IppServer, FoundWhereLibcupsLooks) {
       {"CUPS_SERVER", with([](auto& s) { s.serverEnv = "1.2.3.4:99"; }), "1.2.3.4:99"},
       {"an empty CUPS_SERVER", with([](auto& s) { s.serverEnv = ""; }), "localhost:631"},
       {"IPP_PORT", with([](auto& s) { s.portEnv = "700"; }), "localhost:700"},
-      {"the server's port over IPP_PORT", with([](auto& s) { s.serverEnv = "h:5"; s.portEnv = "700"; }), "h:5"},
+      {"the server's port over IPP_PORT", with([](auto& s) {
+         s.serverEnv = "h:5";
+         s.portEnv = "700";
+       }),
+       "h:5"},
       {"a socket path", with([](auto& s) { s.serverEnv = "/tmp/s.sock"; }), "/tmp/s.sock"},
       {"IPv6", with([](auto& s) { s.serverEnv = "[::1]:77"; }), "::1:77"},
-      {"the user's client.conf", with([](auto& s) { s.userConf = "# mine\n  servername  Other:555 \n"; }),
-       "Other:555"},
-      {"the machine's client.conf", with([](auto& s) { s.systemConf = "ServerName fromroot:12\n"; }), "fromroot:12"},
-      {"the user's over the machine's",
-       with([](auto& s) { s.systemConf = "ServerName a\n"; s.userConf = "ServerName b\n"; }), "b:631"},
-      {"the environment over client.conf",
-       with([](auto& s) { s.userConf = "ServerName b\n"; s.serverEnv = "c"; }), "c:631"},
-      {"a user of client.conf", with([](auto& s) { s.userConf = "User printing\n"; }), "localhost:631", "printing"},
-      {"CUPS_USER", with([](auto& s) { s.userEnv = "ann"; s.userConf = "User bob\n"; }), "localhost:631", "ann"},
+      {"the user's client.conf",
+       with([](auto& s) { s.userConf = "# mine\n  servername  Other:555 \n"; }), "Other:555"},
+      {"the machine's client.conf",
+       with([](auto& s) { s.systemConf = "ServerName fromroot:12\n"; }), "fromroot:12"},
+      {"the user's over the machine's", with([](auto& s) {
+         s.systemConf = "ServerName a\n";
+         s.userConf = "ServerName b\n";
+       }),
+       "b:631"},
+      {"the environment over client.conf", with([](auto& s) {
+         s.userConf = "ServerName b\n";
+         s.serverEnv = "c";
+       }),
+       "c:631"},
+      {"a user of client.conf", with([](auto& s) { s.userConf = "User printing\n"; }),
+       "localhost:631", "printing"},
+      {"CUPS_USER", with([](auto& s) {
+         s.userEnv = "ann";
+         s.userConf = "User bob\n";
+       }),
+       "localhost:631", "ann"},
       {"encryption asked for", with([](auto& s) { s.encryptionEnv = "Required"; }), std::nullopt},
-      {"encryption in client.conf", with([](auto& s) { s.userConf = "Encryption Always\n"; }), std::nullopt},
+      {"encryption in client.conf", with([](auto& s) { s.userConf = "Encryption Always\n"; }),
+       std::nullopt},
       {"no encryption", with([](auto& s) { s.encryptionEnv = "Never"; }), "localhost:631"},
       {"a version suffix", with([](auto& s) { s.serverEnv = "h:1/version=1.1"; }), std::nullopt},
       {"a port that is no number", with([](auto& s) { s.serverEnv = "abc:notnum"; }), std::nullopt},
@@ -308,7 +86,8 @@ TEST(IppServer, FoundWhereLibcupsLooks) {
     const bool resolved = cups::ipp::ResolveServer(c.settings, &server, &user);
     ASSERT_EQ(resolved, c.server.has_value()) << c.what;
     if (!resolved) continue;
-    EXPECT_EQ(server.socketPath.empty() ? server.host + ":" + std::to_string(server.port) : server.socketPath,
+    EXPECT_EQ(server.socketPath.empty() ? server.host + ":" + std::to_string(server.port)
+                                        : server.socketPath,
               *c.server)
         << c.what;
     if (!c.user.empty()) {
@@ -344,7 +123,8 @@ TEST(IppLpoptions, WhatLibcupsWouldReadThereIsSeen) {
       {"Destination laser\n", "laser", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cups::ipp::LpoptionsSpeakOf(c.lpoptions, c.name), c.speaks) << c.lpoptions << " / " << c.name;
+    EXPECT_EQ(cups::ipp::LpoptionsSpeakOf(c.lpoptions, c.name), c.speaks)
+        << c.lpoptions << " / " << c.name;
   }
 }
 
@@ -423,7 +203,8 @@ class FakeServer {
       const std::size_t head = request_.find("\r\n\r\n");
       if (head != std::string::npos) {
         const std::size_t at = request_.find("Content-Length: ");
-        const std::size_t length = at == std::string::npos ? 0 : std::stoul(request_.substr(at + 16));
+        const std::size_t length =
+            at == std::string::npos ? 0 : std::stoul(request_.substr(at + 16));
         if (request_.size() >= head + 4 + length) break;
       }
       const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
@@ -448,8 +229,9 @@ class FakeServer {
 };
 
 std::string Http(int status, const std::string& body) {
-  return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/ipp\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
+  return "HTTP/1.1 " + std::to_string(status) +
+         " X\r\nContent-Type: application/ipp\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
 }
 
 class IppLookUp : public ::testing::Test {
@@ -489,7 +271,8 @@ TEST_F(IppLookUp, FindsThePrinterAndWhatTheFormNeeds) {
   EXPECT_EQ(found.info.state.state, 5);
   EXPECT_EQ(found.info.state.reasons, (std::vector<std::string>{"media-empty-error", "paused"}));
   EXPECT_EQ(found.info.state.message, "Out of paper");
-  EXPECT_TRUE(server.Request().starts_with("POST /printers/laser HTTP/1.1\r\n")) << server.Request();
+  EXPECT_TRUE(server.Request().starts_with("POST /printers/laser HTTP/1.1\r\n"))
+      << server.Request();
 }
 
 TEST_F(IppLookUp, TheLocalSocketIsAskedAsLocalhost) {
@@ -497,7 +280,8 @@ TEST_F(IppLookUp, TheLocalSocketIsAskedAsLocalhost) {
   cups::ipp::Found found;
   ASSERT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kFound);
   EXPECT_EQ(found.name, "laser");
-  EXPECT_NE(server.Request().find("\r\nHost: localhost\r\n"), std::string::npos) << server.Request();
+  EXPECT_NE(server.Request().find("\r\nHost: localhost\r\n"), std::string::npos)
+      << server.Request();
 }
 
 TEST_F(IppLookUp, TheDefaultIsAskedOfTheServer) {
@@ -518,7 +302,8 @@ TEST_F(IppLookUp, AnyAnswerButASuccessIsLibcupsToRead) {
       {"encryption asked for", Http(426, "")},
       {"another request's answer", Http(200, PrinterAnswer(2))},
       {"a malformed answer", Http(200, PrinterAnswer().substr(0, 40))},
-      {"no printer named", Http(200, Message().Tag(0x04).Attr(0x45, "printer-uri-supported", "ipp://h/").End())},
+      {"no printer named",
+       Http(200, Message().Tag(0x04).Attr(0x45, "printer-uri-supported", "ipp://h/").End())},
       {"no HTTP", "garbage\r\n\r\n"},
       {"closed at once", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n"},
   };
@@ -533,18 +318,22 @@ TEST_F(IppLookUp, WhatOnlyLibcupsReadsGoesToIt) {
   // None of these gets as far as the server.
   FakeServer server(Http(200, PrinterAnswer()));
   cups::ipp::Found found;
-  EXPECT_EQ(LookUp(server.Address(), "laser/duplex", &found), Outcome::kAskLibcups) << "an instance";
+  EXPECT_EQ(LookUp(server.Address(), "laser/duplex", &found), Outcome::kAskLibcups)
+      << "an instance";
   EXPECT_EQ(LookUp(server.Address(), "la ser", &found), Outcome::kAskLibcups) << "a name to quote";
-  EXPECT_EQ(LookUp(server.Address(), "laser\r\nX: y", &found), Outcome::kAskLibcups) << "a name to quote";
+  EXPECT_EQ(LookUp(server.Address(), "laser\r\nX: y", &found), Outcome::kAskLibcups)
+      << "a name to quote";
   env_.Set("LPDEST", "laser");
   EXPECT_EQ(LookUp(server.Address(), "", &found), Outcome::kAskLibcups) << "LPDEST";
   env_.Set("LPDEST", std::nullopt);
   std::ofstream(home_ / ".cups" / "lpoptions") << "Default laser/duplex\n";
-  EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups) << "the user's lpoptions";
+  EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups)
+      << "the user's lpoptions";
   std::filesystem::remove(home_ / ".cups" / "lpoptions");
   std::filesystem::create_directories(home_ / "etc");
   std::ofstream(home_ / "etc" / "lpoptions") << "Dest laser copies=2\n";
-  EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups) << "the machine's lpoptions";
+  EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups)
+      << "the machine's lpoptions";
   std::filesystem::remove(home_ / "etc" / "lpoptions");
   env_.Set("CUPS_ENCRYPTION", "Required");
   EXPECT_EQ(LookUp(server.Address(), "laser", &found), Outcome::kAskLibcups) << "encryption";
@@ -565,7 +354,8 @@ TEST_F(IppLookUp, ASilentOrAbsentServerDoesNotAnswer) {
   ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   socklen_t size = sizeof a;
   ::getsockname(bound, reinterpret_cast<sockaddr*>(&a), &size);
-  EXPECT_EQ(LookUp("127.0.0.1:" + std::to_string(ntohs(a.sin_port)), "laser", &found), Outcome::kNoAnswer)
+  EXPECT_EQ(LookUp("127.0.0.1:" + std::to_string(ntohs(a.sin_port)), "laser", &found),
+            Outcome::kNoAnswer)
       << "refused";
   ::close(bound);
   EXPECT_EQ(LookUp("/nonexistent/cups.sock", "laser", &found), Outcome::kNoAnswer) << "no socket";

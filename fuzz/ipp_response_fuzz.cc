@@ -5,7 +5,8 @@
 // name and a value, and the lookups on it stay within it.
 #include <string>
 
-#include "cups/ipp_lookup.h"
+#include "cups/ipp_http.h"
+#include "cups/ipp_message.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -25,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!closed) {
       int again = 0;
       std::string more;
-      FuzzCheck(cups::ipp::ParseHttpResponse(raw + "HTTP/1.1 200 OK\r\n\r\nextra", false, &again, &more,
-                                             &why) == cups::ipp::HttpRead::kDone &&
+      FuzzCheck(cups::ipp::ParseHttpResponse(raw + "HTTP/1.1 200 OK\r\n\r\nextra", false, &again,
+                                             &more, &why) == cups::ipp::HttpRead::kDone &&
                     again == status && more == body,
                 "bytes after a whole answer change nothing");
     }

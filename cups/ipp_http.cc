@@ -40,7 +40,7 @@ class Socket {
 };
 
 // Waits for events on fd in looks of kLookEveryMs, the keyboard looked at
-// after each silent one; the silence counts from *since.
+// after each silent one; the silence counts from since.
 enum class Wait { kReady, kSilent, kStopped, kError };
 Wait WaitFor(int fd, short events, int boundMs, int64_t since) {
   for (;;) {
@@ -115,6 +115,7 @@ std::string AsciiLower(std::string_view s) {
   }
   return out;
 }
+
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
     s.remove_prefix(1);
@@ -122,6 +123,7 @@ std::string_view TrimBlanks(std::string_view s) {
     s.remove_suffix(1);
   return s;
 }
+
 bool AllDigits(std::string_view s) {
   if (s.empty() || s.size() > 5) return false;
   for (char c : s) {
@@ -129,6 +131,7 @@ bool AllDigits(std::string_view s) {
   }
   return true;
 }
+
 std::string HttpPost(std::string_view host, std::string_view resource, std::string_view body) {
   std::string out = "POST " + std::string(resource) + " HTTP/1.1\r\n";
   out += "Host: " + std::string(host) + "\r\n";
@@ -138,6 +141,7 @@ std::string HttpPost(std::string_view host, std::string_view resource, std::stri
   out += body;
   return out;
 }
+
 HttpRead ParseHttpResponse(std::string_view raw, bool closed, int* status, std::string* body,
                            std::string* why) {
   auto more = [&](const char* what) {
@@ -220,6 +224,7 @@ HttpRead ParseHttpResponse(std::string_view raw, bool closed, int* status, std::
     return HttpRead::kDone;
   }
 }
+
 // One request and its whole answer; the silence counts from each byte
 // that arrives.
 Exchanged Exchange(const Server& server, const std::string& request, int boundMs, int* status,

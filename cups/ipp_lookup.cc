@@ -33,6 +33,7 @@ bool Directive(const std::string& conf, std::string_view key, std::string* value
   }
   return found;
 }
+
 bool PlainHost(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
@@ -42,6 +43,7 @@ bool PlainHost(std::string_view s) {
   }
   return true;
 }
+
 // "host", "host:port", "[v6]", "[v6]:port" or a socket path; false for any
 // other form (libcups reads "host/version=1.1", "~/socket", ...).
 bool ReadServerName(std::string_view name, Server* server, bool* hasPort) {
@@ -83,6 +85,7 @@ bool ReadServerName(std::string_view name, Server* server, bool* hasPort) {
   server->host = std::string(host);
   return true;
 }
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
@@ -90,14 +93,17 @@ std::string ReadFile(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
+
 std::string ServerRoot() {
   const char* root = std::getenv("CUPS_SERVERROOT");
   return root && *root ? root : "/etc/cups";
 }
+
 std::string HomeDir() {
   const char* home = std::getenv("HOME");
   return home && *home ? home : "";
 }
+
 // A destination name that goes into the request line as it is.
 bool PlainName(std::string_view name) {
   if (name.empty() || name.size() > 127) return false;
@@ -108,6 +114,7 @@ bool PlainName(std::string_view name) {
   }
   return true;
 }
+
 // The settings of this process, as libcups would read them.
 ClientSettings OwnSettings() {
   ClientSettings s;
@@ -164,6 +171,7 @@ bool ResolveServer(const ClientSettings& settings, Server* server, std::string* 
   }
   return true;
 }
+
 bool LpoptionsSpeakOf(std::string_view lpoptions, std::string_view name) {
   std::istringstream lines{std::string(lpoptions)};
   std::string line;
@@ -179,6 +187,7 @@ bool LpoptionsSpeakOf(std::string_view lpoptions, std::string_view name) {
   }
   return false;
 }
+
 Outcome LookUp(std::string_view name, int boundMs, Found* found) {
   // An instance, lpoptions and the environment's default are libcups's to read.
   if (name.find('/') != std::string_view::npos || LpoptionsSpeakOf(Lpoptions(), name)) {

@@ -30,10 +30,12 @@ constexpr std::string_view kAsked[] = {
     "printer-name",  "printer-uri-supported", "printer-make-and-model", "document-format-supported",
     "printer-state", "printer-state-reasons", "printer-state-message"};
 
+// The kinds of value libcups gives as strings.
 bool IsString(uint8_t tag) {
   return tag == kTagTextWithLanguage || tag == kTagNameWithLanguage ||
          (tag >= kTagText && tag <= kTagMimeType);
 }
+
 // Values that may stand in one 1setOf, as libcups reads them.
 bool SameKind(uint8_t a, uint8_t b) {
   auto base = [](uint8_t t) {
@@ -41,14 +43,17 @@ bool SameKind(uint8_t a, uint8_t b) {
   };
   return base(a) == base(b);
 }
+
 uint16_t Get16(std::string_view s, std::size_t at) {
   return static_cast<uint16_t>((static_cast<uint8_t>(s[at]) << 8) |
                                static_cast<uint8_t>(s[at + 1]));
 }
+
 void Put16(std::string* out, unsigned v) {
   out->push_back(static_cast<char>((v >> 8) & 0xff));
   out->push_back(static_cast<char>(v & 0xff));
 }
+
 void PutAttribute(std::string* out, uint8_t tag, std::string_view name, std::string_view value) {
   out->push_back(static_cast<char>(tag));
   Put16(out, static_cast<unsigned>(name.size()));
@@ -56,8 +61,9 @@ void PutAttribute(std::string* out, uint8_t tag, std::string_view name, std::str
   Put16(out, static_cast<unsigned>(value.size()));
   out->append(value);
 }
+
 // The text of a text- or nameWithLanguage value: language, then text, each
-// with its length. Empty when the lengths do not fit.
+// with its length. False when the lengths do not fit.
 bool TextOfLanguageValue(std::string_view value, std::string_view* text) {
   if (value.size() < 2) return false;
   const std::size_t lang = Get16(value, 0);
@@ -67,6 +73,7 @@ bool TextOfLanguageValue(std::string_view value, std::string_view* text) {
   *text = value.substr(4 + lang, len);
   return true;
 }
+
 }  // namespace
 
 std::string EncodePrinterRequest(std::string_view uri, std::string_view user, uint32_t requestId) {
@@ -89,6 +96,7 @@ std::string EncodePrinterRequest(std::string_view uri, std::string_view user, ui
   out.push_back(static_cast<char>(kTagEnd));
   return out;
 }
+
 bool ParseResponse(std::string_view body, Response* response, std::string* why) {
   *response = Response{};
   if (body.size() < 8) {
@@ -193,6 +201,7 @@ bool ParseResponse(std::string_view body, Response* response, std::string* why) 
   *why = "the answer has no end-of-attributes tag";
   return false;
 }
+
 std::vector<std::string> Strings(const Response& response, std::string_view name) {
   std::vector<std::string> values;
   for (const Attribute& a : response.attributes) {
@@ -204,6 +213,7 @@ std::vector<std::string> Strings(const Response& response, std::string_view name
   }
   return values;
 }
+
 int Enum(const Response& response, std::string_view name, int fallback) {
   for (const Attribute& a : response.attributes) {
     if (a.name != name || a.values.front().tag != kTagEnum) continue;

@@ -52,7 +52,10 @@ void ColumnLine::Append(const ColumnLine& other) {
 }
 
 void ColumnLine::PadTo(std::size_t n) {
-  while (columns_.size() < n) AppendCells(" ");
+  // As many blanks appended one by one, in one step.
+  if (columns_.size() >= n) return;
+  columns_.resize(n, std::string(" "));
+  if (utf8_) last_ = ' ';
 }
 
 void ColumnLine::CutTo(std::size_t n) {

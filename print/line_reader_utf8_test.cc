@@ -172,6 +172,21 @@ TEST_F(Utf8LinesTest, OnAPclRouteTheScriptsPrintInTheirClosestForms) {
 
 namespace {
 
+// 150 KB from start on of pieces picked at random, with runs of up to 119
+// of one of two fillers between them.
+std::string RandomText(std::string text, const std::vector<std::string>& pieces, unsigned seed,
+                       const std::string& filler, const std::string& otherFiller) {
+  while (text.size() < 150000) {
+    seed = seed * 1103515245u + 12345u;
+    unsigned pick = (seed >> 16) % (pieces.size() + 2);
+    if (pick < pieces.size())
+      text += pieces[pick];
+    else
+      text += Times(static_cast<int>((seed >> 8) % 120), pick % 2 ? filler : otherFiller);
+  }
+  return text + "\n";
+}
+
 // UTF-8 pieces of every kind the reader treats apart, at random, over more
 // than one read-ahead block: marks that compose with the letter before them
 // or with none, forms of more than one byte ("EUR"), wide characters, the
@@ -182,17 +197,8 @@ std::string MixedUtf8Text() {
       "\xE2\x82\xAC",  "\xE2\x80\x94", kZhong,     kAlpha,      "\xEF\xBB\xBF", "\xC3",
       "\xE2\x82",      "\x80",       "\t",         "\r\n",      "\n",         "\\P12 ",
       "\\R ",          "\\L30 ",     "\\L70 ",     "\\U1 ",     "\\\\",       "\xC3\xA9\\R "};
-  std::string text = "\xEF\xBB\xBF";  // read as UTF-8, whatever bytes follow
-  unsigned seed = 4321;
-  while (text.size() < 150000) {
-    seed = seed * 1103515245u + 12345u;
-    unsigned pick = (seed >> 16) % (pieces.size() + 2);
-    if (pick < pieces.size())
-      text += pieces[pick];
-    else
-      text += Times(static_cast<int>((seed >> 8) % 120), pick % 2 ? "x" : kEAcute);
-  }
-  return text + "\n";
+  // Read as UTF-8, whatever bytes follow the byte-order mark.
+  return RandomText("\xEF\xBB\xBF", pieces, 4321, "x", kEAcute);
 }
 
 // Lines of a code-page text: plain runs of every length around the line's
@@ -202,17 +208,7 @@ std::string MixedCodePageText() {
   const std::vector<std::string> pieces = {"word ", "\t",     "\r\n",  "\n",  "\r",   "\f",
                                            "\x1A",  std::string(1, '\0'), "\x82\xE1", "\x07",
                                            "\\P12 ", "\\R ",  "\\\\"};
-  std::string text;
-  unsigned seed = 1234;
-  while (text.size() < 150000) {
-    seed = seed * 1103515245u + 12345u;
-    unsigned pick = (seed >> 16) % (pieces.size() + 2);
-    if (pick < pieces.size())
-      text += pieces[pick];
-    else
-      text += std::string((seed >> 8) % 120, pick % 2 ? 'x' : 'y');
-  }
-  return text + "\n";
+  return RandomText("", pieces, 1234, "x", "y");
 }
 
 // The reader takes runs of plain bytes, whole lines of them and whole

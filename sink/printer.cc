@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <memory>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -21,12 +23,53 @@ namespace {
 
 constexpr int kWaitSliceMs = 50;  // the wait hook runs at least this often
 
+// The bytes gathered for the printer: a page's lines go in one by one, so
+// an append is a copy and nothing more once the room is taken.
+class OutBuffer {
+ public:
+  void reserve(std::size_t n) {
+    if (n > capacity_) Grow(n);
+  }
+  OutBuffer& append(std::string_view bytes) {
+    if (bytes.empty()) return *this;
+    if (bytes.size() > capacity_ - size_) Grow(size_ + bytes.size());
+    std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+    return *this;
+  }
+  OutBuffer& operator+=(std::string_view bytes) { return append(bytes); }
+  // The first n bytes are gone; the rest moves to the front.
+  void erase_front(std::size_t n) {
+    n = std::min(n, size_);
+    if (n == 0) return;
+    std::memmove(data_.get(), data_.get() + n, size_ - n);
+    size_ -= n;
+  }
+  void clear() { size_ = 0; }
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  void Grow(std::size_t least) {
+    const std::size_t capacity = std::max(least, capacity_ * 2);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 struct PrinterState {
   MakeFn make;  // kept across Reset: the program's, set once
   std::unique_ptr<Sink> sink;
   // The job under way; after sink, so that it goes first.
   std::unique_ptr<Job> job_under_way;
-  std::string buffer;  // bytes not yet handed on
+  OutBuffer buffer;  // bytes not yet handed on
   uint64_t written = 0;
   uint64_t taken = 0;
   bool busy = false;     // inside a request: the wait hook must not re-enter
@@ -147,7 +190,7 @@ void HandOn(bool wait) {
   // Keep the unsent rest in the buffer should the program end mid-way.
   struct Trim {
     std::size_t& done;
-    ~Trim() { S().buffer.erase(0, std::min(done, S().buffer.size())); }
+    ~Trim() { S().buffer.erase_front(done); }
   } trim{done};
   while (done < s.buffer.size() && !s.failed && !s.stopped) {
     Fault fault;

@@ -54,7 +54,14 @@ std::string CaseInsensitiveMatch(const std::string& dir, const std::string& name
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return {};
   std::string best;
+  // Two ASCII first bytes that differ but for case tell most entries apart
+  // at once: a directory of thousands of files is listed at every start.
+  const char first = UpperAscii(name.empty() ? '\0' : name[0]);
+  const bool asciiFirst = static_cast<unsigned char>(first) < 0x80;
   while (dirent* e = ::readdir(d)) {
+    const char entryFirst = UpperAscii(e->d_name[0]);
+    if (asciiFirst && static_cast<unsigned char>(entryFirst) < 0x80 && entryFirst != first)
+      continue;
     if (!charset::SameIgnoringCase(e->d_name, name)) continue;
     if (best.empty() || best > e->d_name) best = e->d_name;
   }

@@ -104,6 +104,10 @@ TEST_F(DosFilesTest, AccentedLettersMatchInEitherCase) {
   // As the form upper-cases it (ASCII letters), and with capital accents.
   EXPECT_EQ(Host("C:\\DOCS\\R\xC3\xA9SUM\xC3\xA9.TXT"), home_ + "/docs/r\xC3\xA9sum\xC3\xA9.txt");
   EXPECT_EQ(Host("C:\\DOCS\\R\xC3\x89SUM\xC3\x89.TXT"), home_ + "/docs/r\xC3\xA9sum\xC3\xA9.txt");
+  // A letter beyond ASCII whose small form is an ASCII one (the Kelvin sign)
+  // matches it, first in the name too.
+  Put(home_ + "/docs/\xE2\x84\xAA" "elvin.txt", "x");
+  EXPECT_EQ(Host("C:\\DOCS\\KELVIN.TXT"), home_ + "/docs/\xE2\x84\xAA" "elvin.txt");
 }
 
 TEST_F(DosFilesTest, RelativeNamesAndAnUnmappedDrive) {

@@ -11,14 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "platform/charset.h"
+#include "platform/clock.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
+#include "platform/program_state.h"
 
 namespace dosfs {
 namespace {
@@ -47,25 +51,65 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The names in the directory listed last, kept while it stands as it was:
+// a start looks for several names in the working directory, and a
+// directory of thousands of files costs a listing each time.
+struct KeptListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  bool kept = false;
+  std::vector<std::string> names;
+};
+
+// Whether a directory last changed at changed stands as listed for as long
+// as its change time stays: any change since moves that time, unless it came
+// within the clock's coarse tick of the listing, so a directory changed just
+// now is listed again at every look.
+bool SettledSince(const timespec& changed) {
+  const LocalTime now = Now();
+  tm parts{};
+  parts.tm_year = now.year - 1900, parts.tm_mon = now.month - 1, parts.tm_mday = now.day;
+  parts.tm_hour = now.hour, parts.tm_min = now.minute, parts.tm_sec = now.second;
+  parts.tm_isdst = -1;
+  return changed.tv_sec < std::mktime(&parts) - 2;
+}
+
+const std::vector<std::string>* Listing(const std::string& dir) {
+  KeptListing& listing = ModuleState<KeptListing>();
+  struct stat st;
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return nullptr;
+  if (listing.kept && listing.device == st.st_dev && listing.inode == st.st_ino &&
+      listing.changed.tv_sec == st.st_ctim.tv_sec && listing.changed.tv_nsec == st.st_ctim.tv_nsec)
+    return &listing.names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return nullptr;
+  listing.names.clear();
+  while (dirent* e = ::readdir(d)) listing.names.emplace_back(e->d_name);
+  ::closedir(d);
+  listing.device = st.st_dev, listing.inode = st.st_ino, listing.changed = st.st_ctim;
+  listing.kept = SettledSince(st.st_ctim);
+  return &listing.names;
+}
+
 // The entry of dir whose name equals name but for the case of its letters
 // (charset::SameIgnoringCase); empty when there is none. Of several, the first in byte order,
 // so that the choice does not depend on the directory's order.
 std::string CaseInsensitiveMatch(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
+  const std::vector<std::string>* names = Listing(dir);
+  if (!names) return {};
   std::string best;
   // Two ASCII first bytes that differ but for case tell most entries apart
-  // at once: a directory of thousands of files is listed at every start.
+  // at once.
   const char first = UpperAscii(name.empty() ? '\0' : name[0]);
   const bool asciiFirst = static_cast<unsigned char>(first) < 0x80;
-  while (dirent* e = ::readdir(d)) {
-    const char entryFirst = UpperAscii(e->d_name[0]);
+  for (const std::string& entry : *names) {
+    const char entryFirst = UpperAscii(entry.empty() ? '\0' : entry[0]);
     if (asciiFirst && static_cast<unsigned char>(entryFirst) < 0x80 && entryFirst != first)
       continue;
-    if (!charset::SameIgnoringCase(e->d_name, name)) continue;
-    if (best.empty() || best > e->d_name) best = e->d_name;
+    if (!charset::SameIgnoringCase(entry, name)) continue;
+    if (best.empty() || best > entry) best = entry;
   }
-  ::closedir(d);
   return best;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/byte_file.h"
+#include "platform/clock.h"
 #include "platform/critical_hook.h"
 #include "platform/exit.h"
 #include "platform/file_access.h"
@@ -108,6 +109,37 @@ TEST_F(DosFilesTest, AccentedLettersMatchInEitherCase) {
   // matches it, first in the name too.
   Put(home_ + "/docs/\xE2\x84\xAA" "elvin.txt", "x");
   EXPECT_EQ(Host("C:\\DOCS\\KELVIN.TXT"), home_ + "/docs/\xE2\x84\xAA" "elvin.txt");
+}
+
+// A directory that has not changed for a while is listed once for the
+// names looked for in it; a change since, or another directory in its
+// place, is seen at the next look.
+TEST_F(DosFilesTest, AKeptListingSeesEveryChangeToItsDirectory) {
+  const LocalTime later{2099, 1, 1, 0, 0, 0};  // every directory looks settled
+  SetFixedTimeForTest(&later);
+  const std::string docs = home_ + "/docs";
+  EXPECT_EQ(Host(docs + "/REPORT.TXT"), docs + "/Report.txt");
+  EXPECT_EQ(Host(docs + "/X"), docs + "/x");
+  // A file made later bears a later change time: wait for the clock's tick
+  // to pass the directory's, then make it.
+  struct stat listed, probe;
+  ASSERT_EQ(::stat(docs.c_str(), &listed), 0);
+  for (int i = 0; i < 100000; ++i) {
+    Put(root_ + "/elsewhere/probe", "p");
+    ASSERT_EQ(::stat((root_ + "/elsewhere/probe").c_str(), &probe), 0);
+    if (probe.st_ctim.tv_sec != listed.st_ctim.tv_sec ||
+        probe.st_ctim.tv_nsec != listed.st_ctim.tv_nsec)
+      break;
+  }
+  Put(docs + "/Late.txt", "late");
+  EXPECT_EQ(Host(docs + "/LATE.TXT"), docs + "/Late.txt");
+  // Another directory under the same name.
+  fs::rename(docs, root_ + "/old-docs");
+  fs::create_directories(docs);
+  Put(docs + "/New.txt", "new");
+  EXPECT_EQ(Host(docs + "/NEW.TXT"), docs + "/New.txt");
+  EXPECT_EQ(Host(docs + "/REPORT.TXT"), docs + "/REPORT.TXT");  // gone with the old one
+  SetFixedTimeForTest(nullptr);
 }
 
 TEST_F(DosFilesTest, RelativeNamesAndAnUnmappedDrive) {

@@ -54,6 +54,7 @@ bool Exists(const std::string& path) {
 // The names in the directory listed last, kept while it stands as it was:
 // a start looks for several names in the working directory, and a
 // directory of thousands of files costs a listing each time.
+constexpr std::size_t kMostNamesKept = 20000;
 struct KeptListing {
   dev_t device = 0;
   ino_t inode = 0;
@@ -88,8 +89,15 @@ const std::vector<std::string>* Listing(const std::string& dir) {
   while (dirent* e = ::readdir(d)) listing.names.emplace_back(e->d_name);
   ::closedir(d);
   listing.device = st.st_dev, listing.inode = st.st_ino, listing.changed = st.st_ctim;
-  listing.kept = SettledSince(st.st_ctim);
+  // A listing of a huge directory is not worth its memory.
+  listing.kept = SettledSince(st.st_ctim) && listing.names.size() <= kMostNamesKept;
   return &listing.names;
+}
+
+// A listing not kept goes with the look it served.
+void DoneWithListing() {
+  KeptListing& listing = ModuleState<KeptListing>();
+  if (!listing.kept) std::vector<std::string>().swap(listing.names);
 }
 
 // The entry of dir whose name equals name but for the case of its letters
@@ -110,6 +118,7 @@ std::string CaseInsensitiveMatch(const std::string& dir, const std::string& name
     if (!charset::SameIgnoringCase(entry, name)) continue;
     if (best.empty() || best > entry) best = entry;
   }
+  DoneWithListing();
   return best;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "sink/printer.h"
 
@@ -108,14 +109,6 @@ Exchanged Connect(const Server& server, int boundMs, int* fd) {
 
 }  // namespace
 
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
     s.remove_prefix(1);
@@ -172,10 +165,10 @@ HttpRead ParseHttpResponse(std::string_view raw, bool closed, int* status, std::
       line = next;
       const std::size_t colon = field.find(':');
       if (colon == std::string_view::npos) continue;
-      const std::string key = AsciiLower(TrimBlanks(field.substr(0, colon)));
-      const std::string value = AsciiLower(TrimBlanks(field.substr(colon + 1)));
-      if (key == "transfer-encoding" && value == "chunked") chunked = true;
-      if (key == "content-length") {
+      const std::string key = UpperAscii(TrimBlanks(field.substr(0, colon)));
+      const std::string value = UpperAscii(TrimBlanks(field.substr(colon + 1)));
+      if (key == "TRANSFER-ENCODING" && value == "CHUNKED") chunked = true;
+      if (key == "CONTENT-LENGTH") {
         if (value.empty() || value.size() > 9 ||
             value.find_first_not_of("0123456789") != std::string::npos) {
           *why = "a Content-Length that is no number";

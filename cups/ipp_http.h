@@ -37,8 +37,7 @@ enum class Exchanged {
 Exchanged Exchange(const Server& server, const std::string& request, int boundMs, int* status,
                    std::string* body);
 
-// Header and client.conf words: ASCII letters in lower case; blanks around.
-std::string AsciiLower(std::string_view s);
+// Header and client.conf words without the blanks around them.
 std::string_view TrimBlanks(std::string_view s);
 // One to five decimal digits.
 bool AllDigits(std::string_view s);

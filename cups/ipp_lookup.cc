@@ -10,6 +10,7 @@
 
 #include "cups/ipp_http.h"
 #include "cups/ipp_message.h"
+#include "platform/ascii.h"
 
 namespace cups::ipp {
 namespace {
@@ -27,7 +28,7 @@ bool Directive(const std::string& conf, std::string_view key, std::string* value
     std::string_view l = TrimBlanks(line);
     if (l.empty() || l.front() == '#') continue;
     const std::size_t space = l.find_first_of(" \t");
-    if (AsciiLower(l.substr(0, space)) != AsciiLower(key)) continue;
+    if (UpperAscii(l.substr(0, space)) != UpperAscii(key)) continue;
     *value = std::string(space == std::string_view::npos ? "" : TrimBlanks(l.substr(space)));
     found = true;
   }
@@ -149,8 +150,8 @@ bool ResolveServer(const ClientSettings& settings, Server* server, std::string* 
   };
   std::string encryption;
   if (setting(settings.encryptionEnv, "Encryption", &encryption)) {
-    const std::string e = AsciiLower(encryption);
-    if (e != "ifrequested" && e != "never") return false;
+    const std::string e = UpperAscii(encryption);
+    if (e != "IFREQUESTED" && e != "NEVER") return false;
   }
   std::string name;
   if (!setting(settings.serverEnv, "ServerName", &name) || name.empty()) {
@@ -179,11 +180,11 @@ bool LpoptionsSpeakOf(std::string_view lpoptions, std::string_view name) {
     std::string_view l = TrimBlanks(line);
     const std::size_t space = l.find_first_of(" \t");
     if (space == std::string_view::npos) continue;
-    const std::string keyword = AsciiLower(l.substr(0, space));
-    if (keyword != "dest" && keyword != "default") continue;
+    const std::string keyword = UpperAscii(l.substr(0, space));
+    if (keyword != "DEST" && keyword != "DEFAULT") continue;
     std::string_view dest = TrimBlanks(l.substr(space));
     dest = dest.substr(0, dest.find_first_of(" \t/"));
-    if (name.empty() ? keyword == "default" : AsciiLower(dest) == AsciiLower(name)) return true;
+    if (name.empty() ? keyword == "DEFAULT" : UpperAscii(dest) == UpperAscii(name)) return true;
   }
   return false;
 }

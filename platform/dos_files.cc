@@ -78,12 +78,13 @@ bool SettledSince(const timespec& changed) {
 
 const std::vector<std::string>* Listing(const std::string& dir) {
   KeptListing& listing = ModuleState<KeptListing>();
+  const char* const path = dir.empty() ? "." : dir.c_str();
   struct stat st;
-  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return nullptr;
+  if (::stat(path, &st) != 0) return nullptr;
   if (listing.kept && listing.device == st.st_dev && listing.inode == st.st_ino &&
       listing.changed.tv_sec == st.st_ctim.tv_sec && listing.changed.tv_nsec == st.st_ctim.tv_nsec)
     return &listing.names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  DIR* d = ::opendir(path);
   if (!d) return nullptr;
   listing.names.clear();
   while (dirent* e = ::readdir(d)) listing.names.emplace_back(e->d_name);

@@ -89,11 +89,13 @@ int HandleEscapeCommand(ByteFile& text, PrintRunState& run, FontOptions& options
     if (IsCommandEnd(static_cast<uint8_t>(letter))) break;
     letter = UpperAscii(letter);
     switch (letter) {
-      case 'U':
+      case 'U': {
         run.underlineOn = ReadCommandNumber(command, i) == 1;
-        line.append(run.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff);
-        allowance += 4;
+        const std::string_view codes = run.underlineOn ? pcl::kUnderlineOn : pcl::kUnderlineOff;
+        line.append(codes);
+        allowance += static_cast<int>(codes.size());
         break;
+      }
       case 'R':
         AppendFontReset(run, options, line, allowance);
         break;

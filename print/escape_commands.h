@@ -16,7 +16,8 @@
 // Called just after the escape byte was read from text: reads and carries
 // out the rest of the command (the underline it sets kept in run, the font
 // and line length it makes lasting in options), appending
-// PCL sequences to line and counting their bytes in allowance. Returns the
+// PCL sequences to line and counting their bytes in allowance (all of them,
+// also those past the line's 255, which are dropped). Returns the
 // byte to treat as if read in place of the escape byte, or -1 when the file
 // ended inside the command.
 int HandleEscapeCommand(ByteFile& text, PrintRunState& run, FontOptions& options, Text<255>& line,

@@ -1,12 +1,15 @@
 #include "print/line_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "platform/charset.h"
+#include "platform/program_state.h"
 #include "platform/unicode_text.h"
 #include "print/escape_commands.h"
 #include "settings/settings.h"
@@ -245,11 +248,53 @@ struct PlainStops {
   return n;
 }
 
+#if defined(__SSE2__)
+// The forms of the characters the sixteen-byte step of TakeRun takes, found
+// with one look in each code page: U+0080 to U+02FF by their two bytes
+// (first byte C2 to CB), then U+2000 to U+2FFF by the two bytes after E2.
+// An entry holds the form's first three bytes, its length from bit 24 (at
+// most 127) and whether it replaces the character in bit 31; 0 until the
+// character is first met.
+struct ShortForms {
+  static constexpr unsigned kTwoByte = (0xCB - 0xC2 + 1) << 6;
+  uint32_t entry[2][kTwoByte + (1u << 12)];
+};
+
+static_assert(std::endian::native == std::endian::little, "an entry's bytes are stored whole");
+
+// The character of two or three bytes that starts bytes, known to be whole.
+char32_t DecodeShort(const uint8_t* bytes, unsigned length) {
+  return static_cast<char32_t>(length == 2 ? (bytes[0] & 0x1F) << 6 | (bytes[1] & 0x3F)
+                                           : (bytes[0] & 0x0F) << 12 | (bytes[1] & 0x3F) << 6 |
+                                                 (bytes[2] & 0x3F));
+}
+
+uint32_t KeepShortForm(uint32_t& entry, char32_t ch, charset::CodePage page) {
+  bool replaced;
+  const std::string_view form = charset::ToCodePage(ch, page, &replaced);
+  char head[3] = {};
+  form.copy(head, sizeof head);
+  entry = static_cast<uint8_t>(head[0]) | static_cast<uint8_t>(head[1]) << 8 |
+          static_cast<uint8_t>(head[2]) << 16 |
+          static_cast<uint32_t>(std::min<std::size_t>(form.size(), 127)) << 24 |
+          static_cast<uint32_t>(replaced) << 31;
+  return entry;
+}
+#endif
+
+// The characters the sixteen-byte step of TakeRun takes join none before them.
+static_assert(charset::detail::kFirstMark >= 0x300 && charset::detail::kGapStart <= 0x2000 &&
+                  charset::detail::kGapEnd >= 0x3000,
+              "no character from U+0080 to U+02FF or from U+2000 to U+2FFF joins another");
+
 // Takes what the buffer holds of plain bytes and, in a UTF-8 text printed
 // in a code page, of characters that join none before them, up to the one
 // that takes the line past its limit, with the same result as the byte by
 // byte path. Stops before anything else. False when it took nothing.
-bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
+// Made twice: a run in which characters are taken (a UTF-8 text printed in
+// a code page) and a run of plain bytes alone, whose loop stays small.
+template <bool characters>
+bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   std::size_t count;
   const uint8_t* const start = text.Buffered(&count);
   PrintRunState& run = b.run;
@@ -265,10 +310,14 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   char* const full = begin + Text<255>::kCapacity;
   const int limit = b.Limit();  // nothing taken here moves it
   const std::ptrdiff_t last = std::min(limit, static_cast<int>(Text<255>::kCapacity));
-  const bool characters = stops.characters;
   const bool highPlain = !run.utf8Text;
   const charset::CodePage page =
       b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+#if defined(__SSE2__)
+  uint32_t* const shortForms =
+      characters ? ModuleState<ShortForms>().entry[page == charset::CodePage::k437 ? 0 : 1]
+                 : nullptr;
+#endif
   // The last character taken, in locals until the end: b's fields would be
   // read again after every byte stored into the line.
   int lastAt = b.lastAt;
@@ -279,54 +328,88 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   while (p < end && out - begin <= last) {
 #if defined(__SSE2__)
     // Latin text: sixteen bytes of plain ASCII and whole characters from
-    // U+0080 to U+00FF, none of which joins the one before it, that all fit
-    // on the line, are taken in one step. A block that holds anything else
-    // is taken below, and no block is tried again until it is passed.
+    // U+0080 to U+02FF and U+2000 to U+2FFF (punctuation, currency and
+    // symbols), none of which joins the one before it, are taken in one step
+    // when they all fit on the line; of a block that holds anything else
+    // (a line end, a command, another character) the part before it. No
+    // block is tried again until a block that gave nothing is passed.
     if (characters && p >= noBlockBefore && end - p >= 32 && out - begin + 16 <= last &&
         full - out >= 32) {
       const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
       const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
-      const int stop = _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes)));
-      const int high = _mm_movemask_epi8(x);
-      const int lead = _mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2))),
-                       _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC3)))));
-      const int follow = _mm_movemask_epi8(
+      const auto stop = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes))));
+      const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
+      const __m128i fromC2 = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
+      const auto two = static_cast<unsigned>(_mm_movemask_epi8(  // C2 to CB: U+0080 to U+02FF
+          _mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0xCB - 0xC2)), fromC2)));
+      const auto three = static_cast<unsigned>(_mm_movemask_epi8(  // E2: U+2000 to U+2FFF
+          _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE2)))));
+      const auto follow = static_cast<unsigned>(_mm_movemask_epi8(
           _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
-                         _mm_set1_epi8(static_cast<char>(0x80))));
-      if (stop == 0 && (lead & 0x8000) == 0 && high == (lead | follow) && follow == lead << 1) {
+                         _mm_set1_epi8(static_cast<char>(0x80)))));
+      const unsigned leads = two | three;
+      const unsigned expected = (leads << 1 | three << 2) & 0xFFFF;
+      const unsigned bad = stop | (high & ~(leads | follow)) | (follow ^ expected);
+      auto taken = static_cast<unsigned>(__builtin_ctz(bad | 0x10000));
+      // A character cut by the first byte not taken is left for below.
+      if (taken >= 1 && (leads >> (taken - 1) & 1) != 0)
+        taken -= 1;
+      else if (taken >= 2 && (three >> (taken - 2) & 1) != 0)
+        taken -= 2;
+      if (taken != 0) {
         const uint8_t* const blockStart = p;
-        const uint8_t* const blockEnd = p + 16;
+        const uint8_t* const blockEnd = p + taken;
+        int formAt = -1;  // where the last character's form begins
+        const uint8_t* lastLead = nullptr;
+        uint32_t lastForm = 0;
+        bool whole = true;
         // The plain bytes before each character go sixteen at a time (the
-        // room for it was asked above), then the character's byte.
-        for (auto leads = static_cast<unsigned>(lead); leads != 0; leads &= leads - 1) {
-          const uint8_t* const at = blockStart + __builtin_ctz(leads);
+        // room for it was asked above), then the character's form: no
+        // longer than the character, so that the block keeps to the line.
+        for (unsigned rest = leads & ((1u << taken) - 1); rest != 0; rest &= rest - 1) {
+          const uint8_t* const at = blockStart + __builtin_ctz(rest);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
           out += at - p;
           p = at;
-          const auto ch = static_cast<char32_t>((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
-          bool replaced;
-          const std::string_view form = charset::ToCodePage(ch, page, &replaced);
-          if (form.size() != 1) break;  // taken below
-          *out++ = form.front();
-          replacedChars += replaced;
-          lastReplaced = replaced, lastCh = ch;
-          p += 2;
+          const unsigned length = p[0] < 0xE0 ? 2 : 3;
+          uint32_t& entry = shortForms[length == 2 ? (p[0] - 0xC2u) << 6 | (p[1] & 0x3Fu)
+                                                   : ShortForms::kTwoByte +
+                                                         ((p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu))];
+          uint32_t form = entry;
+          if (form == 0) [[unlikely]]
+            form = KeepShortForm(entry, DecodeShort(p, length), page);
+          const unsigned size = form >> 24 & 0x7F;
+          if (size > length) {  // taken below
+            whole = false;
+            break;
+          }
+          std::memcpy(out, &form, sizeof form);  // the form, and a byte the next one overwrites
+          formAt = static_cast<int>(out - begin);
+          out += size;
+          replacedChars += form >> 31;
+          lastLead = p, lastForm = form;
+          p += length;
         }
-        if (p < blockEnd && *p < 0x80) {  // the plain bytes after the last character
+        if (lastLead != nullptr)
+          lastCh = DecodeShort(lastLead, lastLead[0] < 0xE0 ? 2 : 3), lastReplaced = lastForm >> 31;
+        if (whole && p < blockEnd) {  // the plain bytes after the last character
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
           out += blockEnd - p;
           p = blockEnd;
         }
         if (p != blockStart) {
-          // The last character taken: a character's, kept above, or a plain byte.
-          lastAt = static_cast<int>(out - begin) - 1;
-          if (p[-1] < 0x80) lastCh = p[-1], lastReplaced = false;
+          // The last thing taken: a character, whose form begins at formAt,
+          // or a plain byte.
+          if (p[-1] < 0x80)
+            lastAt = static_cast<int>(out - begin) - 1, lastCh = p[-1], lastReplaced = false;
+          else
+            lastAt = formAt;
+          continue;
         }
-        if (p == blockEnd) continue;
       }
       noBlockBefore = p + 16;
     }
@@ -373,6 +456,10 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   return true;
 }
 
+bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
+  return stops.characters ? TakeRunOf<true>(text, b, stops) : TakeRunOf<false>(text, b, stops);
+}
+
 // Carries out the escape command whose escape character, at offset start,
 // was just read and puts its printer codes into the line, but only whole:
 // codes that would pass the line's 255 characters end the line before the
@@ -380,17 +467,19 @@ bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
 // out twice leaves the state it left once). Returns the byte to go on with,
 // or -1 when the line ends here.
 int CarryOutCommand(ByteFile& text, LineBuild& b, int64_t start) {
-  Text<255> codes;
+  // Put in the line at once: added counts every byte of the codes, also
+  // those past the line's 255.
+  const std::size_t before = b.line.size();
   int added = 0;
-  const int next = HandleEscapeCommand(text, b.run, b.font, codes, added);
-  if (!b.line.empty() && codes.size() > Text<255>::kCapacity - b.line.size()) {
+  const int next = HandleEscapeCommand(text, b.run, b.font, b.line, added);
+  if (before != 0 && static_cast<std::size_t>(added) > Text<255>::kCapacity - before) {
+    b.line.truncate(before);
     text.Seek(start);
     return -1;
   }
-  b.line.append(codes.view());
   b.allowance += added;
   // Codes that print no column do not part a mark from its letter either.
-  if (!codes.empty()) b.Codes();
+  if (added != 0) b.Codes();
   return next;
 }
 

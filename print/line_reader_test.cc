@@ -122,6 +122,15 @@ TEST_F(LineReaderTest, BuildsLinesFromTheText) {
        "Y",
        {std::string(244, 'x'),
         DefaultSelection("12") + "y" + kEsc + "(10U" + kEsc + "(s0p12h8v0s0b0T" + "z"}},
+      {"codes past 255 on a line of their own keep what fits",
+       "\\RRRRRRRRRR y\r",
+       70,
+       "Y",
+       {[] {
+         std::string resets;
+         for (int i = 0; i < 10; ++i) resets += DefaultSelection("17") + kEsc + "&d@";
+         return resets.substr(0, 255);
+       }()}},
       {"form feed command moved whole",
        "\\L255 " + std::string(244, 'x') + "\\P12F\r\nz\r",
        70,

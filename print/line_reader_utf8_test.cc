@@ -196,7 +196,14 @@ std::string MixedUtf8Text() {
       "word ",         kEAcute,      "e" + kAcute, "A\xCC\x8A", kAcute,       kTilde,
       "\xE2\x82\xAC",  "\xE2\x80\x94", kZhong,     kAlpha,      "\xEF\xBB\xBF", "\xC3",
       "\xE2\x82",      "\x80",       "\t",         "\r\n",      "\n",         "\\P12 ",
-      "\\R ",          "\\L30 ",     "\\L70 ",     "\\U1 ",     "\\\\",       "\xC3\xA9\\R "};
+      "\\R ",          "\\L30 ",     "\\L70 ",     "\\U1 ",     "\\\\",       "\xC3\xA9\\R ",
+      // from U+0080 to U+02FF and U+2000 to U+2FFF, taken sixteen bytes at a
+      // time: forms as long as the character or longer (TM), the first lead
+      // past them (U+0300, a mark), and an arrow of two bytes ("<-") that
+      // composes with the stroke after it
+      "\xC2\xA0",      "\xC5\x92",   "\xC7\x84", "\xCB\x86", "\xCB\xBF", "\xCC\x80",
+      "\xE2\x80\x9C",  "\xE2\x80\xA6", "\xE2\x84\xA2", "\xE2\x80\xB0", "\xE2\xBF\xBF",
+      "\xE2\x80",      "\xE2\xC3\xA9", "\xE2\x86\x90", "\xCC\xB8"};
   // Read as UTF-8, whatever bytes follow the byte-order mark.
   return RandomText("\xEF\xBB\xBF", pieces, 4321, "x", kEAcute);
 }
@@ -221,16 +228,19 @@ TEST_F(Utf8LinesTest, LinesDoNotDependOnWhereTheBufferEnds) {
     int maxChars;
     const char* wrap;
     int escape;
+    int typeface = 0;  // from 4 on the code page is 1252
   };
   for (Setting setting :
        {Setting{true, false, 70, "Y", '\\'}, Setting{true, false, 70, "N", '\\'},
         Setting{true, false, 300, "N", '\\'}, Setting{true, false, 3, "Y", '\\'},
+        Setting{true, false, 70, "Y", '\\', 4},
         Setting{true, true, 70, "Y", '\\'}, Setting{true, true, 300, "N", '\\'},
         Setting{false, false, 70, "Y", '\\'}, Setting{false, false, 40, "N", '\\'},
         Setting{false, false, 300, "N", '\\'}, Setting{false, false, 70, "Y", '\n'},
         Setting{false, false, 70, "Y", '\r'}}) {
     SCOPED_TRACE(std::to_string(setting.utf8) + std::to_string(setting.pdf) +
-                 std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape));
+                 std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape) +
+                 "/" + std::to_string(setting.typeface));
     const std::string text = setting.utf8 ? MixedUtf8Text() : MixedCodePageText();
     std::vector<std::string> results[2];
     int replaced[2] = {};
@@ -238,6 +248,7 @@ TEST_F(Utf8LinesTest, LinesDoNotDependOnWhereTheBufferEnds) {
       ResetJobSettings();
       job.run = {};
       job.run.escapeByte = setting.escape;
+      job.font.Typeface = static_cast<int16_t>(setting.typeface);
       UseTextFor(setting.pdf, text, setting.maxChars, setting.wrap);
       ASSERT_EQ(job.run.utf8Text, setting.utf8);
       Text<255> line;

@@ -68,20 +68,93 @@ void AppendSequence(Text<255>& line, int& allowance, const Text<N>& sequence) {
   allowance += static_cast<int>(sequence.size());
 }
 
+// A text switches among a few fonts again and again: each selection is
+// formatted once and then copied.
+struct FormattedSelection {
+  std::string_view symbolSet;
+  PrinterFont font;
+  Selection bytes;
+  Text<Selection::kCapacity + pcl::kUnderlineOff.size()> reset;  // bytes, then underline off
+};
+struct SelectionMemo {
+  FormattedSelection kept[8];
+  unsigned next = 0;  // the entry the next new selection takes
+  unsigned last = 0;  // the entry found last: resets find the same one again and again
+};
+
+static_assert(sizeof(PrinterFont) == 6 * sizeof(int16_t), "a font is its six numbers");
+bool SameFont(const PrinterFont& a, const PrinterFont& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Inline, as are the two below, in the commands, which are many.
+[[gnu::always_inline]] inline const FormattedSelection& FormattedFontSelection(
+    const PrintRunState& run, const FontOptions& options, const PrinterFont& font) {
+  // A reset puts a new memo in the same place: the reference stays good.
+  static SelectionMemo& memo = ModuleState<SelectionMemo>();
+  const std::string_view symbolSet = SymbolSet(run, options);
+  const auto holds = [&](const FormattedSelection& m) {
+    return !m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font);
+  };
+  if (holds(memo.kept[memo.last])) return memo.kept[memo.last];
+  for (unsigned i = 0; i < std::size(memo.kept); ++i)
+    if (holds(memo.kept[i])) {
+      memo.last = i;
+      return memo.kept[i];
+    }
+  memo.last = memo.next++ % std::size(memo.kept);
+  FormattedSelection& m = memo.kept[memo.last];
+  m.symbolSet = symbolSet;
+  m.font = font;
+  m.bytes = symbolSet;
+  AppendFontSequence(m.bytes, font);
+  m.reset = m.bytes.view();
+  m.reset.append(pcl::kUnderlineOff);
+  return m;
+}
+
+[[gnu::always_inline]] inline void PutFontSelection(const PrintRunState& run,
+                                                    const FontOptions& options, Text<255>& line,
+                                                    int& allowance, const PrinterFont& font) {
+  AppendSequence(line, allowance, FormattedFontSelection(run, options, font).bytes);
+}
+
+[[gnu::always_inline]] inline void PutFontReset(PrintRunState& run, const FontOptions& options,
+                                                Text<255>& line, int& allowance) {
+  AppendSequence(line, allowance, FormattedFontSelection(run, options, options.Font()).reset);
+  run.underlineOn = false;
+}
+
 }  // namespace
 
 int HandleEscapeCommand(ByteFile& text, PrintRunState& run, FontOptions& options, Text<255>& line,
                         int& allowance) {
   PrinterFont font = options.Font();
   bool fontChanged = false, formFeed = false;
-  Text<40> command;  // bytes beyond the 40th are read and dropped
-  int c;
-  for (;;) {
-    c = text.ReadByte();
-    if (c < 0) break;
+  Text<40> kept;  // bytes beyond the 40th are read and dropped
+  std::string_view command;
+  int c = -1;
+  // Most commands lie whole in the buffer, within their 40 bytes: they are
+  // found there in one look.
+  std::size_t buffered;
+  const uint8_t* const bytes = text.Buffered(&buffered);
+  std::size_t n = 0;
+  for (const std::size_t most = std::min<std::size_t>(buffered, kept.kCapacity); n < most; ++n)
+    if (IsCommandEnd(bytes[n]) || bytes[n] == run.escapeByte) break;
+  if (n < buffered && n < kept.kCapacity) {
+    c = bytes[n];
+    text.Skip(n + 1);
     if (c == run.escapeByte) return c;  // a doubled escape prints one
-    command.append(static_cast<char>(c));
-    if (IsCommandEnd(c)) break;
+    command = std::string_view(reinterpret_cast<const char*>(bytes), n + 1);
+  } else {
+    for (;;) {
+      c = text.ReadByte();
+      if (c < 0) break;
+      if (c == run.escapeByte) return c;
+      kept.append(static_cast<char>(c));
+      if (IsCommandEnd(c)) break;
+    }
+    command = kept.view();
   }
 
   for (std::size_t i = 0; i < command.size(); ++i) {
@@ -97,7 +170,7 @@ int HandleEscapeCommand(ByteFile& text, PrintRunState& run, FontOptions& options
         break;
       }
       case 'R':
-        AppendFontReset(run, options, line, allowance);
+        PutFontReset(run, options, line, allowance);
         break;
       case 'M':
         options.SetFont(font);
@@ -119,7 +192,7 @@ int HandleEscapeCommand(ByteFile& text, PrintRunState& run, FontOptions& options
   }
 
   if (c == ' ') c = text.ReadByte();  // -1 when the blank was the last byte
-  if (fontChanged) AppendFontSelection(run, options, line, allowance, font);
+  if (fontChanged) PutFontSelection(run, options, line, allowance, font);
   if (formFeed) {
     // The form feed takes the place of this line end; its LF goes with it.
     // Any other byte it takes the place of goes whole, as one character.
@@ -147,62 +220,12 @@ std::string FontSequence(const PrinterFont& font) {
   return text.str();
 }
 
-namespace {
-
-// A text switches among a few fonts again and again: each selection is
-// formatted once and then copied.
-struct FormattedSelection {
-  std::string_view symbolSet;
-  PrinterFont font;
-  Selection bytes;
-  Text<Selection::kCapacity + pcl::kUnderlineOff.size()> reset;  // bytes, then underline off
-};
-struct SelectionMemo {
-  FormattedSelection kept[8];
-  unsigned next = 0;  // the entry the next new selection takes
-  unsigned last = 0;  // the entry found last: resets find the same one again and again
-};
-
-static_assert(sizeof(PrinterFont) == 6 * sizeof(int16_t), "a font is its six numbers");
-bool SameFont(const PrinterFont& a, const PrinterFont& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-const FormattedSelection& FormattedFontSelection(const PrintRunState& run,
-                                                const FontOptions& options,
-                                                const PrinterFont& font) {
-  // A reset puts a new memo in the same place: the reference stays good.
-  static SelectionMemo& memo = ModuleState<SelectionMemo>();
-  const std::string_view symbolSet = SymbolSet(run, options);
-  const auto holds = [&](const FormattedSelection& m) {
-    return !m.bytes.empty() && m.symbolSet.data() == symbolSet.data() && SameFont(m.font, font);
-  };
-  if (holds(memo.kept[memo.last])) return memo.kept[memo.last];
-  for (unsigned i = 0; i < std::size(memo.kept); ++i)
-    if (holds(memo.kept[i])) {
-      memo.last = i;
-      return memo.kept[i];
-    }
-  memo.last = memo.next++ % std::size(memo.kept);
-  FormattedSelection& m = memo.kept[memo.last];
-  m.symbolSet = symbolSet;
-  m.font = font;
-  m.bytes = symbolSet;
-  AppendFontSequence(m.bytes, font);
-  m.reset = m.bytes.view();
-  m.reset.append(pcl::kUnderlineOff);
-  return m;
-}
-
-}  // namespace
-
 void AppendFontSelection(const PrintRunState& run, const FontOptions& options, Text<255>& line,
                          int& allowance, const PrinterFont& font) {
-  AppendSequence(line, allowance, FormattedFontSelection(run, options, font).bytes);
+  PutFontSelection(run, options, line, allowance, font);
 }
 
 void AppendFontReset(PrintRunState& run, const FontOptions& options, Text<255>& line,
                      int& allowance) {
-  AppendSequence(line, allowance, FormattedFontSelection(run, options, options.Font()).reset);
-  run.underlineOn = false;
+  PutFontReset(run, options, line, allowance);
 }

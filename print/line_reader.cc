@@ -515,6 +515,88 @@ bool TakePlainStart(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   return false;
 }
 
+#if defined(__SSE2__)
+// For a scan, which needs only where a line ends: a line of plain bytes and
+// characters from U+0080 to U+02FF and U+2000 to U+2FFF (those the sixteen-
+// byte step takes), whole in the buffer up to its line end, whose forms keep
+// it within its limit, ends at that line end whatever its forms are, as Read
+// ends it. Such a line is passed over with its replaced characters counted;
+// false, with nothing taken, for any other.
+bool PassFittingLine(ByteFile& text, LineBuild& b, const PlainStops& stops) {
+  std::size_t count;
+  const uint8_t* const bytes = text.Buffered(&count);
+  const PrintRunState& run = b.run;
+  const charset::CodePage page =
+      b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+  uint32_t* const shortForms =
+      ModuleState<ShortForms>().entry[page == charset::CodePage::k437 ? 0 : 1];
+  // The output bytes the line may take before it passes its limit.
+  const std::ptrdiff_t room =
+      std::min(b.Limit(), static_cast<int>(Text<255>::kCapacity)) - static_cast<int>(b.line.size());
+  std::ptrdiff_t n = 0, length = 0;
+  int replaced = 0;
+  while (n + 16 <= static_cast<std::ptrdiff_t>(count) && length <= room) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+    const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
+    const auto stop = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes))));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
+    const __m128i fromC2 = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
+    const auto two = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0xCB - 0xC2)), fromC2)));
+    const auto three = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE2)))));
+    const auto follow = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                         _mm_set1_epi8(static_cast<char>(0x80)))));
+    const unsigned leads = two | three;
+    const unsigned expected = (leads << 1 | three << 2) & 0xFFFF;
+    const unsigned bad = stop | (high & ~(leads | follow)) | (follow ^ expected);
+    const auto firstBad = static_cast<unsigned>(__builtin_ctz(bad | 0x10000));
+    unsigned taken = firstBad;
+    if (taken >= 1 && (leads >> (taken - 1) & 1) != 0)
+      taken -= 1;
+    else if (taken >= 2 && (three >> (taken - 2) & 1) != 0)
+      taken -= 2;
+    // Each character's form takes the place of its bytes.
+    length += taken;
+    for (unsigned rest = leads & ((1u << taken) - 1); rest != 0; rest &= rest - 1) {
+      const uint8_t* const at = bytes + n + __builtin_ctz(rest);
+      const unsigned size = at[0] < 0xE0 ? 2 : 3;
+      uint32_t& entry =
+          shortForms[size == 2 ? (at[0] - 0xC2u) << 6 | (at[1] & 0x3Fu)
+                               : ShortForms::kTwoByte + ((at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu))];
+      uint32_t form = entry;
+      if (form == 0) [[unlikely]]
+        form = KeepShortForm(entry, DecodeShort(at, size), page);
+      length += static_cast<std::ptrdiff_t>(form >> 24 & 0x7F) - size;
+      replaced += static_cast<int>(form >> 31);
+    }
+    if (firstBad == 16) {  // on with the next block, from a character it cut
+      n += taken;
+      continue;
+    }
+    // Only a line end whole before it ends the line here; a form feed, a
+    // command, a broken character and any other byte go the whole way.
+    const std::ptrdiff_t at = n + firstBad;
+    if (taken != firstBad || length > room) return false;
+    std::size_t ending;
+    if (bytes[at] == kLF && run.escapeByte != kLF)
+      ending = 1;
+    else if (bytes[at] == kCR && run.escapeByte != kCR &&
+             at + 1 < static_cast<std::ptrdiff_t>(count))
+      ending = bytes[at + 1] == kLF ? 2 : 1;
+    else
+      return false;
+    b.run.replacedChars += replaced;
+    text.Skip(static_cast<std::size_t>(at) + ending);
+    return true;
+  }
+  return false;
+}
+#endif
+
 }  // namespace
 
 void ConsumeLineFeedAfterCr(ByteFile& text) {
@@ -522,7 +604,11 @@ void ConsumeLineFeedAfterCr(ByteFile& text) {
   if (text.ReadByte() != kLF) text.Seek(text.Position() - 1);
 }
 
-LineEnd LineReader::Read(Text<255>& line) {
+LineEnd LineReader::Read(Text<255>& line) { return ReadLine(line, false); }
+
+LineEnd LineReader::ReadForEnd(Text<255>& line) { return ReadLine(line, true); }
+
+LineEnd LineReader::ReadLine(Text<255>& line, bool forEnd) {
   ByteFile& text = text_;
   PrintRunState& run = run_;
   line.clear();
@@ -533,6 +619,11 @@ LineEnd LineReader::Read(Text<255>& line) {
   }
   const bool wrap = font_.Wrap.front() == 'Y' || font_.Wrap.front() == 'y';
   const PlainStops stops(run);  // the escape and the encoding stay for the line
+#if defined(__SSE2__)
+  if (forEnd && stops.characters && PassFittingLine(text, b, stops)) return LineEnd::kBreak;
+#else
+  (void)forEnd;
+#endif
   if (TakePlainStart(text, b, stops)) return LineEnd::kBreak;
   for (;;) {
     // Most bytes are plain text or characters of a UTF-8 text: take them

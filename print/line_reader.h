@@ -35,12 +35,18 @@ class LineReader {
 
   // The next output line. Call only while the text is not at its end.
   LineEnd Read(Text<255>& line);
+  // As Read, for the page scan, which needs only how the line ended: the
+  // text, the job's state and the counts are left as Read leaves them, the
+  // bytes left in line are not the line's.
+  LineEnd ReadForEnd(Text<255>& line);
   // Whether the whole text has been read.
   bool AtEnd() { return text_.Eof(); }
   // Where the next line begins in the text.
   int64_t Position() const { return text_.Position(); }
 
  private:
+  LineEnd ReadLine(Text<255>& line, bool forEnd);
+
   ByteFile& text_;
   PrintRunState& run_;
   FontOptions& font_;  // the job's font, which escape commands change

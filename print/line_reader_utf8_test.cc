@@ -242,9 +242,12 @@ TEST_F(Utf8LinesTest, LinesDoNotDependOnWhereTheBufferEnds) {
                  std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape) +
                  "/" + std::to_string(setting.typeface));
     const std::string text = setting.utf8 ? MixedUtf8Text() : MixedCodePageText();
-    std::vector<std::string> results[2];
-    int replaced[2] = {};
-    for (int shortReads = 0; shortReads < 2; ++shortReads) {
+    // Whole buffers, short reads, and whole buffers read as the scan reads
+    // them (only the ends count there).
+    std::vector<std::string> results[3], ends[3];
+    int replaced[3] = {};
+    for (int way = 0; way < 3; ++way) {
+      const bool shortReads = way == 1, forEnd = way == 2;
       ResetJobSettings();
       job.run = {};
       job.run.escapeByte = setting.escape;
@@ -255,14 +258,88 @@ TEST_F(Utf8LinesTest, LinesDoNotDependOnWhereTheBufferEnds) {
       unsigned lineNumber = 0;
       while (!reader.AtEnd()) {
         if (shortReads) job.text.Seek(job.text.Position(), ++lineNumber % 7);
-        const LineEnd end = reader.Read(line);
-        results[shortReads].push_back(line.str() + "|" + std::to_string(static_cast<int>(end)) +
-                                      "@" + std::to_string(job.text.Position()));
+        const LineEnd end = forEnd ? reader.ReadForEnd(line) : reader.Read(line);
+        ends[way].push_back(std::to_string(static_cast<int>(end)) + "@" +
+                            std::to_string(job.text.Position()));
+        if (!forEnd) results[way].push_back(line.str() + "|" + ends[way].back());
       }
-      replaced[shortReads] = job.run.replacedChars;
+      replaced[way] = job.run.replacedChars;
     }
     EXPECT_GT(results[0].size(), 1000u);
     EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(ends[0], ends[2]);
+    EXPECT_EQ(replaced[0], replaced[1]);
+    EXPECT_EQ(replaced[0], replaced[2]);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of Latin text around a limit of 70 in their bytes and in their
+// forms, shorter than their characters ("--" for a dash in code page 437)
+// and longer (" 3/4", " 1/3"), ended by LF, CR LF or a lone CR, with now and
+// then a form feed, a control byte, a command or a character of another
+// script in them.
+std::string LatinLines(unsigned seed) {
+  const std::vector<std::string> pieces = {
+      "a",          "word ",        kEAcute,        "\xC3\x9F",     "\xE2\x80\x94",
+      "\xE2\x82\xAC", "\xE2\x84\xA2", "\xE2\x80\xA6", "\xC7\x84",     "\xE2\x80\x9C",
+      "\xC2\xA0",   "\xCB\x86",     "\xE2\x86\x90", "\xC2\xBE",     "\xE2\x85\x93"};
+  const std::vector<std::string> rare = {"\f", "\x07", "\\R ", kAlpha, kAcute, "\xE2\x82", "\t"};
+  const std::vector<std::string> ends = {"\n", "\r\n", "\r"};
+  std::string text = "\xEF\xBB\xBF";
+  while (text.size() < 150000) {
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t bytes = 40 + (seed >> 16) % 70;
+    std::string line;
+    while (line.size() < bytes) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned pick = (seed >> 16) % 400;
+      line += pick < 3 ? rare[(seed >> 8) % rare.size()] : pieces[pick % pieces.size()];
+    }
+    seed = seed * 1103515245u + 12345u;
+    text += line + ends[(seed >> 16) % ends.size()];
+  }
+  return text;
+}
+
+// The scan reads a line only for where it ends, passing over a line of
+// Latin text that fits without building it: it ends every line where Read
+// ends it and counts the same replaced characters.
+TEST_F(Utf8LinesTest, TheScanEndsEveryLineWhereReadEndsIt) {
+  struct Setting {
+    int maxChars;
+    const char* wrap;
+    int escape;
+    int typeface;
+  };
+  const std::string text = LatinLines(99);
+  for (Setting setting : {Setting{70, "Y", '\\', 0}, Setting{70, "N", '\\', 4},
+                          Setting{62, "Y", '\\', 0}, Setting{300, "N", '\\', 0},
+                          Setting{70, "Y", '\n', 0}, Setting{70, "Y", '\r', 0}}) {
+    SCOPED_TRACE(std::to_string(setting.maxChars) + setting.wrap + std::to_string(setting.escape) +
+                 "/" + std::to_string(setting.typeface));
+    std::vector<std::string> ends[2];
+    int replaced[2] = {};
+    for (int forEnd = 0; forEnd < 2; ++forEnd) {
+      ResetJobSettings();
+      job.run = {};
+      job.run.escapeByte = setting.escape;
+      job.font.Typeface = static_cast<int16_t>(setting.typeface);
+      UseTextFor(false, text, setting.maxChars, setting.wrap);
+      ASSERT_TRUE(job.run.utf8Text);
+      Text<255> line;
+      while (!reader.AtEnd()) {
+        const LineEnd end = forEnd ? reader.ReadForEnd(line) : reader.Read(line);
+        ends[forEnd].push_back(std::to_string(static_cast<int>(end)) + "@" +
+                               std::to_string(job.text.Position()));
+      }
+      replaced[forEnd] = job.run.replacedChars;
+    }
+    EXPECT_GT(ends[0].size(), 1500u);
+    EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(replaced[0], replaced[1]);
   }
 }

@@ -67,7 +67,7 @@ Stop ScanOnePage(Job& job, LineReader& reader, const CancelCheck& cancel) {
   while (run.lineCounter < job.derived.linesPerPage && !reader.AtEnd()) {
     if (stop == Stop::kDone && cancel && cancel()) stop = Stop::kEsc;
     ++run.lineCounter;
-    if (reader.Read(line) == LineEnd::kFormFeed) run.lineCounter = job.derived.linesPerPage;
+    if (reader.ReadForEnd(line) == LineEnd::kFormFeed) run.lineCounter = job.derived.linesPerPage;
   }
   run.pageFont[run.pageCounter + 1] = CurrentPageState(job);
   ApplyFontRecord(job, run.pageFont[run.pageCounter + 1]);

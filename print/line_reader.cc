@@ -280,6 +280,53 @@ uint32_t KeepShortForm(uint32_t& entry, char32_t ch, charset::CodePage page) {
           static_cast<uint32_t>(replaced) << 31;
   return entry;
 }
+
+// Sixteen bytes of a UTF-8 text as the Latin steps below take them: plain
+// bytes and whole characters from U+0080 to U+02FF (first byte C2 to CB)
+// and U+2000 to U+2FFF (E2).
+struct LatinBlock {
+  unsigned leads;     // the characters' first bytes
+  unsigned firstBad;  // the first byte that is none of those (16: none)
+  unsigned taken;     // the bytes before it, less a character it cuts
+};
+inline LatinBlock ClassifyLatin(const uint8_t* bytes, const PlainStops& stops) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
+  const auto stop = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes))));
+  const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
+  const __m128i fromC2 = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
+  const auto two = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0xCB - 0xC2)), fromC2)));
+  const auto three = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE2)))));
+  const auto follow = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
+                                       _mm_set1_epi8(static_cast<char>(0x80)))));
+  const unsigned leads = two | three;
+  const unsigned expected = (leads << 1 | three << 2) & 0xFFFF;
+  const unsigned bad = stop | (high & ~(leads | follow)) | (follow ^ expected);
+  LatinBlock block{leads, static_cast<unsigned>(__builtin_ctz(bad | 0x10000)), 0};
+  // A character cut by the first byte not taken is left out.
+  block.taken = block.firstBad;
+  if (block.taken >= 1 && (leads >> (block.taken - 1) & 1) != 0)
+    block.taken -= 1;
+  else if (block.taken >= 2 && (three >> (block.taken - 2) & 1) != 0)
+    block.taken -= 2;
+  return block;
+}
+
+// The form of the character of two or three bytes at bytes, from the table.
+inline uint32_t ShortFormAt(uint32_t* shortForms, const uint8_t* bytes, unsigned length,
+                            charset::CodePage page) {
+  uint32_t& entry = shortForms[length == 2 ? (bytes[0] - 0xC2u) << 6 | (bytes[1] & 0x3Fu)
+                                           : ShortForms::kTwoByte +
+                                                 ((bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu))];
+  if (entry == 0) [[unlikely]]
+    KeepShortForm(entry, DecodeShort(bytes, length), page);
+  return entry;
+}
 #endif
 
 // The characters the sixteen-byte step of TakeRun takes join none before them.
@@ -335,29 +382,8 @@ bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
     // block is tried again until a block that gave nothing is passed.
     if (characters && p >= noBlockBefore && end - p >= 32 && out - begin + 16 <= last &&
         full - out >= 32) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
-      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
-      const auto stop = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes))));
-      const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
-      const __m128i fromC2 = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
-      const auto two = static_cast<unsigned>(_mm_movemask_epi8(  // C2 to CB: U+0080 to U+02FF
-          _mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0xCB - 0xC2)), fromC2)));
-      const auto three = static_cast<unsigned>(_mm_movemask_epi8(  // E2: U+2000 to U+2FFF
-          _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE2)))));
-      const auto follow = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
-                         _mm_set1_epi8(static_cast<char>(0x80)))));
-      const unsigned leads = two | three;
-      const unsigned expected = (leads << 1 | three << 2) & 0xFFFF;
-      const unsigned bad = stop | (high & ~(leads | follow)) | (follow ^ expected);
-      auto taken = static_cast<unsigned>(__builtin_ctz(bad | 0x10000));
-      // A character cut by the first byte not taken is left for below.
-      if (taken >= 1 && (leads >> (taken - 1) & 1) != 0)
-        taken -= 1;
-      else if (taken >= 2 && (three >> (taken - 2) & 1) != 0)
-        taken -= 2;
+      const LatinBlock block = ClassifyLatin(p, stops);
+      const unsigned taken = block.taken;
       if (taken != 0) {
         const uint8_t* const blockStart = p;
         const uint8_t* const blockEnd = p + taken;
@@ -368,19 +394,14 @@ bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
         // The plain bytes before each character go sixteen at a time (the
         // room for it was asked above), then the character's form: no
         // longer than the character, so that the block keeps to the line.
-        for (unsigned rest = leads & ((1u << taken) - 1); rest != 0; rest &= rest - 1) {
+        for (unsigned rest = block.leads & ((1u << taken) - 1); rest != 0; rest &= rest - 1) {
           const uint8_t* const at = blockStart + __builtin_ctz(rest);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
           out += at - p;
           p = at;
           const unsigned length = p[0] < 0xE0 ? 2 : 3;
-          uint32_t& entry = shortForms[length == 2 ? (p[0] - 0xC2u) << 6 | (p[1] & 0x3Fu)
-                                                   : ShortForms::kTwoByte +
-                                                         ((p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu))];
-          uint32_t form = entry;
-          if (form == 0) [[unlikely]]
-            form = KeepShortForm(entry, DecodeShort(p, length), page);
+          const uint32_t form = ShortFormAt(shortForms, p, length, page);
           const unsigned size = form >> 24 & 0x7F;
           if (size > length) {  // taken below
             whole = false;
@@ -536,40 +557,14 @@ bool PassFittingLine(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   std::ptrdiff_t n = 0, length = 0;
   int replaced = 0;
   while (n + 16 <= static_cast<std::ptrdiff_t>(count) && length <= room) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
-    const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
-    const auto stop = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes))));
-    const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
-    const __m128i fromC2 = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
-    const auto two = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0xCB - 0xC2)), fromC2)));
-    const auto three = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE2)))));
-    const auto follow = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                         _mm_set1_epi8(static_cast<char>(0x80)))));
-    const unsigned leads = two | three;
-    const unsigned expected = (leads << 1 | three << 2) & 0xFFFF;
-    const unsigned bad = stop | (high & ~(leads | follow)) | (follow ^ expected);
-    const auto firstBad = static_cast<unsigned>(__builtin_ctz(bad | 0x10000));
-    unsigned taken = firstBad;
-    if (taken >= 1 && (leads >> (taken - 1) & 1) != 0)
-      taken -= 1;
-    else if (taken >= 2 && (three >> (taken - 2) & 1) != 0)
-      taken -= 2;
+    const LatinBlock block = ClassifyLatin(bytes + n, stops);
+    const unsigned firstBad = block.firstBad, taken = block.taken;
     // Each character's form takes the place of its bytes.
     length += taken;
-    for (unsigned rest = leads & ((1u << taken) - 1); rest != 0; rest &= rest - 1) {
+    for (unsigned rest = block.leads & ((1u << taken) - 1); rest != 0; rest &= rest - 1) {
       const uint8_t* const at = bytes + n + __builtin_ctz(rest);
       const unsigned size = at[0] < 0xE0 ? 2 : 3;
-      uint32_t& entry =
-          shortForms[size == 2 ? (at[0] - 0xC2u) << 6 | (at[1] & 0x3Fu)
-                               : ShortForms::kTwoByte + ((at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu))];
-      uint32_t form = entry;
-      if (form == 0) [[unlikely]]
-        form = KeepShortForm(entry, DecodeShort(at, size), page);
+      const uint32_t form = ShortFormAt(shortForms, at, size, page);
       length += static_cast<std::ptrdiff_t>(form >> 24 & 0x7F) - size;
       replaced += static_cast<int>(form >> 31);
     }

@@ -1,5 +1,6 @@
 // Runs the real program on an 80 x 25 pseudo terminal and answers its
-// screens as a person would: F2 on the job form, Enter at the re-feed
+// device query as a terminal would and its screens as a person would:
+// F2 on the job form, Enter at the re-feed
 // prompt, "n" at the title question, Space on the completion screen, Esc
 // at a notice. Each answer is sent once, when its screen's words have been
 // written, so a run that shows no re-feed prompt (a printer file) still
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_pty COMMAND [ARG...]\n");
     return 2;
   }
-  Answer answers[] = {{"FILE TO PRINT", "\x1bOQ"},
+  Answer answers[] = {// what a terminal answers the program's question at start, as an
+                      // xterm does: a VT220 without pictures
+                      {"\x1b[c", "\x1b[?62;22c"},
+                      {"FILE TO PRINT", "\x1bOQ"},
                       {"press the <ENTER> key", "\r"},
                       {"title page? (Y/N)", "n"},
                       {"all done.", " "},

@@ -334,14 +334,11 @@ static_assert(charset::detail::kFirstMark >= 0x300 && charset::detail::kGapStart
                   charset::detail::kGapEnd >= 0x3000,
               "no character from U+0080 to U+02FF or from U+2000 to U+2FFF joins another");
 
-// Takes what the buffer holds of plain bytes and, in a UTF-8 text printed
-// in a code page, of characters that join none before them, up to the one
+// In a UTF-8 text printed in a code page: takes what the buffer holds of
+// plain bytes and of characters that join none before them, up to the one
 // that takes the line past its limit, with the same result as the byte by
 // byte path. Stops before anything else. False when it took nothing.
-// Made twice: a run in which characters are taken (a UTF-8 text printed in
-// a code page) and a run of plain bytes alone, whose loop stays small.
-template <bool characters>
-bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
+bool TakeCharacterRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   std::size_t count;
   const uint8_t* const start = text.Buffered(&count);
   PrintRunState& run = b.run;
@@ -357,13 +354,11 @@ bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   char* const full = begin + Text<255>::kCapacity;
   const int limit = b.Limit();  // nothing taken here moves it
   const std::ptrdiff_t last = std::min(limit, static_cast<int>(Text<255>::kCapacity));
-  const bool highPlain = !run.utf8Text;
   const charset::CodePage page =
       b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
 #if defined(__SSE2__)
   uint32_t* const shortForms =
-      characters ? ModuleState<ShortForms>().entry[page == charset::CodePage::k437 ? 0 : 1]
-                 : nullptr;
+      ModuleState<ShortForms>().entry[page == charset::CodePage::k437 ? 0 : 1];
 #endif
   // The last character taken, in locals until the end: b's fields would be
   // read again after every byte stored into the line.
@@ -380,7 +375,7 @@ bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
     // when they all fit on the line; of a block that holds anything else
     // (a line end, a command, another character) the part before it. No
     // block is tried again until a block that gave nothing is passed.
-    if (characters && p >= noBlockBefore && end - p >= 32 && out - begin + 16 <= last &&
+    if (p >= noBlockBefore && end - p >= 32 && out - begin + 16 <= last &&
         full - out >= 32) {
       const LatinBlock block = ClassifyLatin(p, stops);
       const unsigned taken = block.taken;
@@ -436,7 +431,7 @@ bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
     }
 #endif
     const uint8_t c = *p;
-    if (c < 0x80 || highPlain) {
+    if (c < 0x80) {
       if (!IsPlain(run, c)) break;  // mostly the line end or a command after a run
       const std::ptrdiff_t room = full - out;
       const std::ptrdiff_t n =
@@ -445,7 +440,6 @@ bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
       lastAt = static_cast<int>(out - begin) - 1, lastCh = p[-1], lastReplaced = false;
       continue;
     }
-    if (!characters) break;
     // Two bytes, the form of most accented letters, decoded here: C2 to DF
     // never start an overlong form.
     char32_t ch;
@@ -477,8 +471,32 @@ bool TakeRunOf(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   return true;
 }
 
+// Any other text: takes the plain bytes the buffer holds in one copy, up to
+// the one that takes the line past its limit, or, with a limit past the
+// line's 255 bytes, the whole run (the bytes past 255 are dropped).
+bool TakePlainRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
+  std::size_t count;
+  const uint8_t* const bytes = text.Buffered(&count);
+  if (count == 0 || !IsPlain(b.run, bytes[0])) return false;
+  Text<255>& line = b.line;
+  constexpr auto kCapacity = static_cast<std::ptrdiff_t>(Text<255>::kCapacity);
+  const auto size = static_cast<std::ptrdiff_t>(line.size());
+  const std::ptrdiff_t last = std::min<std::ptrdiff_t>(b.Limit(), kCapacity);
+  if (size > last) return false;
+  const auto available = static_cast<std::ptrdiff_t>(count);
+  const std::ptrdiff_t most = last < kCapacity ? std::min(available, last + 1 - size) : available;
+  const std::ptrdiff_t room = kCapacity - size;
+  const std::ptrdiff_t n = CopyPlain(stops, bytes, available, most, line.tail(), room);
+  line.extend(static_cast<std::size_t>(std::min(n, room)));
+  b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
+  b.lastReplaced = false, b.lastExcess = 0;
+  b.taken = true;
+  text.Skip(static_cast<std::size_t>(n));
+  return true;
+}
+
 bool TakeRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
-  return stops.characters ? TakeRunOf<true>(text, b, stops) : TakeRunOf<false>(text, b, stops);
+  return stops.characters ? TakeCharacterRun(text, b, stops) : TakePlainRun(text, b, stops);
 }
 
 // Carries out the escape command whose escape character, at offset start,

@@ -382,9 +382,6 @@ bool TakeCharacterRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
       if (taken != 0) {
         const uint8_t* const blockStart = p;
         const uint8_t* const blockEnd = p + taken;
-        int formAt = -1;  // where the last character's form begins
-        const uint8_t* lastLead = nullptr;
-        uint32_t lastForm = 0;
         bool whole = true;
         // The plain bytes before each character go sixteen at a time (the
         // room for it was asked above), then the character's form: no
@@ -403,14 +400,10 @@ bool TakeCharacterRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
             break;
           }
           std::memcpy(out, &form, sizeof form);  // the form, and a byte the next one overwrites
-          formAt = static_cast<int>(out - begin);
           out += size;
           replacedChars += form >> 31;
-          lastLead = p, lastForm = form;
           p += length;
         }
-        if (lastLead != nullptr)
-          lastCh = DecodeShort(lastLead, lastLead[0] < 0xE0 ? 2 : 3), lastReplaced = lastForm >> 31;
         if (whole && p < blockEnd) {  // the plain bytes after the last character
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
@@ -418,12 +411,17 @@ bool TakeCharacterRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
           p = blockEnd;
         }
         if (p != blockStart) {
-          // The last thing taken: a character, whose form begins at formAt,
-          // or a plain byte.
-          if (p[-1] < 0x80)
+          // The last thing taken: a plain byte, or a character whose form
+          // ends the line (found again, once a block).
+          if (p[-1] < 0x80) {
             lastAt = static_cast<int>(out - begin) - 1, lastCh = p[-1], lastReplaced = false;
-          else
-            lastAt = formAt;
+          } else {
+            const uint8_t* const lead = p[-2] >= 0xC2 && p[-2] <= 0xCB ? p - 2 : p - 3;
+            const auto length = static_cast<unsigned>(p - lead);
+            const uint32_t form = ShortFormAt(shortForms, lead, length, page);
+            lastAt = static_cast<int>(out - begin) - static_cast<int>(form >> 24 & 0x7F);
+            lastCh = DecodeShort(lead, length), lastReplaced = form >> 31;
+          }
           continue;
         }
       }

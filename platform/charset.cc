@@ -169,10 +169,13 @@ std::size_t WholeCharacters(__m128i x, int high) {
   if ((expected & 0xFFFF) != follow) return 0;
   // E0 must go on with A0 or more (else overlong), ED with 9F or less (else
   // a surrogate); one at the block's end is looked at with the next block.
-  const int e0 = _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE0))));
-  const int ed = _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xED))));
-  const int low = in(0x80, 0x9F - 0x80);  // of the bytes after a lead, only continuations count
-  if ((e0 & low >> 1) != 0 || (ed & (follow & ~low) >> 1) != 0) return 0;
+  const __m128i isE0 = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE0)));
+  const __m128i isED = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xED)));
+  if (_mm_movemask_epi8(_mm_or_si128(isE0, isED)) != 0) {
+    const int e0 = _mm_movemask_epi8(isE0), ed = _mm_movemask_epi8(isED);
+    const int low = in(0x80, 0x9F - 0x80);  // of the bytes after a lead, only continuations count
+    if ((e0 & low >> 1) != 0 || (ed & (follow & ~low) >> 1) != 0) return 0;
+  }
   if ((expected >> 16) == 0) return 16;
   return static_cast<std::size_t>(31 - __builtin_clz(static_cast<unsigned>(lead2 | lead3)));
 }

@@ -4,12 +4,11 @@
 #include "platform/unicode_text.h"
 
 void ColumnLine::AppendCells(std::string_view cells) {
-  for (char c : cells) {
-    if (utf8_)
-      AppendCharacter(charset::Cp437ToUnicode(static_cast<uint8_t>(c)));
-    else
-      columns_.emplace_back(1, c);
+  if (!utf8_) {
+    cells_ += cells;
+    return;
   }
+  for (char c : cells) AppendCharacter(charset::Cp437ToUnicode(static_cast<uint8_t>(c)));
 }
 
 void ColumnLine::AppendText(std::string_view text) {
@@ -47,18 +46,27 @@ void ColumnLine::AppendCharacter(char32_t ch) {
 }
 
 void ColumnLine::Append(const ColumnLine& other) {
+  cells_ += other.cells_;
   columns_.insert(columns_.end(), other.columns_.begin(), other.columns_.end());
   last_ = other.last_;
 }
 
 void ColumnLine::PadTo(std::size_t n) {
+  if (!utf8_) {
+    if (cells_.size() < n) cells_.resize(n, ' ');
+    return;
+  }
   // As many blanks appended one by one, in one step.
   if (columns_.size() >= n) return;
   columns_.resize(n, std::string(" "));
-  if (utf8_) last_ = ' ';
+  last_ = ' ';
 }
 
 void ColumnLine::CutTo(std::size_t n) {
+  if (!utf8_) {
+    if (cells_.size() > n) cells_.resize(n);
+    return;
+  }
   if (columns_.size() <= n) return;
   const bool halfWide = n > 0 && columns_[n].empty();
   columns_.resize(n);
@@ -67,6 +75,10 @@ void ColumnLine::CutTo(std::size_t n) {
 }
 
 void ColumnLine::BlankLast() {
+  if (!utf8_) {
+    if (!cells_.empty()) cells_.back() = ' ';
+    return;
+  }
   if (columns_.empty()) return;
   // The second column of a wide character takes the first with it.
   if (columns_.back().empty()) columns_[columns_.size() - 2] = " ";
@@ -75,6 +87,7 @@ void ColumnLine::BlankLast() {
 }
 
 std::string ColumnLine::Bytes() const {
+  if (!utf8_) return cells_;
   std::string bytes;
   bytes.reserve(columns_.size());
   for (const std::string& column : columns_) bytes += column;

@@ -13,7 +13,12 @@
 
 class ColumnLine {
  public:
-  explicit ColumnLine(bool utf8) : utf8_(utf8) { columns_.reserve(80); }
+  explicit ColumnLine(bool utf8) : utf8_(utf8) {
+    if (utf8_)
+      columns_.reserve(80);
+    else
+      cells_.reserve(80);
+  }
 
   // Code page 437 cells, one a column.
   void AppendCells(std::string_view cells);
@@ -30,8 +35,8 @@ class ColumnLine {
   // The last column a blank.
   void BlankLast();
 
-  std::size_t size() const { return columns_.size(); }
-  bool empty() const { return columns_.empty(); }
+  std::size_t size() const { return utf8_ ? columns_.size() : cells_.size(); }
+  bool empty() const { return size() == 0; }
   // The bytes the printer receives.
   std::string Bytes() const;
 
@@ -39,8 +44,10 @@ class ColumnLine {
   void AppendCharacter(char32_t ch);
 
   bool utf8_;
-  // What prints in each column; the second column of a wide character is
-  // empty.
+  // In UTF-8, what prints in each column; the second column of a wide
+  // character is empty.
   std::vector<std::string> columns_;
+  // In PC-8, the byte of each column (headers are many: one a page).
+  std::string cells_;
   char32_t last_ = 0;  // the character of the last column, for a mark to join
 };

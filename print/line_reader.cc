@@ -46,8 +46,20 @@ struct LineBuild {
   int lastExcess = 0;
 
   int Limit() const { return font.MaxCharsPerLine + allowance + excess; }
+  // The bytes the line may hold before it passes its limit, or its 255.
+  int Last() const { return std::min(Limit(), static_cast<int>(Text<255>::kCapacity)); }
   int Columns() const { return static_cast<int>(line.size()) - allowance - excess; }
   void Codes() { lastAt = -1; }
+  // The code page a UTF-8 text prints in with the line's font.
+  charset::CodePage Page() const {
+    return font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+  }
+  // The last byte of the line is plain, byte.
+  void TookPlain(uint8_t byte) {
+    taken = true;
+    lastAt = static_cast<int>(line.size()) - 1, last = byte;
+    lastReplaced = false, lastExcess = 0;
+  }
 };
 
 // The rest of the UTF-8 character whose first byte lead was just read, as
@@ -95,9 +107,7 @@ Fit AppendCharacter(LineBuild& b, char32_t ch) {
     b.line.append(bytes);
     excess = static_cast<int>(bytes.size()) - columns;
   } else {
-    const charset::CodePage page =
-        b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
-    b.line.append(charset::ToCodePage(ch, page, &replaced));
+    b.line.append(charset::ToCodePage(ch, b.Page(), &replaced));
   }
   if (replaced) ++b.run.replacedChars;
   b.excess += excess;
@@ -269,7 +279,7 @@ char32_t DecodeShort(const uint8_t* bytes, unsigned length) {
                                                  (bytes[2] & 0x3F));
 }
 
-uint32_t KeepShortForm(uint32_t& entry, char32_t ch, charset::CodePage page) {
+void KeepShortForm(uint32_t& entry, char32_t ch, charset::CodePage page) {
   bool replaced;
   const std::string_view form = charset::ToCodePage(ch, page, &replaced);
   char head[3] = {};
@@ -278,7 +288,11 @@ uint32_t KeepShortForm(uint32_t& entry, char32_t ch, charset::CodePage page) {
           static_cast<uint8_t>(head[2]) << 16 |
           static_cast<uint32_t>(std::min<std::size_t>(form.size(), 127)) << 24 |
           static_cast<uint32_t>(replaced) << 31;
-  return entry;
+}
+
+// The table of the code page's forms.
+uint32_t* ShortFormsOf(charset::CodePage page) {
+  return ModuleState<ShortForms>().entry[page == charset::CodePage::k437 ? 0 : 1];
 }
 
 // Sixteen bytes of a UTF-8 text as the Latin steps below take them: plain
@@ -352,13 +366,10 @@ bool TakeCharacterRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   char* const begin = line.tail() - line.size();
   char* out = line.tail();
   char* const full = begin + Text<255>::kCapacity;
-  const int limit = b.Limit();  // nothing taken here moves it
-  const std::ptrdiff_t last = std::min(limit, static_cast<int>(Text<255>::kCapacity));
-  const charset::CodePage page =
-      b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
+  const std::ptrdiff_t last = b.Last();  // nothing taken here moves it
+  const charset::CodePage page = b.Page();
 #if defined(__SSE2__)
-  uint32_t* const shortForms =
-      ModuleState<ShortForms>().entry[page == charset::CodePage::k437 ? 0 : 1];
+  uint32_t* const shortForms = ShortFormsOf(page);
 #endif
   // The last character taken, in locals until the end: b's fields would be
   // read again after every byte stored into the line.
@@ -479,16 +490,14 @@ bool TakePlainRun(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   Text<255>& line = b.line;
   constexpr auto kCapacity = static_cast<std::ptrdiff_t>(Text<255>::kCapacity);
   const auto size = static_cast<std::ptrdiff_t>(line.size());
-  const std::ptrdiff_t last = std::min<std::ptrdiff_t>(b.Limit(), kCapacity);
+  const std::ptrdiff_t last = b.Last();
   if (size > last) return false;
   const auto available = static_cast<std::ptrdiff_t>(count);
   const std::ptrdiff_t most = last < kCapacity ? std::min(available, last + 1 - size) : available;
   const std::ptrdiff_t room = kCapacity - size;
   const std::ptrdiff_t n = CopyPlain(stops, bytes, available, most, line.tail(), room);
   line.extend(static_cast<std::size_t>(std::min(n, room)));
-  b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
-  b.lastReplaced = false, b.lastExcess = 0;
-  b.taken = true;
+  b.TookPlain(bytes[n - 1]);
   text.Skip(static_cast<std::size_t>(n));
   return true;
 }
@@ -531,8 +540,7 @@ bool TakePlainStart(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   const PrintRunState& run = b.run;
   if (count == 0 || !IsPlain(run, bytes[0])) return false;
   Text<255>& line = b.line;
-  const std::ptrdiff_t allowed =
-      std::min(b.Limit(), static_cast<int>(Text<255>::kCapacity)) - static_cast<int>(line.size());
+  const std::ptrdiff_t allowed = b.Last() - static_cast<int>(line.size());
   if (allowed <= 0) return false;
   const auto available = static_cast<std::ptrdiff_t>(count);
   const std::ptrdiff_t n = CopyPlain(stops, bytes, available, std::min(available, allowed + 1),
@@ -546,9 +554,7 @@ bool TakePlainStart(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   line.extend(static_cast<std::size_t>(n));
   text.Skip(static_cast<std::size_t>(n) + ending);
   if (ending != 0) return true;
-  b.taken = true;
-  b.lastAt = static_cast<int>(line.size()) - 1, b.last = bytes[n - 1];
-  b.lastReplaced = false, b.lastExcess = 0;
+  b.TookPlain(bytes[n - 1]);
   return false;
 }
 
@@ -563,13 +569,10 @@ bool PassFittingLine(ByteFile& text, LineBuild& b, const PlainStops& stops) {
   std::size_t count;
   const uint8_t* const bytes = text.Buffered(&count);
   const PrintRunState& run = b.run;
-  const charset::CodePage page =
-      b.font.Typeface < 4 ? charset::CodePage::k437 : charset::CodePage::k1252;
-  uint32_t* const shortForms =
-      ModuleState<ShortForms>().entry[page == charset::CodePage::k437 ? 0 : 1];
+  const charset::CodePage page = b.Page();
+  uint32_t* const shortForms = ShortFormsOf(page);
   // The output bytes the line may take before it passes its limit.
-  const std::ptrdiff_t room =
-      std::min(b.Limit(), static_cast<int>(Text<255>::kCapacity)) - static_cast<int>(b.line.size());
+  const std::ptrdiff_t room = b.Last() - static_cast<int>(b.line.size());
   std::ptrdiff_t n = 0, length = 0;
   int replaced = 0;
   while (n + 16 <= static_cast<std::ptrdiff_t>(count) && length <= room) {
@@ -699,9 +702,7 @@ LineEnd LineReader::ReadLine(Text<255>& line, bool forEnd) {
           }
         } else if (c == 0 || c >= 32) {
           line.append(static_cast<char>(c));
-          b.taken = true;
-          b.lastAt = static_cast<int>(line.size()) - 1, b.last = static_cast<char32_t>(c);
-          b.lastReplaced = false, b.lastExcess = 0;
+          b.TookPlain(static_cast<uint8_t>(c));
         }
     }
     // The escape command may have changed both the limit and the allowance.

@@ -113,12 +113,15 @@ bool SameFont(const PrinterFont& a, const PrinterFont& b) {
   return m;
 }
 
+// The symbol set for options.Typeface (and the job's text and route) and
+// the selection of font.
 [[gnu::always_inline]] inline void PutFontSelection(const PrintRunState& run,
                                                     const FontOptions& options, Text<255>& line,
                                                     int& allowance, const PrinterFont& font) {
   AppendSequence(line, allowance, FormattedFontSelection(run, options, font).bytes);
 }
 
+// The selection of the font of options and underline off.
 [[gnu::always_inline]] inline void PutFontReset(PrintRunState& run, const FontOptions& options,
                                                 Text<255>& line, int& allowance) {
   AppendSequence(line, allowance, FormattedFontSelection(run, options, options.Font()).reset);
@@ -218,14 +221,4 @@ std::string FontSequence(const PrinterFont& font) {
   Text<255> text;
   AppendFontSequence(text, font);
   return text.str();
-}
-
-void AppendFontSelection(const PrintRunState& run, const FontOptions& options, Text<255>& line,
-                         int& allowance, const PrinterFont& font) {
-  PutFontSelection(run, options, line, allowance, font);
-}
-
-void AppendFontReset(PrintRunState& run, const FontOptions& options, Text<255>& line,
-                     int& allowance) {
-  PutFontReset(run, options, line, allowance);
 }

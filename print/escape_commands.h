@@ -31,10 +31,3 @@ int16_t ReadCommandNumber(std::string_view command, std::size_t& index);
 // each number cut to its first 3 characters.
 std::string FontSequence(const PrinterFont& font);
 
-// Appends the symbol set for options.Typeface (and the job's text and
-// route) and the selection of font.
-void AppendFontSelection(const PrintRunState& run, const FontOptions& options, Text<255>& line,
-                         int& allowance, const PrinterFont& font);
-// Appends the selection of the font of options and underline off.
-void AppendFontReset(PrintRunState& run, const FontOptions& options, Text<255>& line,
-                     int& allowance);

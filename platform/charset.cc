@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/byte_blocks.h"
 #include "platform/program_state.h"
 
 namespace charset {
@@ -159,9 +160,8 @@ namespace {
 // four-byte character, a byte that starts none), which is read one
 // character at a time.
 std::size_t WholeCharacters(__m128i x, int high) {
-  const auto in = [x](int first, int span) {
-    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(first)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(span))), d));
+  const auto in = [x](uint8_t first, uint8_t span) {
+    return static_cast<int>(BitsOf(BytesInRange(x, first, span)));
   };
   const int lead2 = in(0xC2, 0xDF - 0xC2), lead3 = in(0xE0, 0xEF - 0xE0), follow = in(0x80, 0x3F);
   if ((lead2 | lead3 | follow) != high) return 0;

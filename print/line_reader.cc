@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/byte_blocks.h"
 #include "platform/charset.h"
 #include "platform/program_state.h"
 #include "platform/unicode_text.h"
@@ -221,7 +222,11 @@ struct PlainStops {
   bool characters;
 #if defined(__SSE2__)
   __m128i escapes;
-  int highBytes;
+  unsigned highBytes;
+  // The bytes of x that end a run of plain bytes (the bytes past 127 aside).
+  unsigned In(__m128i x) const {
+    return BitsOf(_mm_or_si128(BytesInRange(x, 1, 30), _mm_cmpeq_epi8(x, escapes)));
+  }
 #endif
 };
 
@@ -238,16 +243,12 @@ struct PlainStops {
   std::ptrdiff_t n = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time, stored whole where the room allows.
-  const __m128i ones = _mm_set1_epi8(1), thirty = _mm_set1_epi8(30);
   const std::ptrdiff_t blocks = std::min(available, room);
   while (n + 16 <= blocks) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
-    const __m128i below = _mm_sub_epi8(block, ones);  // 1..31 become 0..30; 0 becomes 255
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, thirty), below);
-    const __m128i stop = _mm_or_si128(control, _mm_cmpeq_epi8(block, stops.escapes));
-    const int mask = _mm_movemask_epi8(stop) | (_mm_movemask_epi8(block) & stops.highBytes);
+    const unsigned mask = stops.In(block) | (BitsOf(block) & stops.highBytes);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), block);
-    if (mask != 0) return std::min(n + __builtin_ctz(static_cast<unsigned>(mask)), most);
+    if (mask != 0) return std::min<std::ptrdiff_t>(n + __builtin_ctz(mask), most);
     n += 16;
     if (n >= most) return most;
   }
@@ -305,19 +306,13 @@ struct LatinBlock {
 };
 inline LatinBlock ClassifyLatin(const uint8_t* bytes, const PlainStops& stops) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  const __m128i below = _mm_sub_epi8(x, _mm_set1_epi8(1));
-  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(below, _mm_set1_epi8(30)), below);
-  const auto stop = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(x, stops.escapes))));
-  const auto high = static_cast<unsigned>(_mm_movemask_epi8(x));
-  const __m128i fromC2 = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
-  const auto two = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0xCB - 0xC2)), fromC2)));
-  const auto three = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE2)))));
-  const auto follow = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
-                                       _mm_set1_epi8(static_cast<char>(0x80)))));
+  const unsigned stop = stops.In(x);
+  const unsigned high = BitsOf(x);
+  const unsigned two = BitsOf(BytesInRange(x, 0xC2, 0xCB - 0xC2));  // U+0080 to U+02FF
+  const unsigned three = BitsOf(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE2))));
+  const unsigned follow =
+      BitsOf(_mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xC0))),
+                            _mm_set1_epi8(static_cast<char>(0x80))));
   const unsigned leads = two | three;
   const unsigned expected = (leads << 1 | three << 2) & 0xFFFF;
   const unsigned bad = stop | (high & ~(leads | follow)) | (follow ^ expected);
